@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <optional>
+
+// The version record the application hands to the platform.
+struct VersionRecord {
+    int major = 2;
+    int minor = 2;
+    int bugFix = 0;
+    int nonRelease = 0;
+    int stageCode = 3; // final release
+    QString organization = QStringLiteral("orvelle");
+    QString versionText = QStringLiteral("2.2");
+    QString applicationName = QStringLiteral("kestrapod");
+};
+
+// The application object: installs the shared menu bar, fixes the OS flag when
+// it opens, and follows the application becoming active or inactive.
+class App : public QApplication {
+    Q_OBJECT
+public:
+    App(int& argc, char** argv);
+    ~App() override;
+
+    static const VersionRecord& Version();
+
+    // Fixes the OS flag from the platform's version description.
+    void Event_Open();
+    void Event_Open(const QString& versionDescription);
+    void Event_Activate();
+    void Event_Deactivate();
+
+private:
+    void OnApplicationStateChanged(Qt::ApplicationState state);
+
+    std::optional<bool> wasActive_; // unset until the first state change
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+
+// The program's one menu bar, shared by the application and the main window:
+// a hidden File menu with Quit, the Settings menu with its three options, and a
+// hidden Help menu with About. Menus and items carry their names as objectName
+// and are found by name; a change to an item is seen wherever the bar is shown.
+class MenuBar1 : public QObject {
+    Q_OBJECT
+public:
+    // The shared instance, built on the first request.
+    static MenuBar1& Shared();
+    // Frees the shared instance (at the end of the application, and between tests).
+    static void DestroyShared();
+
+    ~MenuBar1() override;
+
+    // The menu or item with that name, or nullptr.
+    QMenu* MenuNamed(const QString& name) const;
+    QAction* ActionNamed(const QString& name) const;
+    // Removes the item with that name from every bar that shows it.
+    void RemoveItem(const QString& name);
+
+    const std::vector<std::unique_ptr<QMenu>>& TopLevelMenus() const { return menus_; }
+    // Adds the top-level menus to a window's bar.
+    void InstallOn(QMenuBar* bar) const;
+
+private:
+    MenuBar1();
+    QMenu* AddTopLevelMenu(const QString& name, const QString& text);
+    QAction* AddItem(const QString& menuName, const QString& name, const QString& text);
+    void BuildFileMenu();
+    void BuildSettingsMenu();
+    void BuildHelpMenu();
+
+    std::vector<std::unique_ptr<QMenu>> menus_;
+    // macOS: the application's own menu bar (a bar without a parent window).
+    std::unique_ptr<QMenuBar> applicationBar_;
+};

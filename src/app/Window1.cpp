@@ -1,0 +1,176 @@
+#include "app/Window1.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLayout>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include "app/MenuBar1.h"
+#include "app/Module1.h"
+#include "display/DataListModel.h"
+#include "display/DataListView.h"
+
+namespace {
+
+Window1* g_instance = nullptr;
+
+// Places a control by its position in the window's content area, whatever
+// group box it sits in.
+void PlaceInContent(QWidget* content, QWidget* control, int left, int top, int width, int height)
+{
+    QWidget* parent = control->parentWidget();
+    const QPoint origin = parent == content ? QPoint(left, top) : parent->mapFrom(content, QPoint(left, top));
+    control->setGeometry(QRect(origin, QSize(width, height)));
+}
+
+} // namespace
+
+Window1::Window1(QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                      | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    if (!g_instance)
+        g_instance = this;
+    CreateControls();
+    AddMenuHandlers();
+}
+
+Window1::~Window1()
+{
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+Window1& Window1::Shared()
+{
+    if (!g_instance) {
+        auto* window = new Window1;
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->Event_Open();
+        window->show();
+    }
+    return *g_instance;
+}
+
+Window1* Window1::Instance()
+{
+    return g_instance;
+}
+
+void Window1::CreateControls()
+{
+    setObjectName(QStringLiteral("Window1"));
+    setWindowTitle(QStringLiteral("Orvelle MIDI Monitor"));
+    MenuBar1::Shared().InstallOn(menuBar());
+    addAction(FileQuit()); // its menu is hidden; the shortcut still quits
+
+    auto* content = new QWidget(this);
+    content->setFixedSize(kContentWidth, kContentHeight);
+    setCentralWidget(content);
+    layout()->setSizeConstraint(QLayout::SetFixedSize); // not resizable
+
+    using Mode = Timer::RunMode;
+    timer1_ = new Timer(Mode::Off, 20, this);
+    timer1_->setObjectName(QStringLiteral("Timer1_Display_MIDI_Input_Data"));
+    timer1_->SetAction([this] { Timer1_Display_MIDI_Input_Data_Action(); });
+    timer2_ = new Timer(Mode::Repeating, 20, this);
+    timer2_->setObjectName(QStringLiteral("Timer2_Check_New_Devices"));
+    timer2_->SetAction([this] { Timer2_Check_New_Devices_Action(); });
+
+    groupBox1_ = new QGroupBox(QStringLiteral("MIDI Inputs"), content);
+    groupBox1_->setObjectName(QStringLiteral("GroupBox1InputDevices"));
+    PlaceInContent(content, groupBox1_, 13, 8, 574, 118);
+
+    listbox1_ = new QListWidget(groupBox1_);
+    listbox1_->setObjectName(QStringLiteral("Listbox1_MIDI_Input_Devices"));
+    listbox1_->setAccessibleName(QStringLiteral("MIDI Inputs"));
+    PlaceInContent(content, listbox1_, 27, 31, 546, 78);
+    listbox1_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    listbox1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    listbox1_->setSelectionMode(QAbstractItemView::SingleSelection);
+    listbox1_->setDragDropMode(QAbstractItemView::InternalMove); // rows can be reordered by dragging
+    listbox1_->setAttribute(Qt::WA_MacShowFocusRect, false);
+
+    groupBox2_ = new QGroupBox(QStringLiteral("MIDI Data"), content);
+    groupBox2_->setObjectName(QStringLiteral("GroupBox2MIDIData"));
+    PlaceInContent(content, groupBox2_, 13, 134, 574, 383);
+
+    pushButton1_ = new QPushButton(QStringLiteral("Clear"), groupBox2_);
+    pushButton1_->setObjectName(QStringLiteral("PushButton1_Clear_MIDI"));
+    pushButton1_->setAccessibleName(QStringLiteral("Clear"));
+    pushButton1_->setAutoDefault(false);
+    pushButton1_->setDefault(false);
+    PlaceInContent(content, pushButton1_, 233, 475, 135, 33);
+    connect(pushButton1_, &QPushButton::clicked, this, [this] { PushButton1_Clear_MIDI_Action(); });
+
+    dataList_ = new DataListModel(this);
+    listbox2_ = new DataListView(groupBox2_);
+    listbox2_->setObjectName(QStringLiteral("Listbox2_MIDI_Data"));
+    listbox2_->setAccessibleName(QStringLiteral("MIDI Data"));
+    listbox2_->setModel(dataList_);
+    PlaceInContent(content, listbox2_, 27, 153, 546, 310);
+
+    timer3_ = new Timer(Mode::Off, 1000, this);
+    timer3_->setObjectName(QStringLiteral("Timer3_Space_Longpress"));
+    timer4_ = new Timer(Mode::Off, 20, this);
+    timer4_->setObjectName(QStringLiteral("Timer4_KEYUP"));
+
+    // Tab order: the device list, then in the data box the button and the list.
+    setTabOrder(listbox1_, pushButton1_);
+    setTabOrder(pushButton1_, listbox2_);
+}
+
+QMenu* Window1::HelpMenu() const { return MenuBar1::Shared().MenuNamed(QStringLiteral("HelpMenu")); }
+QAction* Window1::About() const { return MenuBar1::Shared().ActionNamed(QStringLiteral("About")); }
+QMenu* Window1::Settings() const { return MenuBar1::Shared().MenuNamed(QStringLiteral("Settings")); }
+QAction* Window1::Release_Devices() const { return MenuBar1::Shared().ActionNamed(QStringLiteral("Release_Devices")); }
+QAction* Window1::Space_Longpress_Exit() const { return MenuBar1::Shared().ActionNamed(QStringLiteral("Space_Longpress_Exit")); }
+QAction* Window1::Space_Clear() const { return MenuBar1::Shared().ActionNamed(QStringLiteral("Space_Clear")); }
+QMenu* Window1::FileMenu() const { return MenuBar1::Shared().MenuNamed(QStringLiteral("FileMenu")); }
+QAction* Window1::FileQuit() const { return MenuBar1::Shared().ActionNamed(QStringLiteral("FileQuit")); }
+
+void Window1::AddMenuHandlers()
+{
+    // The Settings and About commands are bound here when they arrive.
+}
+
+void Window1::Event_Open()
+{
+    OpenSetupClient();
+    LayoutStep();
+    RestoreStoredOptionsAndPlacement();
+}
+
+void Window1::OpenSetupClient()
+{
+    // Under "mac" the set-up change client is created here when device-change
+    // notifications arrive; until then the first scan builds the device list.
+}
+
+void Window1::LayoutStep()
+{
+    if (Module1::OS != QLatin1String("mac"))
+        return;
+    // Lists sit a little lower inside their group boxes on macOS.
+    listbox1_->setGeometry(listbox1_->geometry().adjusted(0, 7, 0, 1));
+    listbox2_->setGeometry(listbox2_->geometry().adjusted(0, 13, 0, 0));
+}
+
+void Window1::RestoreStoredOptionsAndPlacement()
+{
+    // The stored options and the window's placement are read here once the
+    // preferences store exists.
+}
+
+void Window1::Timer1_Display_MIDI_Input_Data_Action()
+{
+    // Reading the open streams arrives with the data display.
+}
+
+void Window1::PushButton1_Clear_MIDI_Action()
+{
+    dataList_->RemoveAllRows();
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "app/Timer.h"
+#include "midi/PortMidiMBS.h"
+
+class DataListModel;
+class DataListView;
+class QAction;
+class QGroupBox;
+class QListWidget;
+class QMenu;
+class QPushButton;
+
+// The main window: the MIDI input devices at the top, the received messages
+// below, four timers that drive the program. One window per run, reached
+// through Shared().
+class Window1 : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int kContentWidth = 600;
+    static constexpr int kContentHeight = 537;
+
+    explicit Window1(QWidget* parent = nullptr);
+    ~Window1() override;
+
+    // The shared window: the first request creates it, runs its Open handler and shows it.
+    static Window1& Shared();
+    // The window that exists now, or nullptr.
+    static Window1* Instance();
+
+    // The input streams of the last device scan and their devices' names, index by index.
+    std::vector<PortMidiStreamMBS> ARRAY_MIDI_Stream;
+    QStringList ARRAY_MIDI_Device_Name;
+    bool Key_Space = false;
+    bool Space_Clear_Enable = false;
+    bool Space_Longpress_Exit_Enable = false;
+
+    // Controls, by name.
+    Timer& Timer1_Display_MIDI_Input_Data() { return *timer1_; }
+    Timer& Timer2_Check_New_Devices() { return *timer2_; }
+    Timer& Timer3_Space_Longpress() { return *timer3_; }
+    Timer& Timer4_KEYUP() { return *timer4_; }
+    QGroupBox* GroupBox1InputDevices() const { return groupBox1_; }
+    QListWidget* Listbox1_MIDI_Input_Devices() const { return listbox1_; }
+    QGroupBox* GroupBox2MIDIData() const { return groupBox2_; }
+    QPushButton* PushButton1_Clear_MIDI() const { return pushButton1_; }
+    DataListView* Listbox2_MIDI_Data() const { return listbox2_; }
+    DataListModel& DataList() const { return *dataList_; }
+    // The area the controls are placed in (the window without its menu bar).
+    QWidget* Content() const { return centralWidget(); }
+
+    // Menu items, by name.
+    QMenu* HelpMenu() const;
+    QAction* About() const;
+    QMenu* Settings() const;
+    QAction* Release_Devices() const;
+    QAction* Space_Longpress_Exit() const;
+    QAction* Space_Clear() const;
+    QMenu* FileMenu() const;
+    QAction* FileQuit() const;
+
+    // Handlers.
+    void Event_Open();
+    void Timer1_Display_MIDI_Input_Data_Action();
+    void Timer2_Check_New_Devices_Action();
+    void PushButton1_Clear_MIDI_Action();
+
+private:
+    void CreateControls();
+    void AddMenuHandlers();
+    void OpenSetupClient();
+    void LayoutStep();
+    void RestoreStoredOptionsAndPlacement();
+    void RebuildDeviceSet(const QString& variant);
+
+    Timer* timer1_ = nullptr;
+    Timer* timer2_ = nullptr;
+    Timer* timer3_ = nullptr;
+    Timer* timer4_ = nullptr;
+    QGroupBox* groupBox1_ = nullptr;
+    QListWidget* listbox1_ = nullptr;
+    QGroupBox* groupBox2_ = nullptr;
+    QPushButton* pushButton1_ = nullptr;
+    DataListView* listbox2_ = nullptr;
+    DataListModel* dataList_ = nullptr;
+};

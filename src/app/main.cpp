@@ -1,0 +1,13 @@
+#include "app/AlsaErrors.h"
+#include "app/App.h"
+#include "app/Window1.h"
+
+int main(int argc, char** argv)
+{
+    SilenceAlsaErrors();
+    // High-resolution displays and the dark appearance are Qt 6's defaults.
+    App app(argc, argv);
+    app.Event_Open();
+    Window1::Shared();
+    return app.exec();
+}

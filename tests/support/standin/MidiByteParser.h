@@ -1,0 +1,115 @@
+#pragma once
+
+#include <cstdint>
+#include <portmidi.h>
+
+// Turns the bytes a MIDI device sends into PortMidi messages, the way PortMidi
+// does on input: running status; SysEx packed 4 bytes per message, earliest
+// byte lowest; a real-time byte during SysEx embedded in the SysEx word; a
+// real-time byte outside SysEx a message of its own; a non-real-time status
+// byte ending a SysEx in progress; active sensing dropped while filtered.
+class MidiByteParser {
+public:
+    void SetFilters(int32_t filters) { filters_ = filters; }
+
+    // Feeds one byte; calls emit(PmMessage) for each message it completes.
+    template <class Emit>
+    void Feed(uint8_t byte, Emit&& emit);
+
+    // Ends a SysEx in progress without emitting its pending bytes (after an
+    // overflow the rest of a SysEx is not a new message).
+    void DropSysEx()
+    {
+        inSysEx_ = false;
+        sysExWord_ = 0;
+        sysExCount_ = 0;
+    }
+    bool InSysEx() const { return inSysEx_; }
+
+private:
+    static int DataBytesFor(uint8_t status);
+
+    template <class Emit>
+    void FlushSysExWord(Emit& emit)
+    {
+        if (sysExCount_ > 0)
+            emit(static_cast<PmMessage>(sysExWord_));
+        sysExWord_ = 0;
+        sysExCount_ = 0;
+    }
+    template <class Emit>
+    void AddSysExByte(uint8_t byte, Emit& emit)
+    {
+        sysExWord_ |= static_cast<uint32_t>(byte) << (8 * sysExCount_);
+        if (++sysExCount_ == 4)
+            FlushSysExWord(emit);
+    }
+
+    int32_t filters_ = PM_FILT_ACTIVE;
+    bool inSysEx_ = false;
+    uint32_t sysExWord_ = 0;
+    int sysExCount_ = 0;
+    uint8_t status_ = 0;     // running status, 0 when none
+    int needed_ = 0;         // data bytes the current status takes
+    int have_ = 0;           // data bytes collected so far
+    uint8_t data_[2] = {0, 0};
+};
+
+template <class Emit>
+void MidiByteParser::Feed(uint8_t byte, Emit&& emit)
+{
+    if (byte >= 0xF8) { // real-time
+        if (byte == 0xFE && (filters_ & PM_FILT_ACTIVE))
+            return;
+        if (inSysEx_)
+            AddSysExByte(byte, emit);
+        else
+            emit(static_cast<PmMessage>(byte));
+        return;
+    }
+    if (byte == 0xF0) {
+        FlushSysExWord(emit);
+        inSysEx_ = true;
+        status_ = 0;
+        AddSysExByte(byte, emit);
+        return;
+    }
+    if (byte == 0xF7) {
+        if (inSysEx_) {
+            AddSysExByte(byte, emit);
+            FlushSysExWord(emit);
+            inSysEx_ = false;
+        } else {
+            emit(static_cast<PmMessage>(byte));
+        }
+        return;
+    }
+    if (byte & 0x80) { // any other status byte ends a SysEx that had no F7
+        if (inSysEx_) {
+            FlushSysExWord(emit);
+            inSysEx_ = false;
+        }
+        status_ = byte;
+        needed_ = DataBytesFor(byte);
+        have_ = 0;
+        if (needed_ == 0) {
+            emit(static_cast<PmMessage>(byte));
+            status_ = 0;
+        }
+        return;
+    }
+    // A data byte.
+    if (inSysEx_) {
+        AddSysExByte(byte, emit);
+        return;
+    }
+    if (status_ == 0)
+        return; // no status to belong to
+    data_[have_++] = byte;
+    if (have_ < needed_)
+        return;
+    emit(Pm_Message(status_, data_[0], needed_ == 2 ? data_[1] : 0));
+    have_ = 0;
+    if (status_ >= 0xF0)
+        status_ = 0; // system common messages set no running status
+}

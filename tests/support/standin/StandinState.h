@@ -1,0 +1,73 @@
+#pragma once
+
+// The stand-in's shared state; one mutex guards all of it, taken by every
+// PortMidi call and by the control side.
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <portmidi.h>
+
+#include "MidiByteParser.h"
+
+namespace standin {
+
+struct Device {
+    std::string name;
+    bool input = true;
+    bool plugged = true;
+    bool openFails = false;
+};
+
+struct TableEntry {
+    Device* device;
+    PmDeviceInfo info;
+};
+
+struct Stream {
+    Device* device = nullptr;
+    std::vector<PmEvent> queue; // ring of bufferSize events
+    size_t head = 0;
+    size_t count = 0;
+    bool overflow = false;
+    MidiByteParser parser;
+
+    void Enqueue(PmMessage message, int32_t now);
+    void Deliver(const std::vector<uint8_t>& bytes, int32_t now);
+};
+
+struct State {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<Device>> devices; // every device ever added, in order
+    std::vector<TableEntry> table;                // as enumerated by the last Pm_Initialize
+    std::map<uintptr_t, std::unique_ptr<Stream>> streams;
+    bool initialized = false;
+    bool everInitialized = false;
+    uint64_t generation = 1;
+    uint64_t nextStream = 1;
+    int64_t invalidStreamCalls = 0;
+    int initializeCount = 0;
+    int terminateCount = 0;
+    std::optional<int32_t> fixedTime;
+    std::chrono::steady_clock::time_point epoch = std::chrono::steady_clock::now();
+
+    int32_t NowLocked() const;
+    Device* FindDevice(const std::string& name);
+    Stream* StreamOf(const Device* device);
+    Stream* Lookup(PortMidiStream* handle); // counts a miss as an invalid call
+};
+
+State& TheState();
+
+// Called once, at the first Pm_Initialize, before the device table is read: the
+// shared build starts the scenario named by KESTRAPOD_STANDIN_SCENARIO there.
+void OnFirstInitialize();
+// Ends a scenario that is playing (Reset).
+void StopScenario();
+
+} // namespace standin

@@ -1,0 +1,6 @@
+#include "StandinState.h"
+
+// Tests drive the stand-in themselves.
+void standin::OnFirstInitialize()
+{
+}

@@ -1,0 +1,410 @@
+// A stand-in for PortMidi over an in-memory device table, for tests and for
+// running the program without MIDI hardware. It keeps PortMidi's receive
+// behaviour: per-stream queues of bufferSize events filled by the producer
+// side, a byte parser like PortMidi's, flushing on overflow with the overflow
+// reported once by the next read, the device table enumerated only by
+// Pm_Initialize, and streams that die with Pm_Terminate. Stream handles are
+// tokens, never pointers: a call on a dead stream touches nothing, returns an
+// error and is counted.
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <portmidi.h>
+
+#include "MidiByteParser.h"
+#include "StandinState.h"
+#include "standin.h"
+
+namespace standin {
+
+State& TheState()
+{
+    static State state;
+    return state;
+}
+
+int32_t State::NowLocked() const
+{
+    if (fixedTime)
+        return *fixedTime;
+    using namespace std::chrono;
+    return static_cast<int32_t>(duration_cast<milliseconds>(steady_clock::now() - epoch).count());
+}
+
+Device* State::FindDevice(const std::string& name)
+{
+    // The newest plugged device of that name.
+    for (auto it = devices.rbegin(); it != devices.rend(); ++it)
+        if ((*it)->name == name && (*it)->plugged)
+            return it->get();
+    return nullptr;
+}
+
+Stream* State::StreamOf(const Device* device)
+{
+    for (auto& [handle, stream] : streams)
+        if (stream->device == device)
+            return stream.get();
+    return nullptr;
+}
+
+Stream* State::Lookup(PortMidiStream* handle)
+{
+    const auto it = streams.find(reinterpret_cast<uintptr_t>(handle));
+    if (it != streams.end())
+        return it->second.get();
+    ++invalidStreamCalls;
+    return nullptr;
+}
+
+void Stream::Enqueue(PmMessage message, int32_t now)
+{
+    if (count == queue.size()) {
+        // PortMidi flushes a full queue: everything waiting is lost, a SysEx in
+        // progress ends, and the next read reports the overflow.
+        head = 0;
+        count = 0;
+        overflow = true;
+        parser.DropSysEx();
+        return;
+    }
+    queue[(head + count) % queue.size()] = PmEvent { message, now };
+    ++count;
+}
+
+void Stream::Deliver(const std::vector<uint8_t>& bytes, int32_t now)
+{
+    for (uint8_t byte : bytes)
+        parser.Feed(byte, [&](PmMessage message) { Enqueue(message, now); });
+}
+
+// How many queue places the bytes take at most.
+size_t EventsFor(const std::vector<uint8_t>& bytes)
+{
+    return bytes.empty() ? 0 : bytes.size() / 4 + 2;
+}
+
+namespace {
+
+bool SendLocked(State& s, const std::string& name, const std::vector<uint8_t>& bytes, bool onlyIfRoom)
+{
+    Device* device = s.FindDevice(name);
+    Stream* stream = device ? s.StreamOf(device) : nullptr;
+    if (!stream)
+        return !onlyIfRoom || !device; // lost on the cable
+    if (onlyIfRoom && stream->queue.size() - stream->count < EventsFor(bytes))
+        return false;
+    stream->Deliver(bytes, s.NowLocked());
+    return true;
+}
+
+void AddDevice(const std::string& name, bool input)
+{
+    auto& s = TheState();
+    std::lock_guard lock(s.mutex);
+    auto device = std::make_unique<Device>();
+    device->name = name;
+    device->input = input;
+    s.devices.push_back(std::move(device));
+}
+
+} // namespace
+
+void Reset()
+{
+    StopScenario();
+    auto& s = TheState();
+    std::lock_guard lock(s.mutex);
+    s.devices.clear();
+    s.table.clear();
+    s.streams.clear();
+    s.initialized = false;
+    s.everInitialized = false;
+    s.generation = 1;
+    s.nextStream = 1;
+    s.invalidStreamCalls = 0;
+    s.initializeCount = 0;
+    s.terminateCount = 0;
+    s.fixedTime.reset();
+    s.epoch = std::chrono::steady_clock::now();
+}
+
+void AddInput(const std::string& name) { AddDevice(name, true); }
+void AddOutput(const std::string& name) { AddDevice(name, false); }
+
+void Unplug(const std::string& name)
+{
+    auto& s = TheState();
+    std::lock_guard lock(s.mutex);
+    if (Device* device = s.FindDevice(name))
+        device->plugged = false;
+}
+
+void SetOpenFails(const std::string& name, bool fails)
+{
+    auto& s = TheState();
+    std::lock_guard lock(s.mutex);
+    for (auto& device : s.devices)
+        if (device->name == name)
+            device->openFails = fails;
+}
+
+bool Send(const std::string& name, const std::vector<uint8_t>& bytes)
+{
+    auto& s = TheState();
+    std::lock_guard lock(s.mutex);
+    return SendLocked(s, name, bytes, false);
+}
+
+bool SendIfRoom(const std::string& name, const std::vector<uint8_t>& bytes)
+{
+    auto& s = TheState();
+    std::lock_guard lock(s.mutex);
+    return SendLocked(s, name, bytes, true);
+}
+
+void SetTime(int32_t ms)
+{
+    auto& s = TheState();
+    std::lock_guard lock(s.mutex);
+    s.fixedTime = ms;
+}
+
+void UseRealClock()
+{
+    auto& s = TheState();
+    std::lock_guard lock(s.mutex);
+    s.fixedTime.reset();
+}
+
+int32_t Now()
+{
+    auto& s = TheState();
+    std::lock_guard lock(s.mutex);
+    return s.NowLocked();
+}
+
+int64_t InvalidStreamCalls()
+{
+    auto& s = TheState();
+    std::lock_guard lock(s.mutex);
+    return s.invalidStreamCalls;
+}
+
+int OpenStreamCount()
+{
+    auto& s = TheState();
+    std::lock_guard lock(s.mutex);
+    return static_cast<int>(s.streams.size());
+}
+
+int InitializeCount()
+{
+    auto& s = TheState();
+    std::lock_guard lock(s.mutex);
+    return s.initializeCount;
+}
+
+int TerminateCount()
+{
+    auto& s = TheState();
+    std::lock_guard lock(s.mutex);
+    return s.terminateCount;
+}
+
+int QueuedEvents(const std::string& name)
+{
+    auto& s = TheState();
+    std::lock_guard lock(s.mutex);
+    Device* device = s.FindDevice(name);
+    Stream* stream = device ? s.StreamOf(device) : nullptr;
+    return stream ? static_cast<int>(stream->count) : 0;
+}
+
+} // namespace standin
+
+using standin::TheState;
+
+extern "C" {
+
+PmError Pm_Initialize(void)
+{
+    auto& s = TheState();
+    bool first = false;
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.initialized)
+            return pmNoError;
+        first = !s.everInitialized;
+        if (first) {
+            s.everInitialized = true;
+            s.epoch = std::chrono::steady_clock::now();
+        }
+    }
+    if (first)
+        standin::OnFirstInitialize();
+
+    std::lock_guard lock(s.mutex);
+    s.initialized = true;
+    ++s.initializeCount;
+    s.table.clear();
+    for (auto& device : s.devices) {
+        if (!device->plugged)
+            continue;
+        PmDeviceInfo info {};
+        info.structVersion = 200;
+        info.interf = "StandIn";
+        info.name = device->name.c_str();
+        info.input = device->input ? 1 : 0;
+        info.output = device->input ? 0 : 1;
+        s.table.push_back({ device.get(), info });
+    }
+    return pmNoError;
+}
+
+PmError Pm_Terminate(void)
+{
+    auto& s = TheState();
+    std::lock_guard lock(s.mutex);
+    if (!s.initialized)
+        return pmNoError;
+    s.initialized = false;
+    ++s.terminateCount;
+    s.streams.clear(); // every open stream is closed and its handle dies
+    s.table.clear();
+    ++s.generation;
+    return pmNoError;
+}
+
+int Pm_CountDevices(void)
+{
+    auto& s = TheState();
+    std::lock_guard lock(s.mutex);
+    return s.initialized ? static_cast<int>(s.table.size()) : 0;
+}
+
+const PmDeviceInfo* Pm_GetDeviceInfo(PmDeviceID id)
+{
+    auto& s = TheState();
+    std::lock_guard lock(s.mutex);
+    if (!s.initialized || id < 0 || id >= static_cast<int>(s.table.size()))
+        return nullptr;
+    auto& entry = s.table[static_cast<size_t>(id)];
+    entry.info.opened = s.StreamOf(entry.device) ? 1 : 0;
+    return &entry.info;
+}
+
+PmError Pm_OpenInput(PortMidiStream** stream, PmDeviceID inputDevice, void*, int32_t bufferSize,
+                     PmTimeProcPtr, void*)
+{
+    auto& s = TheState();
+    std::lock_guard lock(s.mutex);
+    if (!stream)
+        return pmBadPtr;
+    *stream = nullptr;
+    if (!s.initialized || inputDevice < 0 || inputDevice >= static_cast<int>(s.table.size()))
+        return pmInvalidDeviceId;
+    standin::Device* device = s.table[static_cast<size_t>(inputDevice)].device;
+    if (!device->input || s.StreamOf(device))
+        return pmInvalidDeviceId;
+    if (device->openFails || !device->plugged)
+        return pmHostError;
+    auto opened = std::make_unique<standin::Stream>();
+    opened->device = device;
+    opened->queue.resize(static_cast<size_t>(bufferSize > 0 ? bufferSize : 256));
+    // Handles carry the library generation and look like aligned pointers; they
+    // are keys, never dereferenced.
+    const uintptr_t handle = (static_cast<uintptr_t>(s.generation) << 32 | s.nextStream++) << 4;
+    s.streams[handle] = std::move(opened);
+    *stream = reinterpret_cast<PortMidiStream*>(handle);
+    return pmNoError;
+}
+
+PmError Pm_OpenOutput(PortMidiStream** stream, PmDeviceID, void*, int32_t, PmTimeProcPtr, void*, int32_t)
+{
+    if (stream)
+        *stream = nullptr;
+    return pmInvalidDeviceId; // the program only listens
+}
+
+PmError Pm_SetFilter(PortMidiStream* stream, int32_t filters)
+{
+    auto& s = TheState();
+    std::lock_guard lock(s.mutex);
+    standin::Stream* found = s.Lookup(stream);
+    if (!found)
+        return pmBadPtr;
+    found->parser.SetFilters(filters);
+    return pmNoError;
+}
+
+PmError Pm_SetChannelMask(PortMidiStream* stream, int)
+{
+    auto& s = TheState();
+    std::lock_guard lock(s.mutex);
+    return s.Lookup(stream) ? pmNoError : pmBadPtr;
+}
+
+PmError Pm_Close(PortMidiStream* stream)
+{
+    auto& s = TheState();
+    std::lock_guard lock(s.mutex);
+    if (!s.Lookup(stream))
+        return pmBadPtr;
+    s.streams.erase(reinterpret_cast<uintptr_t>(stream));
+    return pmNoError;
+}
+
+PmError Pm_Poll(PortMidiStream* stream)
+{
+    auto& s = TheState();
+    std::lock_guard lock(s.mutex);
+    standin::Stream* found = s.Lookup(stream);
+    if (!found)
+        return pmBadPtr;
+    return (found->overflow || found->count > 0) ? pmGotData : pmNoData;
+}
+
+int Pm_Read(PortMidiStream* stream, PmEvent* buffer, int32_t length)
+{
+    auto& s = TheState();
+    std::lock_guard lock(s.mutex);
+    standin::Stream* found = s.Lookup(stream);
+    if (!found || !buffer)
+        return pmBadPtr;
+    if (found->overflow) {
+        found->overflow = false;
+        return pmBufferOverflow;
+    }
+    int read = 0;
+    while (read < length && found->count > 0) {
+        buffer[read++] = found->queue[found->head];
+        found->head = (found->head + 1) % found->queue.size();
+        --found->count;
+    }
+    return read;
+}
+
+int Pm_HasHostError(PortMidiStream*)
+{
+    return 0;
+}
+
+const char* Pm_GetErrorText(PmError)
+{
+    return "stand-in PortMidi error";
+}
+
+void Pm_GetHostErrorText(char* msg, unsigned int len)
+{
+    if (msg && len > 0)
+        msg[0] = '\0';
+}
+
+} // extern "C"

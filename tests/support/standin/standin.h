@@ -1,0 +1,53 @@
+#pragma once
+
+// Control side of the stand-in PortMidi: tests (and the scenario player) add,
+// remove and break devices, send what a device would send, and read the
+// stand-in's clock and counters. The PortMidi functions themselves are the
+// library's C API, implemented in portmidi_standin.cpp over this state.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace standin {
+
+// Forgets every device, stream and count; the clock starts again at 0.
+void Reset();
+
+// Devices, known by name. A device added or removed shows in the device table
+// from the next Pm_Initialize on; a removed device's open stream gets nothing more.
+void AddInput(const std::string& name);
+void AddOutput(const std::string& name);
+void Unplug(const std::string& name);
+// Opening the device fails with pmHostError while this is set.
+void SetOpenFails(const std::string& name, bool fails);
+
+// Delivers bytes as the device sends them on the cable: one message, several,
+// or a whole SysEx. Returns false when no stream of the device is open (the
+// bytes are then lost, as on a cable).
+bool Send(const std::string& name, const std::vector<uint8_t>& bytes);
+// As Send, but only when the device's open queue has room for the bytes;
+// returns false (and delivers nothing) when it has not.
+bool SendIfRoom(const std::string& name, const std::vector<uint8_t>& bytes);
+
+// The millisecond clock that stamps events: real time since the first
+// Pm_Initialize, or a fixed time set here.
+void SetTime(int32_t ms);
+void UseRealClock();
+int32_t Now();
+
+// Counters for tests.
+int64_t InvalidStreamCalls(); // calls on a stream that is closed or from before a Pm_Terminate
+int OpenStreamCount();
+int InitializeCount();
+int TerminateCount();
+int QueuedEvents(const std::string& name); // events waiting on the device's open stream
+
+// Reads "<ms> <verb> ..." lines (see tests/scenarios) and plays them on a
+// thread of their own, timed from the first Pm_Initialize; lines at 0 ms run
+// before this returns. Returns an error text, empty when the script is good.
+std::string PlayScenario(const std::string& text);
+// Waits until every line of the scenario has run (tests).
+void WaitForScenario();
+
+} // namespace standin

@@ -1,0 +1,20 @@
+// Every test program starts here: the offscreen platform, a throw-away HOME
+// and data folder (no test ever touches the user's own files), one App.
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "app/App.h"
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
+    App app(argc, argv);
+    return RUN_ALL_TESTS();
+}
