@@ -1,1 +1,289 @@
+// Application shell: the OS flag, start-up, the main window's design and the
+// shared menu bar.
+
+#include <QAction>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include "LogCapture.h"
+#include "TestWindow.h"
+#include "app/App.h"
+#include "app/MenuBar1.h"
+#include "app/Module1.h"
+#include "app/OsFlag.h"
+#include "display/DataListModel.h"
+#include "display/DataListView.h"
+#include "standin.h"
+
+namespace {
+
+TEST(OsFlag, WindowsAnywhereInTheDescriptionInAnyCaseMeansWindows)
+{
+    const std::vector<std::pair<QString, QString>> cases {
+        { "Windows 10.0.19045 (19045)", "windows" },
+        { "Microsoft Windows 11.0.22631 (22631)", "windows" },
+        { "running on windows 10.0.1 (1)", "windows" },
+        { "WINDOWS", "windows" },
+        { "macOS 14.2.1 (23C71)", "mac" },
+        { "Linux 6.1.0 (#1 SMP PREEMPT_DYNAMIC Debian 6.1.76-1)", "mac" },
+        { "Window 1.0.0 (no s)", "mac" },
+        { "", "mac" },
+    };
+    for (const auto& [description, flag] : cases)
+        EXPECT_EQ(OsFlagFromDescription(description), flag) << description.toStdString();
+}
+
+TEST(OsFlag, ThisPlatformDescribesItselfAsNameVersionAndBuild)
+{
+    const QString description = PlatformVersionDescription();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\S+ \\d+\\.\\d+\\.\\d+ \\(.*\\)$")).match(description).hasMatch())
+        << description.toStdString();
+}
+
+TEST(Startup, GlobalsStartWithTheirInitialValues)
+{
+    const Module1Values expected { QString(), true, true, -2, false, true, 0, 0 };
+    EXPECT_EQ(Module1ValuesAtStart(), expected);
+    Module1::ResetToInitialValues();
+    EXPECT_EQ(CurrentModule1Values(), expected);
+}
+
+TEST(Startup, TheApplicationCarriesItsVersionRecord)
+{
+    const VersionRecord& version = App::Version();
+    EXPECT_EQ(std::tie(version.major, version.minor, version.bugFix, version.nonRelease, version.stageCode),
+        std::make_tuple(2, 2, 0, 0, 3));
+    EXPECT_EQ(QCoreApplication::organizationName(), "orvelle");
+    EXPECT_EQ(QCoreApplication::applicationVersion(), "2.2");
+    EXPECT_EQ(QCoreApplication::applicationName(), "kestrapod");
+}
+
+class ProgramTest : public testing::Test {
+protected:
+    void SetUp() override { standin::Reset(); }
+    void TearDown() override
+    {
+        EndProgram(window);
+        standin::Reset();
+    }
+    void Start(const QString& description) { window = StartProgram(description); }
+
+    // A control's rectangle in the window's content area.
+    QRect InContent(QWidget* control) const
+    {
+        return QRect(control->mapTo(window->Content(), QPoint(0, 0)), control->size());
+    }
+
+    LogCapture log;
+    std::unique_ptr<Window1> window;
+};
+
+TEST_F(ProgramTest, OpeningLogsTheDescriptionThenTheFlagOnce)
+{
+    Start(kWindowsDescription);
+    EXPECT_EQ(Module1::OS, "windows");
+    ASSERT_EQ(log.Lines().mid(0, 2),
+        QStringList({ "We are on: " + kWindowsDescription, QStringLiteral("OS is: windows") }));
+    EXPECT_EQ(log.Lines().filter(QStringLiteral("We are on: ")).size(), 1);
+    EXPECT_EQ(log.Lines().filter(QStringLiteral("OS is: ")).size(), 1);
+}
+
+TEST_F(ProgramTest, TheMainWindowHasItsDesignSizeAndCannotBeResized)
+{
+    Start(kMacDescription);
+    EXPECT_EQ(window->windowTitle(), "Orvelle MIDI Monitor");
+    EXPECT_EQ(window->Content()->size(), QSize(600, 537));
+    window->show();
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowCloseButtonHint);
+}
+
+struct Placement {
+    const char* description;
+    QRect listbox1;
+    QRect listbox2;
+};
+
+void PrintTo(const Placement& placement, std::ostream* os)
+{
+    *os << placement.description;
+}
+
+class ControlPlacementTest : public ProgramTest, public testing::WithParamInterface<Placement> {};
+
+TEST_P(ControlPlacementTest, ControlsSitWhereTheDesignPutsThem)
+{
+    Start(QString::fromLatin1(GetParam().description));
+    EXPECT_EQ(InContent(window->GroupBox1InputDevices()), QRect(13, 8, 574, 118));
+    EXPECT_EQ(InContent(window->GroupBox2MIDIData()), QRect(13, 134, 574, 383));
+    EXPECT_EQ(InContent(window->PushButton1_Clear_MIDI()), QRect(233, 475, 135, 33));
+    EXPECT_EQ(InContent(window->Listbox1_MIDI_Input_Devices()), GetParam().listbox1);
+    EXPECT_EQ(InContent(window->Listbox2_MIDI_Data()), GetParam().listbox2);
+    EXPECT_EQ(window->Listbox1_MIDI_Input_Devices()->parentWidget(), window->GroupBox1InputDevices());
+    EXPECT_EQ(window->Listbox2_MIDI_Data()->parentWidget(), window->GroupBox2MIDIData());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFlags, ControlPlacementTest,
+    testing::Values(Placement { "macOS 14.2.1 (23C71)", QRect(27, 38, 546, 72), QRect(27, 166, 546, 297) },
+        Placement { "Windows 10.0.19045 (19045)", QRect(27, 31, 546, 78), QRect(27, 153, 546, 310) }),
+    [](const auto& info) { return info.index == 0 ? std::string("mac") : std::string("windows"); });
+
+TEST_F(ProgramTest, ControlsCarryTheirCaptionsNamesAndAccessibleNames)
+{
+    Start(kMacDescription);
+    EXPECT_EQ(window->GroupBox1InputDevices()->title(), "MIDI Inputs");
+    EXPECT_EQ(window->GroupBox2MIDIData()->title(), "MIDI Data");
+    EXPECT_EQ(window->PushButton1_Clear_MIDI()->text(), "Clear");
+    EXPECT_FALSE(window->PushButton1_Clear_MIDI()->isDefault());
+    for (QWidget* control : std::initializer_list<QWidget*> { window->Listbox1_MIDI_Input_Devices(),
+             window->Listbox2_MIDI_Data(), window->PushButton1_Clear_MIDI(), window->GroupBox1InputDevices() })
+        EXPECT_EQ(window->findChild<QWidget*>(control->objectName()), control);
+    EXPECT_EQ(window->Listbox1_MIDI_Input_Devices()->accessibleName(), "MIDI Inputs");
+    EXPECT_EQ(window->Listbox2_MIDI_Data()->accessibleName(), "MIDI Data");
+    EXPECT_EQ(window->Listbox1_MIDI_Input_Devices()->count(), 0);
+    EXPECT_EQ(window->Listbox1_MIDI_Input_Devices()->dragDropMode(), QAbstractItemView::InternalMove);
+}
+
+TEST_F(ProgramTest, TheDataListOpensEmptyUnderSixHeadingsWithTheDesignWidths)
+{
+    Start(kMacDescription);
+    window->show();
+    DataListView* list = window->Listbox2_MIDI_Data();
+    QAbstractItemModel* model = list->model();
+    EXPECT_EQ(model->rowCount(), 0);
+    QStringList headings;
+    for (int column = 0; column < model->columnCount(); ++column)
+        headings << model->headerData(column, Qt::Horizontal).toString();
+    EXPECT_EQ(headings, QStringList({ "When", "Device", "Event", "Chan", "Data 1", "Data 2" }));
+    EXPECT_EQ((std::vector<int> { list->columnWidth(0), list->columnWidth(1), list->columnWidth(2), list->columnWidth(3) }),
+        (std::vector<int> { 60, 190, 110, 40 }));
+    EXPECT_EQ(list->columnWidth(4), list->columnWidth(5));
+    EXPECT_NEAR(list->columnWidth(4) * 2 + 400, list->viewport()->width(), 1);
+    EXPECT_EQ(list->horizontalHeader()->sectionResizeMode(4), QHeaderView::Interactive);
+    EXPECT_EQ(list->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
+}
+
+TEST_F(ProgramTest, TimersStartWithTheirDesignModesAndPeriods)
+{
+    Start(kMacDescription);
+    using Mode = Timer::RunMode;
+    const std::vector<std::tuple<Timer*, Mode, int>> expected {
+        { &window->Timer1_Display_MIDI_Input_Data(), Mode::Off, 20 },
+        { &window->Timer2_Check_New_Devices(), Mode::Repeating, 20 },
+        { &window->Timer3_Space_Longpress(), Mode::Off, 1000 },
+        { &window->Timer4_KEYUP(), Mode::Off, 20 },
+    };
+    for (const auto& [timer, mode, period] : expected) {
+        EXPECT_EQ(timer->runMode(), mode) << timer->objectName().toStdString();
+        EXPECT_EQ(timer->period(), period) << timer->objectName().toStdString();
+    }
+}
+
+TEST(TimerRunModes, OnceFiresOneTimeRepeatingKeepsFiringOffNever)
+{
+    int fired = 0;
+    Timer timer(Timer::RunMode::Once, 5);
+    timer.SetAction([&] { ++fired; });
+    QTest::qWait(60);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(timer.runMode(), Timer::RunMode::Off);
+
+    timer.setRunMode(Timer::RunMode::Repeating);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fired >= 4; }, 2000));
+    timer.setRunMode(Timer::RunMode::Off);
+    const int afterOff = fired;
+    QTest::qWait(40);
+    EXPECT_EQ(fired, afterOff);
+}
+
+TEST(MenuBar, TheTreeHasItsNamesTextsAndKinds)
+{
+    MenuBar1::DestroyShared();
+    MenuBar1& bar = MenuBar1::Shared();
+    QStringList topLevel;
+    for (const auto& menu : bar.TopLevelMenus())
+        topLevel << menu->objectName() + "|" + menu->title() + "|" + (menu->menuAction()->isVisible() ? "shown" : "hidden");
+    EXPECT_EQ(topLevel, QStringList({ "FileMenu|&File|hidden", "Settings|Settings|shown", "HelpMenu|&Help|hidden" }));
+
+    auto items = [&](const QString& menu) {
+        QStringList out;
+        for (QAction* item : bar.MenuNamed(menu)->actions())
+            out << item->objectName() + "|" + item->text() + "|" + (item->isCheckable() ? "check" : "plain") + "|"
+                    + (item->isChecked() ? "on" : "off");
+        return out;
+    };
+    EXPECT_EQ(items("FileMenu"), QStringList({ "FileQuit|&Quit|plain|off" }));
+    EXPECT_EQ(items("Settings"),
+        QStringList({ "Space_Clear|Space Clear|check|off", "Space_Longpress_Exit|Space Longpress Exit|check|off",
+            "Release_Devices|Release MIDI Devices When Not Active |check|off" }));
+    EXPECT_EQ(items("HelpMenu"), QStringList({ "About|&About...|plain|off" }));
+
+    EXPECT_EQ(bar.ActionNamed("FileQuit")->menuRole(), QAction::QuitRole);
+    EXPECT_EQ(bar.ActionNamed("FileQuit")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_EQ(bar.ActionNamed("About")->menuRole(), QAction::AboutRole);
+    EXPECT_EQ(bar.ActionNamed("Space_Clear")->menuRole(), QAction::NoRole);
+    EXPECT_TRUE(bar.ActionNamed("Release_Devices")->text().endsWith(QLatin1Char(' ')));
+    MenuBar1::DestroyShared();
+}
+
+TEST_F(ProgramTest, UnderMacTheReleaseItemIsGoneFromTheSettingsMenu)
+{
+    Start(kMacDescription);
+    EXPECT_EQ(window->Release_Devices(), nullptr);
+    QStringList texts;
+    for (QAction* item : window->Settings()->actions())
+        texts << item->text();
+    EXPECT_EQ(texts, QStringList({ "Space Clear", "Space Longpress Exit" }));
+}
+
+TEST_F(ProgramTest, UnderWindowsTheSettingsMenuIsTheOnlyMenuShownAndHasThreeItems)
+{
+    Start(kWindowsDescription);
+    ASSERT_NE(window->Release_Devices(), nullptr);
+    EXPECT_EQ(window->Settings()->actions().size(), 3);
+    QStringList shown;
+    for (QAction* menu : window->menuBar()->actions())
+        if (menu->isVisible())
+            shown << menu->text();
+    EXPECT_EQ(shown, QStringList({ "Settings" }));
+}
+
+TEST_F(ProgramTest, TheWindowAndTheApplicationShareOneMenuBar)
+{
+    Start(kWindowsDescription);
+    window->Space_Clear()->setChecked(true);
+    EXPECT_TRUE(MenuBar1::Shared().ActionNamed("Space_Clear")->isChecked());
+    EXPECT_EQ(window->menuBar()->actions().at(1), MenuBar1::Shared().MenuNamed("Settings")->menuAction());
+    EXPECT_EQ(window->FileQuit(), MenuBar1::Shared().ActionNamed("FileQuit"));
+    EXPECT_TRUE(window->actions().contains(window->FileQuit())) << "Ctrl+Q works although its menu is hidden";
+}
+
+TEST_F(ProgramTest, ActivationUnderMacOrWithoutTheOptionOnlyTracksActivity)
+{
+    for (const auto& [description, release] :
+        { std::pair { kMacDescription, true }, std::pair { kMacDescription, false }, std::pair { kWindowsDescription, false } }) {
+        Start(description);
+        Module1::Release_Devices_Enable = release;
+        const Module1Values before = CurrentModule1Values();
+        auto* app = static_cast<App*>(qApp);
+        app->Event_Deactivate();
+        EXPECT_FALSE(Module1::App_Is_Active);
+        EXPECT_EQ(window->windowTitle(), "Orvelle MIDI Monitor");
+        EXPECT_EQ(window->Timer2_Check_New_Devices().runMode(), Timer::RunMode::Repeating);
+        app->Event_Activate();
+        EXPECT_EQ(CurrentModule1Values(), before);
+        EndProgram(window);
+    }
+}
+
+} // namespace

@@ -1,1 +1,308 @@
+// The stand-in PortMidi that every other test stands on: its receive
+// behaviour, enumeration, dead streams and scenarios.
+
+#include <cctype>
+#include <thread>
+
 #include <gtest/gtest.h>
+#include <portmidi.h>
+
+#include "Scenario.h"
+#include "standin.h"
+
+namespace {
+
+class StandinTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        standin::Reset();
+        standin::SetTime(1000);
+    }
+    void TearDown() override { standin::Reset(); }
+
+    // Initialises the library and opens device `device` with a queue of `size`.
+    PortMidiStream* Open(int device, int32_t size = 64)
+    {
+        PortMidiStream* stream = nullptr;
+        EXPECT_EQ(Pm_OpenInput(&stream, device, nullptr, size, nullptr, nullptr), pmNoError);
+        return stream;
+    }
+
+    static std::vector<PmMessage> Drain(PortMidiStream* stream)
+    {
+        std::vector<PmMessage> messages;
+        PmEvent event;
+        while (Pm_Poll(stream) == pmGotData) {
+            const int read = Pm_Read(stream, &event, 1);
+            if (read == 1)
+                messages.push_back(event.message);
+            else
+                messages.push_back(read); // errors show in line, in order
+        }
+        return messages;
+    }
+};
+
+struct ParseCase {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    std::vector<PmMessage> messages;
+};
+
+void PrintTo(const ParseCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+std::string CaseName(const testing::TestParamInfo<ParseCase>& info)
+{
+    std::string name;
+    for (const char* c = info.param.what; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+}
+
+class StandinParserTest : public StandinTest, public testing::WithParamInterface<ParseCase> {};
+
+TEST_P(StandinParserTest, DeviceBytesBecomeMessagesAsPortMidiQueuesThem)
+{
+    standin::AddInput("In");
+    Pm_Initialize();
+    PortMidiStream* stream = Open(0);
+    ASSERT_TRUE(standin::Send("In", GetParam().bytes));
+    EXPECT_EQ(Drain(stream), GetParam().messages) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StandinParserTest, testing::Values(
+    ParseCase { "note on", { 0x90, 0x3C, 0x64 }, { 0x643C90 } },
+    ParseCase { "running status", { 0x90, 0x3C, 0x64, 0x3E, 0x00 }, { 0x643C90, 0x003E90 } },
+    ParseCase { "program change takes one data byte", { 0xC5, 0x00, 0x07 }, { 0x0000C5, 0x0007C5 } },
+    ParseCase { "data byte without status is dropped", { 0x3C, 0x90, 0x3C, 0x64 }, { 0x643C90 } },
+    ParseCase { "system common ends running status", { 0x90, 0x3C, 0x64, 0xF6, 0x3C, 0x64 }, { 0x643C90, 0xF6 } },
+    ParseCase { "song position", { 0xF2, 0x10, 0x20 }, { 0x2010F2 } },
+    ParseCase { "real-time between data bytes is its own event", { 0x90, 0xF8, 0x3C, 0x64 }, { 0xF8, 0x643C90 } },
+    ParseCase { "sysex packed four bytes an event, earliest lowest",
+        { 0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0x02, 0x00, 0x01, 0xF7 },
+        { 0x4C1043F0, 0x007E0000, static_cast<PmMessage>(0xF7010002) } },
+    ParseCase { "short sysex padded with zeros", { 0xF0, 0x7E, 0xF7 }, { 0xF77EF0 } },
+    ParseCase { "clock embedded in sysex at byte 0", { 0xF0, 0x01, 0x02, 0x03, 0xF8, 0x04, 0xF7 }, { 0x030201F0, 0xF704F8 } },
+    ParseCase { "clock embedded in sysex at byte 1", { 0xF0, 0x01, 0x02, 0x03, 0x04, 0xF8, 0xF7 }, { 0x030201F0, 0xF7F804 } },
+    ParseCase { "clock embedded in sysex at byte 2", { 0xF0, 0x01, 0x02, 0x03, 0x04, 0x05, 0xF8, 0xF7 },
+        { 0x030201F0, static_cast<PmMessage>(0xF7F80504) } },
+    ParseCase { "clock embedded in sysex at byte 3", { 0xF0, 0x01, 0x02, 0xF8, 0xF7 }, { static_cast<PmMessage>(0xF80201F0), 0xF7 } },
+    ParseCase { "status byte cuts a sysex short", { 0xF0, 0x01, 0x02, 0x90, 0x3C, 0x64 }, { 0x0201F0, 0x643C90 } },
+    ParseCase { "new F0 inside sysex starts a new one", { 0xF0, 0x01, 0xF0, 0x02, 0xF7 }, { 0x01F0, 0xF702F0 } },
+    ParseCase { "active sensing is filtered", { 0xFE, 0x90, 0x3C, 0x64, 0xFE }, { 0x643C90 } }
+), CaseName);
+
+TEST_F(StandinTest, ActiveSensingPassesOnceTheFilterIsChanged)
+{
+    standin::AddInput("In");
+    Pm_Initialize();
+    PortMidiStream* stream = Open(0);
+    ASSERT_EQ(Pm_SetFilter(stream, 0), pmNoError);
+    standin::Send("In", { 0xFE });
+    EXPECT_EQ(Drain(stream), std::vector<PmMessage> { 0xFE });
+}
+
+TEST_F(StandinTest, EventsCarryTheClockAtArrival)
+{
+    standin::AddInput("In");
+    Pm_Initialize();
+    PortMidiStream* stream = Open(0);
+    standin::SetTime(1234567);
+    standin::Send("In", { 0x90, 0x3C, 0x64 });
+    PmEvent event {};
+    ASSERT_EQ(Pm_Read(stream, &event, 1), 1);
+    EXPECT_EQ(event.timestamp, 1234567);
+}
+
+TEST_F(StandinTest, OverflowFlushesTheQueueAndIsReportedOnceByTheNextRead)
+{
+    standin::AddInput("In");
+    Pm_Initialize();
+    PortMidiStream* stream = Open(0, 4);
+    for (int note = 0; note < 5; ++note)
+        standin::Send("In", { 0x90, static_cast<uint8_t>(note), 0x40 });
+    ASSERT_EQ(Pm_Poll(stream), pmGotData);
+    PmEvent event {};
+    EXPECT_EQ(Pm_Read(stream, &event, 1), pmBufferOverflow);
+    EXPECT_EQ(Pm_Poll(stream), pmNoData) << "everything waiting was lost";
+
+    standin::Send("In", { 0x90, 0x10, 0x40 });
+    EXPECT_EQ(Drain(stream), std::vector<PmMessage> { 0x401090 }) << "reading resumes with the next message";
+}
+
+TEST_F(StandinTest, OverflowEndsASysExInProgress)
+{
+    standin::AddInput("In");
+    Pm_Initialize();
+    PortMidiStream* stream = Open(0, 2);
+    standin::Send("In", { 0xF0, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B });
+    standin::Send("In", { 0x0C, 0x0D, 0x0E, 0x0F, 0xF7, 0x90, 0x3C, 0x64 });
+    EXPECT_EQ(Drain(stream), (std::vector<PmMessage> { pmBufferOverflow, 0x643C90 }))
+        << "the rest of the SysEx is not a new message";
+}
+
+TEST_F(StandinTest, TheDeviceTableChangesOnlyWhenTheLibraryIsInitialisedAgain)
+{
+    standin::AddInput("A");
+    standin::AddOutput("Out");
+    Pm_Initialize();
+    ASSERT_EQ(Pm_CountDevices(), 2);
+    EXPECT_STREQ(Pm_GetDeviceInfo(0)->name, "A");
+    EXPECT_TRUE(Pm_GetDeviceInfo(0)->input);
+    EXPECT_FALSE(Pm_GetDeviceInfo(1)->input);
+    EXPECT_EQ(Pm_GetDeviceInfo(2), nullptr);
+
+    standin::AddInput("B");
+    standin::Unplug("A");
+    EXPECT_EQ(Pm_CountDevices(), 2);
+    EXPECT_STREQ(Pm_GetDeviceInfo(0)->name, "A");
+
+    Pm_Terminate();
+    EXPECT_EQ(Pm_CountDevices(), 0);
+    Pm_Initialize();
+    ASSERT_EQ(Pm_CountDevices(), 2);
+    EXPECT_STREQ(Pm_GetDeviceInfo(0)->name, "Out");
+    EXPECT_STREQ(Pm_GetDeviceInfo(1)->name, "B");
+}
+
+TEST_F(StandinTest, OpeningFailsForBrokenOutputOrAlreadyOpenDevices)
+{
+    standin::AddInput("A");
+    standin::AddOutput("Out");
+    standin::AddInput("Broken");
+    standin::SetOpenFails("Broken", true);
+    Pm_Initialize();
+    PortMidiStream* stream = nullptr;
+    EXPECT_EQ(Pm_OpenInput(&stream, 2, nullptr, 16, nullptr, nullptr), pmHostError);
+    EXPECT_EQ(stream, nullptr);
+    EXPECT_EQ(Pm_OpenInput(&stream, 1, nullptr, 16, nullptr, nullptr), pmInvalidDeviceId);
+    EXPECT_EQ(Pm_OpenInput(&stream, 7, nullptr, 16, nullptr, nullptr), pmInvalidDeviceId);
+    Open(0);
+    EXPECT_EQ(Pm_OpenInput(&stream, 0, nullptr, 16, nullptr, nullptr), pmInvalidDeviceId);
+    EXPECT_EQ(standin::OpenStreamCount(), 1);
+
+    standin::SetOpenFails("Broken", false);
+    EXPECT_EQ(Pm_OpenInput(&stream, 2, nullptr, 16, nullptr, nullptr), pmNoError);
+}
+
+TEST_F(StandinTest, EveryCallOnAStreamFromBeforeATerminateFailsAndIsCounted)
+{
+    standin::AddInput("A");
+    Pm_Initialize();
+    PortMidiStream* old = Open(0);
+    Pm_Terminate();
+    Pm_Initialize();
+    PortMidiStream* fresh = Open(0);
+    ASSERT_EQ(standin::InvalidStreamCalls(), 0);
+
+    PmEvent event {};
+    EXPECT_LT(Pm_Poll(old), 0);
+    EXPECT_LT(Pm_Read(old, &event, 1), 0);
+    EXPECT_LT(Pm_Close(old), 0);
+    EXPECT_EQ(standin::InvalidStreamCalls(), 3);
+
+    standin::Send("A", { 0x90, 0x3C, 0x64 });
+    EXPECT_EQ(Drain(fresh), std::vector<PmMessage> { 0x643C90 }) << "the new stream is untouched";
+    EXPECT_EQ(Pm_Close(fresh), pmNoError);
+    EXPECT_LT(Pm_Close(fresh), 0) << "closing twice is an invalid call too";
+    EXPECT_EQ(standin::InvalidStreamCalls(), 4);
+}
+
+TEST_F(StandinTest, BytesForADeviceWithoutAnOpenStreamAreLost)
+{
+    standin::AddInput("A");
+    Pm_Initialize();
+    EXPECT_FALSE(standin::Send("A", { 0x90, 0x3C, 0x64 }));
+    PortMidiStream* stream = Open(0);
+    EXPECT_TRUE(Drain(stream).empty());
+    standin::Unplug("A");
+    EXPECT_FALSE(standin::Send("A", { 0x90, 0x3C, 0x64 })) << "an unplugged device sends nothing more";
+}
+
+TEST_F(StandinTest, SendIfRoomRefusesWhatTheQueueCannotHold)
+{
+    standin::AddInput("A");
+    Pm_Initialize();
+    PortMidiStream* stream = Open(0, 4);
+    int accepted = 0;
+    while (standin::SendIfRoom("A", { 0x90, 0x3C, 0x64 }) && accepted < 10)
+        ++accepted;
+    EXPECT_GT(accepted, 0);
+    EXPECT_LE(accepted, 4);
+    const auto messages = Drain(stream);
+    EXPECT_EQ(static_cast<int>(messages.size()), accepted);
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), pmBufferOverflow), 0);
+}
+
+TEST(StandinScenario, LinesComeBackInTimeOrder)
+{
+    std::string error;
+    const auto lines = standin::ParseScenario(
+        "# comment\n"
+        "20 send \"Key board\" 90 3c 64   # trailing comment\n"
+        "0 input \"Key board\"\n"
+        "\n"
+        "20 repeat 3 \"Key board\" F8\n"
+        "5 fail \"Key board\"\n",
+        error);
+    ASSERT_EQ(error, "");
+    ASSERT_EQ(lines.size(), 4u);
+    using Verb = standin::ScenarioLine::Verb;
+    EXPECT_EQ(lines[0].verb, Verb::Input);
+    EXPECT_EQ(lines[0].name, "Key board");
+    EXPECT_EQ(lines[1].verb, Verb::Fail);
+    EXPECT_EQ(lines[2].verb, Verb::Send);
+    EXPECT_EQ(lines[2].bytes, (std::vector<uint8_t> { 0x90, 0x3C, 0x64 }));
+    EXPECT_EQ(lines[3].verb, Verb::Repeat);
+    EXPECT_EQ(lines[3].times, 3);
+}
+
+TEST(StandinScenario, BadLinesAreNamed)
+{
+    const std::vector<std::pair<std::string, std::string>> cases {
+        { "x input \"A\"", "line 1: expected a time in milliseconds" },
+        { "0 input \"A\"\n0 wiggle \"A\"", "line 2: unknown verb \"wiggle\"" },
+        { "0 input A", "line 1: expected a quoted device name" },
+        { "0 send \"A\" 90 3C 1FF", "line 1: expected hex bytes" },
+        { "0 send \"A\"", "line 1: expected hex bytes" },
+        { "0 repeat 0 \"A\" F8", "line 1: expected a repeat count" },
+        { "0 unplug \"A\" now", "line 1: unexpected text \"now\"" },
+    };
+    for (const auto& [text, expected] : cases) {
+        std::string error;
+        EXPECT_TRUE(standin::ParseScenario(text, error).empty()) << text;
+        EXPECT_EQ(error, expected) << text;
+    }
+}
+
+TEST_F(StandinTest, AScenarioShapesTheFirstDeviceTableAndPlaysItsLinesOnTime)
+{
+    standin::UseRealClock();
+    ASSERT_EQ(standin::PlayScenario(
+                  "0 input \"A\"\n"
+                  "0 output \"Out\"\n"
+                  "30 send \"A\" 90 3C 64\n"
+                  "40 repeat 100 \"A\" F8\n"),
+        "");
+    Pm_Initialize();
+    ASSERT_EQ(Pm_CountDevices(), 2);
+    PortMidiStream* stream = Open(0, 16);
+    // The repeat waits for room in the 16-event queue, so nothing is lost.
+    std::vector<PmMessage> received;
+    PmEvent event;
+    for (int tries = 0; tries < 2000 && received.size() < 101; ++tries) {
+        while (Pm_Read(stream, &event, 1) == 1)
+            received.push_back(event.message);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    standin::WaitForScenario();
+    ASSERT_EQ(received.size(), 101u);
+    EXPECT_EQ(received.front(), 0x643C90);
+    EXPECT_EQ(std::count(received.begin(), received.end(), 0xF8), 100);
+}
+
+} // namespace

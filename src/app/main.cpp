@@ -1,5 +1,6 @@
 #include "app/AlsaErrors.h"
 #include "app/App.h"
+#include "app/TerminationSignals.h"
 #include "app/Window1.h"
 
 int main(int argc, char** argv)
@@ -7,7 +8,10 @@ int main(int argc, char** argv)
     SilenceAlsaErrors();
     // High-resolution displays and the dark appearance are Qt 6's defaults.
     App app(argc, argv);
+    QuitOnTerminationSignals();
     app.Event_Open();
     Window1::Shared();
-    return app.exec();
+    const int exitCode = app.exec();
+    delete Window1::Instance(); // closes the open MIDI streams
+    return exitCode;
 }

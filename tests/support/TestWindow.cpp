@@ -24,3 +24,24 @@ void EndProgram(std::unique_ptr<Window1>& window)
     WindowsMidiMBS::SetCountSource({});
     Module1::ResetToInitialValues();
 }
+
+Module1Values CurrentModule1Values()
+{
+    using namespace Module1;
+    return { OS, App_Is_Active, MacMIDIListChange, Windows_MIDI_Devices_Old, Preferences_File_Is_New,
+        Release_Devices_Enable, window_position_x, window_position_y };
+}
+
+namespace {
+Module1Values g_atStart;
+}
+
+const Module1Values& Module1ValuesAtStart()
+{
+    return g_atStart;
+}
+
+void RecordModule1ValuesAtStart()
+{
+    g_atStart = CurrentModule1Values();
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <memory>
 
 #include "app/Window1.h"
@@ -13,6 +14,23 @@ inline const QString kWindowsDescription = QStringLiteral("Windows 10.0.19045 (1
 // bar, an empty stand-in PortMidi; then opens the application with the
 // description's flag and opens a main window, as start-up does.
 std::unique_ptr<Window1> StartProgram(const QString& versionDescription);
+
+// The application-wide variables as the test program found them at start.
+struct Module1Values {
+    QString OS;
+    bool App_Is_Active;
+    bool MacMIDIListChange;
+    int64_t Windows_MIDI_Devices_Old;
+    bool Preferences_File_Is_New;
+    bool Release_Devices_Enable;
+    int64_t window_position_x;
+    int64_t window_position_y;
+    bool operator==(const Module1Values&) const = default;
+};
+Module1Values CurrentModule1Values();
+// Taken by main() before any test runs.
+const Module1Values& Module1ValuesAtStart();
+void RecordModule1ValuesAtStart();
 
 // Undoes StartProgram's global changes.
 void EndProgram(std::unique_ptr<Window1>& window);

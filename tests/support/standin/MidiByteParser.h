@@ -16,10 +16,12 @@ public:
     template <class Emit>
     void Feed(uint8_t byte, Emit&& emit);
 
-    // Ends a SysEx in progress without emitting its pending bytes (after an
-    // overflow the rest of a SysEx is not a new message).
+    // Ends a SysEx in progress without emitting its pending bytes; the rest of
+    // it, up to the next status byte, is dropped too (after an overflow the
+    // remainder of a SysEx is not a new message).
     void DropSysEx()
     {
+        discarding_ = inSysEx_;
         inSysEx_ = false;
         sysExWord_ = 0;
         sysExCount_ = 0;
@@ -47,6 +49,7 @@ private:
 
     int32_t filters_ = PM_FILT_ACTIVE;
     bool inSysEx_ = false;
+    bool discarding_ = false; // dropping the rest of a SysEx cut by an overflow
     uint32_t sysExWord_ = 0;
     int sysExCount_ = 0;
     uint8_t status_ = 0;     // running status, 0 when none
@@ -66,6 +69,11 @@ void MidiByteParser::Feed(uint8_t byte, Emit&& emit)
         else
             emit(static_cast<PmMessage>(byte));
         return;
+    }
+    if (discarding_) {
+        if (byte == 0xF7 || !(byte & 0x80))
+            return;
+        discarding_ = false;
     }
     if (byte == 0xF0) {
         FlushSysExWord(emit);

@@ -77,6 +77,18 @@ struct Player {
     bool stop = false;
     bool done = true;
     std::thread thread;
+
+    // At process exit a scenario still playing is ended, not abandoned.
+    ~Player()
+    {
+        {
+            std::lock_guard lock(mutex);
+            stop = true;
+        }
+        wake.notify_all();
+        if (thread.joinable())
+            thread.join();
+    }
 };
 
 Player& ThePlayer()

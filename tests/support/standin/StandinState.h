@@ -4,6 +4,7 @@
 // PortMidi call and by the control side.
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -54,6 +55,7 @@ struct State {
     int initializeCount = 0;
     int terminateCount = 0;
     std::optional<int32_t> fixedTime;
+    std::function<void()> initializeHook;
     std::chrono::steady_clock::time_point epoch = std::chrono::steady_clock::now();
 
     int32_t NowLocked() const;

@@ -10,17 +10,8 @@
 #include "StandinState.h"
 #include "standin.h"
 
-namespace {
-
-struct StopAtExit {
-    ~StopAtExit() { standin::StopScenario(); }
-};
-
-} // namespace
-
 void standin::OnFirstInitialize()
 {
-    static StopAtExit stopAtExit;
     const char* path = std::getenv("KESTRAPOD_STANDIN_SCENARIO");
     if (!path || !*path)
         return;

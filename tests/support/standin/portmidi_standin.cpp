@@ -97,7 +97,7 @@ bool SendLocked(State& s, const std::string& name, const std::vector<uint8_t>& b
     Device* device = s.FindDevice(name);
     Stream* stream = device ? s.StreamOf(device) : nullptr;
     if (!stream)
-        return !onlyIfRoom || !device; // lost on the cable
+        return onlyIfRoom; // lost on the cable: nothing to wait for
     if (onlyIfRoom && stream->queue.size() - stream->count < EventsFor(bytes))
         return false;
     stream->Deliver(bytes, s.NowLocked());
@@ -132,6 +132,7 @@ void Reset()
     s.initializeCount = 0;
     s.terminateCount = 0;
     s.fixedTime.reset();
+    s.initializeHook = nullptr;
     s.epoch = std::chrono::steady_clock::now();
 }
 
@@ -167,6 +168,13 @@ bool SendIfRoom(const std::string& name, const std::vector<uint8_t>& bytes)
     auto& s = TheState();
     std::lock_guard lock(s.mutex);
     return SendLocked(s, name, bytes, true);
+}
+
+void OnInitialize(std::function<void()> hook)
+{
+    auto& s = TheState();
+    std::lock_guard lock(s.mutex);
+    s.initializeHook = std::move(hook);
 }
 
 void SetTime(int32_t ms)
@@ -237,6 +245,13 @@ PmError Pm_Initialize(void)
 {
     auto& s = TheState();
     bool first = false;
+    std::function<void()> hook;
+    {
+        std::lock_guard lock(s.mutex);
+        hook = s.initializeHook;
+    }
+    if (hook)
+        hook();
     {
         std::lock_guard lock(s.mutex);
         if (s.initialized)

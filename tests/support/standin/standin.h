@@ -6,6 +6,7 @@
 // library's C API, implemented in portmidi_standin.cpp over this state.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,8 @@ void SetOpenFails(const std::string& name, bool fails);
 // bytes are then lost, as on a cable).
 bool Send(const std::string& name, const std::vector<uint8_t>& bytes);
 // As Send, but only when the device's open queue has room for the bytes;
-// returns false (and delivers nothing) when it has not.
+// returns false (and delivers nothing) when it has not, true otherwise (also
+// when the bytes were lost for want of an open stream).
 bool SendIfRoom(const std::string& name, const std::vector<uint8_t>& bytes);
 
 // The millisecond clock that stamps events: real time since the first
@@ -35,6 +37,10 @@ bool SendIfRoom(const std::string& name, const std::vector<uint8_t>& bytes);
 void SetTime(int32_t ms);
 void UseRealClock();
 int32_t Now();
+
+// Called (without the stand-in's lock) at the start of every Pm_Initialize, so
+// a test can look at the program in the middle of a rebuild. Empty to remove.
+void OnInitialize(std::function<void()> hook);
 
 // Counters for tests.
 int64_t InvalidStreamCalls(); // calls on a stream that is closed or from before a Pm_Terminate
