@@ -170,7 +170,6 @@ TEST_F(ProgramTest, TheDataListOpensEmptyUnderSixHeadingsWithTheDesignWidths)
     EXPECT_NEAR(list->columnWidth(4) * 2 + 400, list->viewport()->width(), 1);
     EXPECT_EQ(list->horizontalHeader()->sectionResizeMode(4), QHeaderView::Interactive);
     EXPECT_EQ(list->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
 }
 
 TEST_F(ProgramTest, TimersStartWithTheirDesignModesAndPeriods)

@@ -165,12 +165,3 @@ void Window1::RestoreStoredOptionsAndPlacement()
     // preferences store exists.
 }
 
-void Window1::Timer1_Display_MIDI_Input_Data_Action()
-{
-    // Reading the open streams arrives with the data display.
-}
-
-void Window1::PushButton1_Clear_MIDI_Action()
-{
-    dataList_->RemoveAllRows();
-}

@@ -3,12 +3,15 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/Timer.h"
+#include "display/SysExPacing.h"
 #include "midi/PortMidiMBS.h"
 
 class DataListModel;
+struct DataRow;
 class DataListView;
 class QAction;
 class QGroupBox;
@@ -70,6 +73,14 @@ public:
     void Timer2_Check_New_Devices_Action();
     void PushButton1_Clear_MIDI_Action();
 
+    // Rows of the data list for one event read from stream k.
+    void Display_Channel_Message(const PortMidiEventMBS& event, size_t k);
+    // Returns true when an F7 in the event ended the stream's SysEx.
+    bool Display_SysEx_Event(const PortMidiEventMBS& event, size_t k);
+    void Pace_SysEx_Event();
+    // Whether stream k is inside a SysEx (kept across ticks, per stream).
+    bool InSysEx(size_t k) const { return k < streamStates_.size() && streamStates_[k].SysEx_Mode; }
+
 private:
     void CreateControls();
     void AddMenuHandlers();
@@ -77,6 +88,25 @@ private:
     void LayoutStep();
     void RestoreStoredOptionsAndPlacement();
     void RebuildDeviceSet(const QString& variant);
+
+    // What the display keeps per input stream, index by index with the arrays.
+    struct StreamDisplayState {
+        bool SysEx_Mode = false;
+        std::optional<uint32_t> device; // the stream's interned device name
+    };
+    StreamDisplayState& StreamState(size_t k);
+    // A new device set: every SysEx in progress ends, names are interned afresh.
+    void ForgetStreamStates() { streamStates_.clear(); }
+    void AppendDataRow(const DataRow& row);
+    void ShowOverflow(size_t k);
+    // Tells the view about the rows appended so far and scrolls as they asked.
+    void PublishDataRows();
+    void RepaintNow();
+
+    std::vector<StreamDisplayState> streamStates_;
+    SysExPacing pacing_;
+    PortMidiEventMBS event_;  // the tick's event, replaced by each read
+    int pendingScrollRow_ = -1;
 
     Timer* timer1_ = nullptr;
     Timer* timer2_ = nullptr;

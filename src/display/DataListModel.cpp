@@ -9,7 +9,7 @@ const QStringList& DataListModel::Headings()
 
 int DataListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : 0;
+    return parent.isValid() ? 0 : published_;
 }
 
 int DataListModel::columnCount(const QModelIndex& parent) const
@@ -17,9 +17,23 @@ int DataListModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : kColumnCount;
 }
 
-QVariant DataListModel::data(const QModelIndex&, int) const
+QVariant DataListModel::data(const QModelIndex& index, int role) const
 {
-    return {};
+    if (!index.isValid() || index.row() >= published_ || index.column() >= kColumnCount)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return Text(index.row(), index.column());
+    case TagRole:
+        return Tag(index.row(), index.column());
+    case Qt::ForegroundRole:
+        if (const auto colour = TagColour(Tag(index.row(), index.column())))
+            return *colour;
+        return {};
+    default:
+        return {};
+    }
 }
 
 QVariant DataListModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -29,8 +43,56 @@ QVariant DataListModel::headerData(int section, Qt::Orientation orientation, int
     return {};
 }
 
+uint32_t DataListModel::InternDevice(const QString& name)
+{
+    const auto found = deviceIndex_.constFind(name);
+    if (found != deviceIndex_.constEnd())
+        return *found;
+    const auto index = static_cast<uint32_t>(deviceNames_.size());
+    deviceNames_.append(name);
+    deviceIndex_.insert(name, index);
+    return index;
+}
+
+int DataListModel::AppendRow(const DataRow& row)
+{
+    rows_.push_back(row);
+    return static_cast<int>(rows_.size()) - 1;
+}
+
+void DataListModel::Publish()
+{
+    const int stored = StoredRowCount();
+    if (stored == published_)
+        return;
+    beginInsertRows({}, published_, stored - 1);
+    published_ = stored;
+    endInsertRows();
+}
+
+QString DataListModel::Text(int row, int column) const
+{
+    const DataRow& stored = Row(row);
+    return CellText(stored, column, deviceNames_[static_cast<qsizetype>(stored.device)]);
+}
+
+QString DataListModel::Tag(int row, int column) const
+{
+    return CellTag(Row(row), column);
+}
+
+QString DataListModel::RowAsText(int row) const
+{
+    QStringList cells;
+    for (int column = 0; column < kColumnCount; ++column)
+        cells << Text(row, column);
+    return cells.join(QLatin1Char('\t'));
+}
+
 void DataListModel::RemoveAllRows()
 {
     beginResetModel();
+    rows_.clear();
+    published_ = 0;
     endResetModel();
 }

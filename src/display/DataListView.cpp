@@ -1,39 +1,260 @@
 #include "display/DataListView.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
-#include <QResizeEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include "display/DataListAccessible.h"
+
+namespace {
+constexpr int kCellPadding = 3;
+}
 
 DataListView::DataListView(QWidget* parent)
-    : QTableView(parent)
+    : QAbstractScrollArea(parent)
 {
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setDragDropMode(QAbstractItemView::NoDragDrop);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DataListAccessible::InstallFactory();
+    setFocusPolicy(Qt::StrongFocus);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setShowGrid(false);
-    setWordWrap(false);
     setAttribute(Qt::WA_MacShowFocusRect, false);
     // Transparent background: the group box shows through.
     viewport()->setAutoFillBackground(false);
-    verticalHeader()->hide();
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    horizontalHeader()->setStretchLastSection(false);
-    horizontalHeader()->setHighlightSections(false);
+    rowHeight_ = fontMetrics().height() + 4;
+    verticalScrollBar()->setSingleStep(1);
+
+    header_ = new QHeaderView(Qt::Horizontal, this);
+    header_->setSectionResizeMode(QHeaderView::Interactive);
+    header_->setStretchLastSection(false);
+    header_->setHighlightSections(false);
+    header_->setSectionsClickable(false);
+    header_->setFocusPolicy(Qt::NoFocus);
+    connect(header_, &QHeaderView::sectionResized, viewport(), qOverload<>(&QWidget::update));
+}
+
+DataListView::~DataListView() = default;
+
+void DataListView::setModel(QAbstractItemModel* model)
+{
+    if (model_)
+        disconnect(model_, nullptr, this, nullptr);
+    model_ = model;
+    header_->setModel(model);
+    if (model_) {
+        connect(model_, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { OnRowsInserted(first, last); });
+        connect(model_, &QAbstractItemModel::modelReset, this, &DataListView::OnModelReset);
+        connect(model_, &QAbstractItemModel::dataChanged, viewport(), qOverload<>(&QWidget::update));
+    }
+    LayoutHeader();
+    ApplyColumnWidths();
+    OnModelReset();
+}
+
+int DataListView::rowCount() const
+{
+    return model_ ? model_->rowCount() : 0;
+}
+
+int DataListView::columnWidth(int column) const
+{
+    return header_->sectionSize(column);
+}
+
+void DataListView::setColumnWidth(int column, int width)
+{
+    header_->resizeSection(column, width);
+}
+
+int DataListView::VisibleRowCount() const
+{
+    return qMax(1, viewport()->height() / rowHeight_);
+}
+
+int DataListView::ScrollPosition() const
+{
+    return verticalScrollBar()->value();
+}
+
+void DataListView::SetScrollPosition(int row)
+{
+    verticalScrollBar()->setValue(row); // the bar clamps to the last page
+}
+
+void DataListView::UpdateScrollRange()
+{
+    QScrollBar* bar = verticalScrollBar();
+    bar->setPageStep(VisibleRowCount());
+    bar->setRange(0, qMax(0, rowCount() - VisibleRowCount()));
+}
+
+void DataListView::OnRowsInserted(int first, int last)
+{
+    UpdateScrollRange();
+    if (first <= ScrollPosition() + VisibleRowCount())
+        viewport()->update();
+    if (QAccessible::isActive()) {
+        QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::RowsInserted);
+        event.setFirstRow(first);
+        event.setLastRow(last);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void DataListView::OnModelReset()
+{
+    if (QAccessible::isActive()) {
+        QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::ModelReset);
+        QAccessible::updateAccessibility(&event);
+    }
+    selectedRow_ = -1;
+    UpdateScrollRange();
+    viewport()->update();
+}
+
+int DataListView::RowAt(int viewportY) const
+{
+    if (viewportY < 0)
+        return -1;
+    const int row = ScrollPosition() + viewportY / rowHeight_;
+    return row < rowCount() ? row : -1;
+}
+
+QRect DataListView::CellRect(int row, int column) const
+{
+    const int y = (row - ScrollPosition()) * rowHeight_;
+    return QRect(header_->sectionViewportPosition(column), y, header_->sectionSize(column), rowHeight_);
+}
+
+void DataListView::SelectRow(int row)
+{
+    const int chosen = row >= 0 && row < rowCount() ? row : -1;
+    if (chosen == selectedRow_)
+        return;
+    selectedRow_ = chosen;
+    viewport()->update();
+    emit selectedRowChanged(selectedRow_);
+    if (chosen >= 0 && QAccessible::isActive()) {
+        if (QAccessibleInterface* table = QAccessible::queryAccessibleInterface(this)) {
+            if (QAccessibleInterface* cell = table->tableInterface()->cellAt(chosen, 0)) {
+                QAccessibleEvent focus(cell, QAccessible::Focus);
+                QAccessible::updateAccessibility(&focus);
+            }
+        }
+    }
+}
+
+void DataListView::MoveSelectionTo(int row)
+{
+    if (rowCount() == 0)
+        return;
+    row = qBound(0, row, rowCount() - 1);
+    SelectRow(row);
+    if (row < ScrollPosition())
+        SetScrollPosition(row);
+    else if (row >= ScrollPosition() + VisibleRowCount())
+        SetScrollPosition(row - VisibleRowCount() + 1);
+}
+
+void DataListView::CopySelectedRow() const
+{
+    if (selectedRow_ < 0 || !model_)
+        return;
+    QStringList cells;
+    for (int column = 0; column < model_->columnCount(); ++column)
+        cells << model_->index(selectedRow_, column).data().toString();
+    QGuiApplication::clipboard()->setText(cells.join(QLatin1Char('\t')));
+}
+
+void DataListView::paintEvent(QPaintEvent*)
+{
+    if (!model_)
+        return;
+    QPainter painter(viewport());
+    const QPalette& colours = palette();
+    const int first = ScrollPosition();
+    const int last = qMin(rowCount() - 1, first + viewport()->height() / rowHeight_);
+    const int columns = model_->columnCount();
+    for (int row = first; row <= last; ++row) {
+        const bool selected = row == selectedRow_;
+        if (selected)
+            painter.fillRect(QRect(0, (row - first) * rowHeight_, viewport()->width(), rowHeight_),
+                colours.brush(hasFocus() ? QPalette::Active : QPalette::Inactive, QPalette::Highlight));
+        for (int column = 0; column < columns; ++column) {
+            const QModelIndex index = model_->index(row, column);
+            const QString text = index.data(Qt::DisplayRole).toString();
+            if (text.isEmpty())
+                continue;
+            // The cell's tag decides its colour; untagged cells keep the list's own.
+            const QVariant tagged = index.data(Qt::ForegroundRole);
+            painter.setPen(tagged.isValid() ? tagged.value<QColor>()
+                                            : colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
+            const QRect cell = CellRect(row, column).adjusted(kCellPadding, 0, -kCellPadding, 0);
+            painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
+                painter.fontMetrics().elidedText(text, Qt::ElideRight, cell.width()));
+        }
+    }
 }
 
 void DataListView::resizeEvent(QResizeEvent* event)
 {
-    QTableView::resizeEvent(event);
+    QAbstractScrollArea::resizeEvent(event);
+    LayoutHeader();
     ApplyColumnWidths();
+    UpdateScrollRange();
+}
+
+void DataListView::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
+
+void DataListView::mousePressEvent(QMouseEvent* event)
+{
+    setFocus(Qt::MouseFocusReason);
+    SelectRow(RowAt(event->position().toPoint().y()));
+}
+
+void DataListView::keyPressEvent(QKeyEvent* event)
+{
+    if (event == QKeySequence::Copy) {
+        CopySelectedRow();
+        return;
+    }
+    const int current = selectedRow_ < 0 ? ScrollPosition() - 1 : selectedRow_;
+    switch (event->key()) {
+    case Qt::Key_Up: MoveSelectionTo(selectedRow_ < 0 ? ScrollPosition() : current - 1); return;
+    case Qt::Key_Down: MoveSelectionTo(current + 1); return;
+    case Qt::Key_PageUp: MoveSelectionTo(current - VisibleRowCount()); return;
+    case Qt::Key_PageDown: MoveSelectionTo(current + VisibleRowCount()); return;
+    case Qt::Key_Home: MoveSelectionTo(0); return;
+    case Qt::Key_End: MoveSelectionTo(rowCount() - 1); return;
+    default: QAbstractScrollArea::keyPressEvent(event);
+    }
+}
+
+bool DataListView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        rowHeight_ = fontMetrics().height() + 4;
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void DataListView::LayoutHeader()
+{
+    const int height = header_->sizeHint().height();
+    setViewportMargins(0, height, 0, 0);
+    const QRect area = viewport()->geometry();
+    header_->setGeometry(area.left(), area.top() - height, area.width(), height);
 }
 
 void DataListView::ApplyColumnWidths()
 {
-    if (!model())
+    if (!model_)
         return;
     const QStringList widths = QString::fromLatin1(kColumnWidths).split(QLatin1Char(','));
     const int ownWidths = static_cast<int>(widths.size());
@@ -47,10 +268,10 @@ void DataListView::ApplyColumnWidths()
     for (int column = 0; column < ownWidths; ++column)
         used += columnWidth(column);
     // The columns without a width of their own share the rest equally.
-    const int shared = model()->columnCount() - ownWidths;
+    const int shared = model_->columnCount() - ownWidths;
     if (shared <= 0)
         return;
     const int each = qMax(0, (viewport()->width() - used) / shared);
-    for (int column = ownWidths; column < model()->columnCount(); ++column)
+    for (int column = ownWidths; column < model_->columnCount(); ++column)
         setColumnWidth(column, each);
 }

@@ -1,22 +1,72 @@
 #pragma once
 
-#include <QTableView>
+#include <QAbstractScrollArea>
 
-// The data list's view: a list box with a header row, user-resizable columns
-// of 60, 190, 110 and 40 pixels, and the last two columns sharing what is left.
-class DataListView : public QTableView {
+class QAbstractItemModel;
+class QHeaderView;
+
+// The data list's view: a header row with user-resizable columns above rows
+// of fixed height. Only the rows in sight are ever looked at, so appending,
+// scrolling and painting cost the same with ten rows or ten million (a stock
+// QTableView keeps a header section per row and walks all of them after each
+// insertion). One row can be selected; Ctrl+C copies it as tab-separated
+// text; screen readers see every row and cell through DataListAccessible.
+class DataListView : public QAbstractScrollArea {
     Q_OBJECT
 public:
     explicit DataListView(QWidget* parent = nullptr);
+    ~DataListView() override;
 
-    // The design's column widths, as the list takes them.
+    // The design's column widths; the columns after them share what is left.
     static constexpr const char* kColumnWidths = "60, 190, 110, 40";
 
+    void setModel(QAbstractItemModel* model);
+    QAbstractItemModel* model() const { return model_; }
+    QHeaderView* horizontalHeader() const { return header_; }
+
+    int rowCount() const;
+    int rowHeight() const { return rowHeight_; }
+    int columnWidth(int column) const;
+    void setColumnWidth(int column, int width);
+
+    // The scroll position is the index of the top visible row. Setting it to
+    // a row the list cannot scroll that far shows the last page instead.
+    int ScrollPosition() const;
+    void SetScrollPosition(int row);
+    // Rows wholly in sight.
+    int VisibleRowCount() const;
+
+    // -1 when no row is selected.
+    int SelectedRow() const { return selectedRow_; }
+    void SelectRow(int row);
+
+    int RowAt(int viewportY) const;
+    QRect CellRect(int row, int column) const; // in viewport coordinates
+
+    void CopySelectedRow() const;
+
+signals:
+    void selectedRowChanged(int row);
+
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
+    void OnRowsInserted(int first, int last);
+    void OnModelReset();
+    void UpdateScrollRange();
+    void LayoutHeader();
     void ApplyColumnWidths();
+    void MoveSelectionTo(int row);
 
+    QAbstractItemModel* model_ = nullptr;
+    QHeaderView* header_ = nullptr;
+    int rowHeight_ = 0;
+    int selectedRow_ = -1;
     bool designWidthsApplied_ = false;
 };

@@ -48,6 +48,7 @@ void Window1::RebuildDeviceSet(const QString& variant)
     listbox1_->clear();
     ARRAY_MIDI_Stream.clear(); // closes every stream of the previous scan
     ARRAY_MIDI_Device_Name.clear();
+    ForgetStreamStates();
 
     PortMidiMBS::ReInitialize();
     const int count = PortMidiMBS::CountDevices();

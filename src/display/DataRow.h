@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+// One row of the data list, stored compactly: what arrived, when, from which
+// device (an index into the interned device names) and the bytes that matter.
+// Texts and colours are made from it when a cell is drawn or read.
+enum class RowKind : uint8_t {
+    Message,     // one MIDI message, decoded by its status byte
+    SysExStart,  // the F0 that starts a SysEx
+    SysExByte,   // one data byte of a SysEx (in data1)
+    SysExEnd,    // the F7 that ends it
+    Overflow,    // the device's input queue overflowed: messages were lost
+};
+
+struct DataRow {
+    int32_t when = 0;    // PortMidi milliseconds
+    uint32_t device = 0; // interned device name
+    RowKind kind = RowKind::Message;
+    uint8_t status = 0;
+    uint8_t data1 = 0;
+    uint8_t data2 = 0;
+};
+static_assert(sizeof(DataRow) == 12, "rows stay small: millions of them are kept");
+
+inline constexpr int kDataListColumns = 6;
+
+// The text of a note number: "60 (C 5)"; sharps only, octave 0 at note 0.
+QString Note_Text(int note);
+
+// The text of one cell; the device name comes from the caller.
+QString CellText(const DataRow& row, int column, const QString& deviceName);
+
+// The colour word a cell carries in its tag ("Red", "Blue", "LightGreen",
+// "DarkGreen"), or the empty text for a cell without one.
+QString CellTag(const DataRow& row, int column);
+
+// The colour a cell's text is drawn in for its tag, or none for the list's
+// default colour.
+std::optional<QColor> TagColour(const QString& tag);
+
+// Whether appending the row scrolls the list to it (system messages do not).
+bool ScrollsIntoView(const DataRow& row);

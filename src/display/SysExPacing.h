@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+// The counters a display tick keeps while SysEx streams in. Under "windows"
+// the window is repainted with the 10th SysEx event of a tick and every 50th
+// after that, so that a long dump shows progress while the tick runs. The
+// delay counters are kept as well, but the tick never sleeps: a dump arrives
+// at up to 3,125 bytes a second and must be read as fast as it comes.
+struct SysExPacing {
+    enum class Repaint { None, First, Further };
+
+    int64_t Delay_Count = 0;
+    int64_t Refresh_Count = 0;
+    int64_t First_Refresh_Done = 0;
+
+    // Counts one SysEx event under the OS flag; says whether to repaint now.
+    Repaint Pace(const QString& os);
+};

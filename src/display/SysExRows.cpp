@@ -1,0 +1,29 @@
+#include "display/SysExRows.h"
+
+SysExEventRows RowsForSysExEvent(uint32_t message, int32_t when, uint32_t device)
+{
+    SysExEventRows out;
+    for (int position = 0; position < 4; ++position) {
+        const auto byte = static_cast<uint8_t>(message >> (8 * position));
+        DataRow& row = out.rows[static_cast<size_t>(out.count++)];
+        if (byte == 0xF7) {
+            row.kind = RowKind::SysExEnd;
+            out.ended = true;
+            break;
+        }
+        if (byte >= 0xF8) {
+            row = DataRow { when, device, RowKind::Message, byte, 0, 0 };
+        } else if (position == 0 && byte == 0xF0) {
+            row = DataRow { when, device, RowKind::SysExStart, byte, 0, 0 };
+        } else {
+            row.kind = RowKind::SysExByte;
+            row.data1 = byte;
+        }
+    }
+    return out;
+}
+
+bool CutsSysExShort(int lowByte)
+{
+    return lowByte >= 0x80 && lowByte < 0xF8 && lowByte != 0xF0 && lowByte != 0xF7;
+}
