@@ -1,0 +1,516 @@
+// The data display: how events become rows, their texts and colours, SysEx
+// across events, ticks and streams, and the display tick on the main window.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "LogCapture.h"
+#include "TestWindow.h"
+#include "app/Module1.h"
+#include "display/DataListModel.h"
+#include "display/DataListView.h"
+#include "display/DataRow.h"
+#include "display/SysExPacing.h"
+#include "display/SysExRows.h"
+#include "midi/WindowsMidiMBS.h"
+#include "standin.h"
+
+namespace {
+
+QStringList Cells(const DataRow& row, const QString& device = QStringLiteral("Dev"))
+{
+    QStringList cells;
+    for (int column = 0; column < kDataListColumns; ++column)
+        cells << CellText(row, column, device);
+    return cells;
+}
+
+QStringList Tags(const DataRow& row)
+{
+    QStringList tags;
+    for (int column = 0; column < kDataListColumns; ++column)
+        tags << CellTag(row, column);
+    return tags;
+}
+
+DataRow Message(uint8_t status, uint8_t data1 = 0, uint8_t data2 = 0, int32_t when = 1234)
+{
+    return DataRow { when, 0, RowKind::Message, status, data1, data2 };
+}
+
+struct MessageCase {
+    const char* what;
+    DataRow row;
+    QStringList cells;
+    QString tag;        // on every filled cell
+    bool scrolls;
+};
+
+void PrintTo(const MessageCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class MessageRowTest : public testing::TestWithParam<MessageCase> {};
+
+TEST_P(MessageRowTest, EachMessageGetsItsTextsTagsAndScrolling)
+{
+    const MessageCase& c = GetParam();
+    EXPECT_EQ(Cells(c.row), c.cells);
+    QStringList expectedTags;
+    for (const QString& cell : c.cells)
+        expectedTags << (cell.isEmpty() ? QString() : c.tag);
+    EXPECT_EQ(Tags(c.row), expectedTags);
+    EXPECT_EQ(ScrollsIntoView(c.row), c.scrolls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, MessageRowTest, testing::Values(
+    MessageCase { "note on", Message(0x90, 60, 100), { "1234", "Dev", "Note On", "1", "60 (C 5)", "100" }, "LightGreen", true },
+    MessageCase { "note on velocity 0 stays note on", Message(0x90, 61, 0), { "1234", "Dev", "Note On", "1", "61 (C# 5)", "0" }, "LightGreen", true },
+    MessageCase { "note off channel 16", Message(0x8F, 0, 64), { "1234", "Dev", "Note Off", "16", "0 (C 0)", "64" }, "DarkGreen", true },
+    MessageCase { "poly aftertouch", Message(0xA2, 60, 32), { "1234", "Dev", "Aftertouch", "3", "60 (C 5)", "32" }, "", true },
+    MessageCase { "control change", Message(0xB0, 7, 100), { "1234", "Dev", "Control Change", "1", "7", "100" }, "Blue", true },
+    MessageCase { "program 0 on channel 6", Message(0xC5, 0), { "1234", "Dev", "Program Change", "6", "0", "" }, "Red", true },
+    MessageCase { "channel aftertouch", Message(0xD3, 5), { "1234", "Dev", "Channel Aftertouch", "4", "5", "0" }, "", true },
+    MessageCase { "pitch bend centre as two bytes", Message(0xE0, 0, 64), { "1234", "Dev", "Pitch Bend", "1", "0", "64" }, "", true },
+    MessageCase { "data byte where status belongs", Message(0x01, 2, 3), { "1234", "Dev", "1", "2", "2", "3" }, "", true },
+    MessageCase { "seven-digit time", Message(0x90, 127, 1, 9876543), { "9876543", "Dev", "Note On", "1", "127 (G 10)", "1" }, "LightGreen", true },
+    MessageCase { "mtc quarter frame", Message(0xF1, 0x35), { "1234", "Dev", "MTC Quarter Frame", "--", "53", "--" }, "", false },
+    MessageCase { "song position", Message(0xF2, 16, 32), { "1234", "Dev", "Song Position", "--", "16", "32" }, "", false },
+    MessageCase { "song select", Message(0xF3, 7), { "1234", "Dev", "Song Select", "--", "7", "--" }, "", false },
+    MessageCase { "undefined F4", Message(0xF4), { "1234", "Dev", "Undefined", "--", "--", "--" }, "", false },
+    MessageCase { "undefined F5", Message(0xF5), { "1234", "Dev", "Undefined", "--", "--", "--" }, "", false },
+    MessageCase { "tune request", Message(0xF6), { "1234", "Dev", "Tune Request", "--", "--", "--" }, "", false },
+    MessageCase { "end byte outside sysex", Message(0xF7), { "1234", "Dev", "SysEx end byte:247", "--", "--", "--" }, "", false },
+    MessageCase { "timing clock", Message(0xF8), { "1234", "Dev", "Timing Clock", "--", "--", "--" }, "", false },
+    MessageCase { "undefined F9", Message(0xF9), { "1234", "Dev", "Undefined", "--", "--", "--" }, "", false },
+    MessageCase { "start", Message(0xFA), { "1234", "Dev", "Start", "--", "--", "--" }, "", false },
+    MessageCase { "continue", Message(0xFB), { "1234", "Dev", "Continue", "--", "--", "--" }, "", false },
+    MessageCase { "stop", Message(0xFC), { "1234", "Dev", "Stop", "--", "--", "--" }, "", false },
+    MessageCase { "undefined FD", Message(0xFD), { "1234", "Dev", "Undefined", "--", "--", "--" }, "", false },
+    MessageCase { "active sensing", Message(0xFE), { "1234", "Dev", "Active Sensing", "--", "--", "--" }, "", false },
+    MessageCase { "system reset", Message(0xFF), { "1234", "Dev", "System Reset", "--", "--", "--" }, "", false },
+    MessageCase { "sysex start row", DataRow { 55, 0, RowKind::SysExStart, 0xF0, 0, 0 }, { "55", "Dev", "SysEx start byte:240", "", "", "" }, "", true },
+    MessageCase { "sysex byte 0", DataRow { 55, 0, RowKind::SysExByte, 0, 0, 0 }, { "", "", "SysEx byte:0", "", "", "" }, "", true },
+    MessageCase { "sysex end row", DataRow { 55, 0, RowKind::SysExEnd, 0xF7, 0, 0 }, { "", "", "SysEx end byte:247", "", "", "" }, "", true },
+    MessageCase { "overflow", DataRow { 55, 0, RowKind::Overflow, 0, 0, 0 }, { "", "Dev", "Buffer Overflow", "", "", "" }, "", true }
+), [](const auto& info) {
+    std::string name;
+    for (const char* c = info.param.what; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+});
+
+TEST(NoteText, SharpsOnlyWithOctavesFromZero)
+{
+    const std::vector<std::pair<int, QString>> cases {
+        { 0, "0 (C 0)" }, { 11, "11 (B 0)" }, { 60, "60 (C 5)" }, { 61, "61 (C# 5)" }, { 127, "127 (G 10)" } };
+    for (const auto& [note, text] : cases)
+        EXPECT_EQ(Note_Text(note), text);
+}
+
+TEST(TagColours, FourWordsHaveColoursAndAnythingElseKeepsTheDefault)
+{
+    EXPECT_EQ(TagColour("Red"), QColor(0xFF0000));
+    EXPECT_EQ(TagColour("Blue"), QColor(0x198CDD));
+    EXPECT_EQ(TagColour("LightGreen"), QColor(0x06FF06));
+    EXPECT_EQ(TagColour("DarkGreen"), QColor(0x0C9449));
+    for (const char* other : { "", "red", "Green", "Purple" })
+        EXPECT_FALSE(TagColour(other).has_value()) << other;
+}
+
+// Rows of one SysEx event, as "start", "byte:N", "end" or a message's event text.
+QStringList Describe(const SysExEventRows& made)
+{
+    QStringList out;
+    for (int i = 0; i < made.count; ++i) {
+        const DataRow& row = made.rows[static_cast<size_t>(i)];
+        switch (row.kind) {
+        case RowKind::SysExStart: out << QStringLiteral("start@%1").arg(row.when); break;
+        case RowKind::SysExByte: out << QStringLiteral("byte:%1").arg(row.data1); break;
+        case RowKind::SysExEnd: out << "end"; break;
+        default: out << CellText(row, 2, {}) + "@" + QString::number(row.when); break;
+        }
+    }
+    return out;
+}
+
+TEST(SysExRows, EachEventGivesItsBytesInOrderUntilTheEndByte)
+{
+    const std::vector<std::tuple<uint32_t, QStringList, bool>> cases {
+        { 0x4C1043F0, { "start@7", "byte:67", "byte:16", "byte:76" }, false },
+        { 0x007E0000, { "byte:0", "byte:0", "byte:126", "byte:0" }, false },
+        { 0xF7010002, { "byte:2", "byte:0", "byte:1", "end" }, true },
+        { 0x00F77EF0, { "start@7", "byte:126", "end" }, true },
+        { 0x000000F7, { "end" }, true },
+        { 0x030201F8, { "Timing Clock@7", "byte:1", "byte:2", "byte:3" }, false },
+        { 0x0302F801, { "byte:1", "Timing Clock@7", "byte:2", "byte:3" }, false },
+        { 0x03F80201, { "byte:1", "byte:2", "Timing Clock@7", "byte:3" }, false },
+        { 0xF8030201, { "byte:1", "byte:2", "byte:3", "Timing Clock@7" }, false },
+        { 0x00F7FA00, { "byte:0", "Start@7", "end" }, true },
+        { 0x0302F001, { "byte:1", "byte:240", "byte:2", "byte:3" }, false },
+    };
+    for (const auto& [message, rows, ended] : cases) {
+        const SysExEventRows made = RowsForSysExEvent(message, 7, 0);
+        EXPECT_EQ(Describe(made), rows) << std::hex << message;
+        EXPECT_EQ(made.ended, ended) << std::hex << message;
+    }
+}
+
+TEST(SysExRows, OnlyNonRealTimeStatusBytesOtherThanStartAndEndCutASysExShort)
+{
+    for (int byte = 0; byte < 256; ++byte) {
+        const bool expected = (byte >= 0x80 && byte <= 0xEF) || (byte >= 0xF1 && byte <= 0xF6);
+        EXPECT_EQ(CutsSysExShort(byte), expected) << byte;
+    }
+}
+
+TEST(SysExPacingCounters, WindowsRepaintsWithThe10thEventAndEvery50thAfter)
+{
+    SysExPacing pacing;
+    std::vector<int> first, further;
+    for (int event = 1; event <= 120; ++event) {
+        switch (pacing.Pace("windows")) {
+        case SysExPacing::Repaint::First: first.push_back(event); break;
+        case SysExPacing::Repaint::Further: further.push_back(event); break;
+        case SysExPacing::Repaint::None: break;
+        }
+    }
+    EXPECT_EQ(first, std::vector<int> { 10 });
+    EXPECT_EQ(further, (std::vector<int> { 60, 110 }));
+    EXPECT_EQ(pacing.Delay_Count, 0); // 120 is a multiple of 5
+
+    SysExPacing mac;
+    for (int event = 1; event <= 30; ++event)
+        EXPECT_EQ(mac.Pace("mac"), SysExPacing::Repaint::None);
+    EXPECT_EQ(mac.Delay_Count, 0); // wrapped with the 15th and the 30th
+}
+
+// The main window with devices from the stand-in, ticked by hand.
+class DisplayTickTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        standin::Reset();
+        standin::SetTime(5000);
+    }
+    void TearDown() override
+    {
+        EndProgram(window);
+        EXPECT_EQ(standin::InvalidStreamCalls(), 0);
+        standin::Reset();
+    }
+
+    void Start(std::initializer_list<const char*> inputs, const QString& description = kMacDescription)
+    {
+        for (const char* name : inputs)
+            standin::AddInput(name);
+        window = StartProgram(description);
+        window->Timer2_Check_New_Devices().Fire(); // the first scan opens the streams
+        log.Clear();
+    }
+    void Tick() { window->Timer1_Display_MIDI_Input_Data().Fire(); }
+    void Send(const char* device, std::vector<uint8_t> bytes) { ASSERT_TRUE(standin::Send(device, bytes)); }
+
+    DataListModel& List() const { return window->DataList(); }
+    QStringList Row(int row) const
+    {
+        QStringList cells;
+        for (int column = 0; column < kDataListColumns; ++column)
+            cells << List().Text(row, column);
+        return cells;
+    }
+    // Column 2 of every row, the quickest way to read what the list shows.
+    QStringList Events() const
+    {
+        QStringList events;
+        for (int row = 0; row < List().rowCount(); ++row)
+            events << List().Text(row, 2);
+        return events;
+    }
+
+    LogCapture log;
+    std::unique_ptr<Window1> window;
+};
+
+TEST_F(DisplayTickTest, ANoteOnBecomesOneRowAndOneLogLine)
+{
+    Start({ "Keys" });
+    Send("Keys", { 0x90, 0x3C, 0x64 });
+    std::vector<Timer::RunMode> scanModeWhileReading;
+    SetDebugLogSink([&](const QString&) { scanModeWhileReading.push_back(window->Timer2_Check_New_Devices().runMode()); });
+    Tick();
+    SetDebugLogSink({});
+    EXPECT_EQ(scanModeWhileReading, std::vector<Timer::RunMode> { Timer::RunMode::Off });
+    EXPECT_EQ(window->Timer2_Check_New_Devices().runMode(), Timer::RunMode::Repeating);
+    ASSERT_EQ(List().rowCount(), 1);
+    EXPECT_EQ(Row(0), QStringList({ "5000", "Keys", "Note On", "1", "60 (C 5)", "100" }));
+    EXPECT_EQ(List().Tag(0, 5), "LightGreen");
+}
+
+TEST_F(DisplayTickTest, TheLogLineShowsTheFourBytes)
+{
+    Start({ "Keys" });
+    Send("Keys", { 0x90, 0x3C, 0x64, 0xF0, 0x01, 0x02, 0x03, 0x04 });
+    Tick();
+    EXPECT_EQ(log.Lines(), QStringList({ "MIDI: 144 60 100 0", "MIDI: 240 1 2 3" }));
+}
+
+TEST_F(DisplayTickTest, AnEmptyTickPutsAStoppedScanTimerBackToRepeating)
+{
+    Start({});
+    window->Timer2_Check_New_Devices().setRunMode(Timer::RunMode::Off);
+    Tick();
+    EXPECT_EQ(window->Timer2_Check_New_Devices().runMode(), Timer::RunMode::Repeating);
+    EXPECT_EQ(List().rowCount(), 0);
+}
+
+TEST_F(DisplayTickTest, StreamsAreDrainedInIndexOrder)
+{
+    Start({ "A", "B" });
+    standin::SetTime(10);
+    Send("B", { 0x90, 0x01, 0x01 });
+    standin::SetTime(20);
+    Send("A", { 0x90, 0x02, 0x02 });
+    standin::SetTime(30);
+    Send("B", { 0x90, 0x03, 0x03 });
+    Tick();
+    QStringList order;
+    for (int row = 0; row < List().rowCount(); ++row)
+        order << List().Text(row, 1) + "@" + List().Text(row, 0);
+    EXPECT_EQ(order, QStringList({ "A@20", "B@10", "B@30" }));
+}
+
+TEST_F(DisplayTickTest, ASysExReadInOneTickEndsTheStreamForThatTick)
+{
+    Start({ "Synth" });
+    Send("Synth", { 0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0x02, 0x00, 0x01, 0xF7, 0x90, 0x3C, 0x64 });
+    Tick();
+    EXPECT_EQ(Events(), QStringList({ "SysEx start byte:240", "SysEx byte:67", "SysEx byte:16", "SysEx byte:76",
+        "SysEx byte:0", "SysEx byte:0", "SysEx byte:126", "SysEx byte:0", "SysEx byte:2", "SysEx byte:0",
+        "SysEx byte:1", "SysEx end byte:247" }));
+    EXPECT_EQ(Row(0), QStringList({ "5000", "Synth", "SysEx start byte:240", "", "", "" }));
+    EXPECT_EQ(Row(1), QStringList({ "", "", "SysEx byte:67", "", "", "" }));
+    EXPECT_EQ(log.Lines().size(), 3);
+    Tick();
+    EXPECT_EQ(List().Text(12, 2), "Note On") << "what waited behind the SysEx comes with the next tick";
+}
+
+TEST_F(DisplayTickTest, ASysExSpreadOverThreeTicksStaysASysEx)
+{
+    Start({ "Synth" });
+    Send("Synth", { 0xF0, 0x01, 0x02, 0x03 });
+    Tick();
+    Send("Synth", { 0x04, 0x05, 0x06, 0x07 });
+    Tick();
+    Send("Synth", { 0x08, 0xF7 });
+    Tick();
+    EXPECT_EQ(Events(), QStringList({ "SysEx start byte:240", "SysEx byte:1", "SysEx byte:2", "SysEx byte:3",
+        "SysEx byte:4", "SysEx byte:5", "SysEx byte:6", "SysEx byte:7", "SysEx byte:8", "SysEx end byte:247" }));
+    EXPECT_FALSE(window->InSysEx(0));
+}
+
+TEST_F(DisplayTickTest, OneStreamsSysExNeverSwallowsAnotherStreamsNotes)
+{
+    Start({ "Synth", "Keys" });
+    Send("Synth", { 0xF0, 0x01, 0x02, 0x03 });
+    Send("Keys", { 0x90, 0x3C, 0x64 });
+    Tick();
+    Send("Keys", { 0x80, 0x3C, 0x00 });
+    Send("Synth", { 0x04, 0xF7 });
+    Tick();
+    EXPECT_EQ(Events(), QStringList({ "SysEx start byte:240", "SysEx byte:1", "SysEx byte:2", "SysEx byte:3",
+        "Note On", "SysEx byte:4", "SysEx end byte:247", "Note Off" }));
+    EXPECT_EQ(List().Text(4, 1), "Keys");
+}
+
+TEST_F(DisplayTickTest, ClockBytesInsideASysExAreClockRowsAndTheSysExGoesOn)
+{
+    Start({ "Synth" });
+    Send("Synth", { 0xF0, 0xF8, 0x01, 0x02, 0x03, 0xF8, 0x04, 0xF7 });
+    Tick();
+    EXPECT_EQ(Events(), QStringList({ "SysEx start byte:240", "Timing Clock", "SysEx byte:1", "SysEx byte:2",
+        "SysEx byte:3", "Timing Clock", "SysEx byte:4", "SysEx end byte:247" }));
+    EXPECT_EQ(Row(5), QStringList({ "5000", "Synth", "Timing Clock", "--", "--", "--" }));
+}
+
+TEST_F(DisplayTickTest, ASysExCutShortByANoteOnShowsTheNote)
+{
+    Start({ "Synth" });
+    Send("Synth", { 0xF0, 0x01, 0x02, 0x03, 0x04, 0x90, 0x3C, 0x64 });
+    Tick();
+    EXPECT_EQ(Events().last(), "Note On");
+    EXPECT_FALSE(window->InSysEx(0));
+    Send("Synth", { 0x01, 0x02 }); // running status, not SysEx bytes
+    Tick();
+    EXPECT_EQ(Events().last(), "Note On");
+    EXPECT_EQ(List().Text(List().rowCount() - 1, 4), "1 (C# 0)");
+}
+
+TEST_F(DisplayTickTest, ANewStartByteInsideASysExStartsANewOne)
+{
+    Start({ "Synth" });
+    Send("Synth", { 0xF0, 0x01, 0x02, 0x03, 0xF0, 0x05, 0xF7 });
+    Tick();
+    EXPECT_EQ(Events(), QStringList({ "SysEx start byte:240", "SysEx byte:1", "SysEx byte:2", "SysEx byte:3",
+        "SysEx start byte:240", "SysEx byte:5", "SysEx end byte:247" }));
+    EXPECT_EQ(List().Text(4, 1), "Synth");
+}
+
+TEST_F(DisplayTickTest, AnEndByteInTheFirstPositionEndsTheSysEx)
+{
+    Start({ "Synth" });
+    Send("Synth", { 0xF0, 0x01, 0x02, 0x03, 0xF7 });
+    Tick();
+    EXPECT_EQ(Events(), QStringList({ "SysEx start byte:240", "SysEx byte:1", "SysEx byte:2", "SysEx byte:3",
+        "SysEx end byte:247" }));
+}
+
+TEST_F(DisplayTickTest, SysExEventsThatDoNotEndItHandTheScanTimerBack)
+{
+    Start({ "Synth" });
+    Send("Synth", { 0xF0, 0x01, 0x02, 0x03 });
+    Tick();
+    EXPECT_EQ(window->Timer2_Check_New_Devices().runMode(), Timer::RunMode::Repeating);
+}
+
+TEST_F(DisplayTickTest, AnOverflowIsShownAndReadingGoesOn)
+{
+    Start({ "Keys" });
+    Send("Keys", { 0xF0, 0x01 });
+    for (int i = 0; i <= kInputBufferSize; ++i)
+        Send("Keys", { 0x02, 0x03, 0x04, 0x05 });
+    Send("Keys", { 0x06, 0xF7, 0x90, 0x3C, 0x64 });
+    Tick();
+    EXPECT_EQ(Events(), QStringList({ "Buffer Overflow", "Note On" })) << "the rest of the lost SysEx is not shown";
+    EXPECT_EQ(Row(0), QStringList({ "", "Keys", "Buffer Overflow", "", "", "" }));
+    EXPECT_EQ(log.Count("Buffer overflow: Keys"), 1);
+}
+
+TEST_F(DisplayTickTest, UnderWindowsALongSysExRepaintsAsItArrives)
+{
+    standin::AddInput("Synth");
+    WindowsMidiMBS::SetCountSource([] { return 1; });
+    window = StartProgram(kWindowsDescription);
+    window->Timer2_Check_New_Devices().Fire();
+    std::vector<uint8_t> dump { 0xF0 };
+    dump.resize(120 * 4, 0x11); // 120 events, no end byte
+    Send("Synth", dump);
+    log.Clear();
+    Tick();
+    EXPECT_EQ(log.Lines().filter("refresh"), QStringList({ "1st refresh", "2nd+ refresh", "2nd+ refresh" }));
+    EXPECT_EQ(log.IndexOf("1st refresh"), 10) << "after the 10th event's log line";
+    EXPECT_EQ(List().rowCount(), 480);
+}
+
+TEST_F(DisplayTickTest, AStreamThatFailedToOpenReadsAsNoData)
+{
+    standin::AddInput("Broken");
+    standin::AddInput("Keys");
+    standin::SetOpenFails("Broken", true);
+    Start({});
+    Send("Keys", { 0x90, 0x3C, 0x64 });
+    Tick();
+    EXPECT_EQ(Events(), QStringList({ "Note On" }));
+    EXPECT_EQ(List().Text(0, 1), "Keys");
+}
+
+TEST_F(DisplayTickTest, RowsKeepTheDeviceNameTheyArrivedWith)
+{
+    Start({ "Old Keys" });
+    Send("Old Keys", { 0x90, 0x3C, 0x64 });
+    Tick();
+    standin::Unplug("Old Keys");
+    standin::AddInput("New Keys");
+    Module1::MacMIDIListChange = true;
+    window->Timer2_Check_New_Devices().Fire();
+    Send("New Keys", { 0x90, 0x3C, 0x64 });
+    Tick();
+    EXPECT_EQ(List().Text(0, 1), "Old Keys");
+    EXPECT_EQ(List().Text(1, 1), "New Keys");
+}
+
+TEST_F(DisplayTickTest, EachNewRowIsScrolledIntoViewButSystemMessagesAreNot)
+{
+    Start({ "Keys" });
+    window->show();
+    for (int i = 0; i < 100; ++i)
+        Send("Keys", { 0x90, static_cast<uint8_t>(i), 0x40 });
+    Tick();
+    DataListView* view = window->Listbox2_MIDI_Data();
+    EXPECT_EQ(view->ScrollPosition(), 100 - view->VisibleRowCount()) << "the last page";
+    view->SetScrollPosition(0);
+    Send("Keys", { 0xF8 });
+    Tick();
+    EXPECT_EQ(view->ScrollPosition(), 0);
+}
+
+TEST_F(DisplayTickTest, ClearEmptiesTheListAndTheNextRowIsRowZero)
+{
+    Start({ "Keys" });
+    window->show();
+    for (int i = 0; i < 50; ++i)
+        Send("Keys", { 0xB0, 0x07, static_cast<uint8_t>(i) });
+    Tick();
+    window->Listbox2_MIDI_Data()->SelectRow(10);
+    QTest::mouseClick(window->PushButton1_Clear_MIDI(), Qt::LeftButton);
+    EXPECT_EQ(List().rowCount(), 0);
+    EXPECT_EQ(window->Listbox2_MIDI_Data()->SelectedRow(), -1);
+    QTest::mouseClick(window->PushButton1_Clear_MIDI(), Qt::LeftButton); // on an empty list: nothing
+    Send("Keys", { 0xC0, 0x05 });
+    Tick();
+    ASSERT_EQ(List().rowCount(), 1);
+    EXPECT_EQ(List().Text(0, 2), "Program Change");
+    EXPECT_EQ(window->Listbox2_MIDI_Data()->ScrollPosition(), 0);
+}
+
+// Pixels of exactly that colour in a rectangle of the picture.
+int PixelsOf(const QImage& picture, const QRect& area, QColor colour)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += picture.pixelColor(x, y).rgb() == colour.rgb() ? 1 : 0;
+    return count;
+}
+
+TEST_F(DisplayTickTest, RowsAreDrawnInTheColoursOfTheirTags)
+{
+    Start({ "Keys" });
+    window->show();
+    Send("Keys", { 0x90, 0x3C, 0x64, 0x80, 0x3C, 0x00, 0xB0, 0x07, 0x64, 0xC0, 0x05, 0xE0, 0x00, 0x40 });
+    Tick();
+    DataListView* view = window->Listbox2_MIDI_Data();
+    const QImage picture = view->viewport()->grab().toImage();
+    const std::vector<std::pair<int, QColor>> rows {
+        { 0, QColor(0x06FF06) }, { 1, QColor(0x0C9449) }, { 2, QColor(0x198CDD) }, { 3, QColor(0xFF0000) } };
+    for (const auto& [row, colour] : rows) {
+        const QRect line(0, view->CellRect(row, 0).top(), view->viewport()->width(), view->rowHeight());
+        EXPECT_GT(PixelsOf(picture, line, colour), 5) << "row " << row;
+        EXPECT_EQ(PixelsOf(picture, view->CellRect(4, 0), colour), 0) << "pitch bend keeps the default colour";
+    }
+    EXPECT_EQ(PixelsOf(picture, view->CellRect(3, 5), QColor(0xFF0000)), 0) << "an empty cell shows nothing";
+}
+
+TEST_F(DisplayTickTest, CopyPutsTheSelectedRowOnTheClipboardAsTabSeparatedText)
+{
+    Start({ "Keys" });
+    window->show();
+    Send("Keys", { 0x90, 0x3C, 0x64, 0xB0, 0x07, 0x64 });
+    Tick();
+    DataListView* view = window->Listbox2_MIDI_Data();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->CellRect(1, 2).center());
+    EXPECT_EQ(view->SelectedRow(), 1);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "5000\tKeys\tControl Change\t1\t7\t100");
+    QTest::keyClick(view, Qt::Key_Up);
+    EXPECT_EQ(view->SelectedRow(), 0);
+}
+
+} // namespace
