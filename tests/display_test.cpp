@@ -392,6 +392,53 @@ TEST_F(DisplayTickTest, AnOverflowIsShownAndReadingGoesOn)
     EXPECT_EQ(log.Count("Buffer overflow: Keys"), 1);
 }
 
+TEST_F(DisplayTickTest, A64KBDumpBesideANoteStreamArrivesWholeAndInOrder)
+{
+    Start({ "Synth", "Keys" });
+    // The dump as a cable delivers it: in pieces, read by ticks in between.
+    std::vector<uint8_t> dump(65536);
+    for (size_t i = 0; i < dump.size(); ++i)
+        dump[i] = static_cast<uint8_t>(i % 128);
+    dump.front() = 0xF0;
+    dump.back() = 0xF7;
+    int notes = 0;
+    for (size_t sent = 0; sent < dump.size();) {
+        const std::vector<uint8_t> piece(dump.begin() + static_cast<long>(sent),
+            dump.begin() + static_cast<long>(std::min(dump.size(), sent + 3000)));
+        if (!standin::SendIfRoom("Synth", piece)) {
+            Tick();
+            continue;
+        }
+        sent += piece.size();
+        standin::Send("Keys", { 0x90, static_cast<uint8_t>(notes++ % 128), 0x40 });
+    }
+    while (standin::QueuedEvents("Synth") + standin::QueuedEvents("Keys") > 0)
+        Tick();
+
+    int row = 0;
+    int noteRows = 0;
+    size_t byte = 1;
+    bool ended = false;
+    for (; row < List().rowCount(); ++row) {
+        const QString event = List().Text(row, 2);
+        if (List().Text(row, 1) == "Keys") {
+            ASSERT_EQ(event, "Note On") << "row " << row;
+            ++noteRows;
+        } else if (event == "SysEx start byte:240") {
+            ASSERT_EQ(row, 0);
+        } else if (event == "SysEx end byte:247") {
+            ASSERT_EQ(byte, dump.size() - 1) << "the end comes after every byte";
+            ended = true;
+        } else {
+            ASSERT_EQ(event, "SysEx byte:" + QString::number(dump[byte])) << "row " << row;
+            ++byte;
+        }
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(noteRows, notes);
+    EXPECT_EQ(log.Lines().filter("Buffer overflow").size(), 0);
+}
+
 TEST_F(DisplayTickTest, UnderWindowsALongSysExRepaintsAsItArrives)
 {
     standin::AddInput("Synth");

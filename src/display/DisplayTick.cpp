@@ -9,20 +9,8 @@
 #include "display/DataListModel.h"
 #include "display/DataListView.h"
 #include "display/DataRow.h"
+#include "display/MidiLogLine.h"
 #include "display/SysExRows.h"
-
-namespace {
-
-QString MidiLogLine(const PortMidiEventMBS& event)
-{
-    return QStringLiteral("MIDI: %1 %2 %3 %4")
-        .arg(event.RawData0())
-        .arg(event.RawData1())
-        .arg(event.RawData2())
-        .arg(event.RawData3());
-}
-
-} // namespace
 
 void Window1::Timer1_Display_MIDI_Input_Data_Action()
 {

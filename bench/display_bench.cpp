@@ -1,0 +1,291 @@
+// The data display's figures, each beside a naive baseline measured in the same
+// run (a QStandardItemModel with six items and their tags per row, shown in a
+// stock QTableView):
+//  - events per second through the whole display tick (stand-in queue, decode,
+//    rows), with the debug log discarding its lines;
+//  - bytes per row resident with 1,000,000 rows held;
+//  - one tick's work (append 100 rows, scroll to the last, repaint) with
+//    1,000,000 rows held against 1,000 rows held.
+// The ratios are printed at the end.
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <cstdio>
+#include <map>
+
+#include "app/App.h"
+#include "app/DebugLog.h"
+#include "app/MenuBar1.h"
+#include "app/Module1.h"
+#include "app/Window1.h"
+#include "display/DataListModel.h"
+#include "display/DataListView.h"
+#include "display/DataRow.h"
+#include "display/MidiLogLine.h"
+#include "standin.h"
+
+namespace {
+
+constexpr int kEventsPerTick = 4000;
+const QString kDevice = QStringLiteral("Bench Keyboard");
+
+size_t HeapInUse()
+{
+    malloc_trim(0);
+    return mallinfo2().uordblks;
+}
+
+DataRow NoteRow(int i)
+{
+    return DataRow { i, 0, RowKind::Message, static_cast<uint8_t>(0x90 | (i & 15)), static_cast<uint8_t>(i & 127), 64 };
+}
+
+// The naive way: six items per row, each with its text and its tag.
+QList<QStandardItem*> NaiveItems(const DataRow& row)
+{
+    QList<QStandardItem*> items;
+    for (int column = 0; column < kDataListColumns; ++column) {
+        auto* item = new QStandardItem(CellText(row, column, kDevice));
+        item->setData(CellTag(row, column), Qt::UserRole);
+        item->setEditable(false);
+        items << item;
+    }
+    return items;
+}
+
+// Events through the real display tick of the main window.
+void BM_Tick_EventsPerSecond_Compact(benchmark::State& state)
+{
+    standin::Reset();
+    standin::AddInput(kDevice.toStdString());
+    Module1::ResetToInitialValues();
+    Module1::OS = QStringLiteral("mac");
+    auto window = std::make_unique<Window1>();
+    window->Timer2_Check_New_Devices().Fire();
+    const auto previous = SetDebugLogSink([](const QString&) {});
+    int64_t events = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window->PushButton1_Clear_MIDI_Action();
+        for (int i = 0; i < kEventsPerTick; ++i)
+            standin::Send(kDevice.toStdString(), { 0x90, static_cast<uint8_t>(i & 127), 0x40 });
+        state.ResumeTiming();
+        window->Timer1_Display_MIDI_Input_Data_Action();
+        events += window->DataList().rowCount();
+    }
+    state.SetItemsProcessed(events);
+    SetDebugLogSink(previous);
+    window.reset();
+    standin::Reset();
+}
+BENCHMARK(BM_Tick_EventsPerSecond_Compact)->Unit(benchmark::kMillisecond);
+
+// The same reading and log line, with each event decoded into six items.
+void BM_Tick_EventsPerSecond_Naive(benchmark::State& state)
+{
+    standin::Reset();
+    standin::AddInput(kDevice.toStdString());
+    PortMidiMBS::ReInitialize();
+    PortMidiStreamMBS stream;
+    stream.OpenInput(0, kInputBufferSize);
+    const auto previous = SetDebugLogSink([](const QString&) {});
+    QStandardItemModel model;
+    PortMidiEventMBS event;
+    int64_t events = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        model.clear();
+        for (int i = 0; i < kEventsPerTick; ++i)
+            standin::Send(kDevice.toStdString(), { 0x90, static_cast<uint8_t>(i & 127), 0x40 });
+        state.ResumeTiming();
+        while (stream.Poll() == 1) {
+            if (stream.Read(event) != 1)
+                break;
+            DebugLog(MidiLogLine(event));
+            model.appendRow(NaiveItems(DataRow { event.When(), 0, RowKind::Message, static_cast<uint8_t>(event.Status()),
+                static_cast<uint8_t>(event.Data1()), static_cast<uint8_t>(event.Data2()) }));
+            ++events;
+        }
+    }
+    state.SetItemsProcessed(events);
+    SetDebugLogSink(previous);
+    standin::Reset();
+}
+BENCHMARK(BM_Tick_EventsPerSecond_Naive)->Unit(benchmark::kMillisecond);
+
+void BM_BytesPerRow_Compact(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        const size_t before = HeapInUse();
+        auto model = std::make_unique<DataListModel>();
+        model->InternDevice(kDevice);
+        for (int i = 0; i < rows; ++i)
+            model->AppendRow(NoteRow(i));
+        model->Publish();
+        state.counters["bytes_per_row"] = static_cast<double>(HeapInUse() - before) / rows;
+    }
+}
+BENCHMARK(BM_BytesPerRow_Compact)->Arg(1'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_BytesPerRow_Naive(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        const size_t before = HeapInUse();
+        auto model = std::make_unique<QStandardItemModel>(0, kDataListColumns);
+        for (int i = 0; i < rows; ++i)
+            model->appendRow(NaiveItems(NoteRow(i)));
+        state.counters["bytes_per_row"] = static_cast<double>(HeapInUse() - before) / rows;
+    }
+}
+BENCHMARK(BM_BytesPerRow_Naive)->Arg(1'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// One tick's worth of list work with `held` rows already in the list.
+void BM_AppendAndScroll_Compact(benchmark::State& state)
+{
+    const int held = static_cast<int>(state.range(0));
+    DataListModel model;
+    model.InternDevice(kDevice);
+    DataListView view;
+    view.resize(546, 310);
+    view.setModel(&model);
+    for (int i = 0; i < held; ++i)
+        model.AppendRow(NoteRow(i));
+    model.Publish();
+    view.show();
+    QCoreApplication::processEvents();
+    int next = held;
+    for (auto _ : state) {
+        int last = 0;
+        for (int i = 0; i < 100; ++i)
+            last = model.AppendRow(NoteRow(next++));
+        model.Publish();
+        view.SetScrollPosition(last);
+        view.viewport()->repaint();
+    }
+}
+BENCHMARK(BM_AppendAndScroll_Compact)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+
+void BM_AppendAndScroll_Naive(benchmark::State& state)
+{
+    const int held = static_cast<int>(state.range(0));
+    QStandardItemModel model(0, kDataListColumns);
+    QTableView view;
+    view.resize(546, 310);
+    view.verticalHeader()->hide();
+    view.setModel(&model);
+    for (int i = 0; i < held; ++i)
+        model.appendRow(NaiveItems(NoteRow(i)));
+    view.show();
+    QCoreApplication::processEvents();
+    int next = held;
+    for (auto _ : state) {
+        // Each row scrolled into view as it is added, as the program asks.
+        for (int i = 0; i < 100; ++i) {
+            model.appendRow(NaiveItems(NoteRow(next++)));
+            view.scrollTo(model.index(model.rowCount() - 1, 0));
+        }
+        view.viewport()->repaint();
+    }
+}
+BENCHMARK(BM_AppendAndScroll_Naive)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+
+// Where the naive time goes: the compact rows in a stock QTableView. Its
+// vertical QHeaderView keeps one section entry per row and recomputes every
+// row's position after an insertion, before the next scroll or paint.
+void BM_AppendAndScroll_StockView(benchmark::State& state)
+{
+    const int held = static_cast<int>(state.range(0));
+    DataListModel model;
+    model.InternDevice(kDevice);
+    QTableView view;
+    view.resize(546, 310);
+    view.verticalHeader()->hide();
+    view.setModel(&model);
+    for (int i = 0; i < held; ++i)
+        model.AppendRow(NoteRow(i));
+    model.Publish();
+    view.show();
+    QCoreApplication::processEvents();
+    int next = held;
+    for (auto _ : state) {
+        for (int i = 0; i < 100; ++i) {
+            model.AppendRow(NoteRow(next++));
+            model.Publish();
+            view.scrollTo(model.index(model.rowCount() - 1, 0));
+        }
+        view.viewport()->repaint();
+    }
+}
+BENCHMARK(BM_AppendAndScroll_StockView)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+
+// Keeps every run's figures so that the ratios can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            Figures& figures = figures_[run.benchmark_name()];
+            figures.timePerIteration = run.GetAdjustedRealTime();
+            if (const auto found = run.counters.find("items_per_second"); found != run.counters.end())
+                figures.itemsPerSecond = found->second;
+            if (const auto found = run.counters.find("bytes_per_row"); found != run.counters.end())
+                figures.bytesPerRow = found->second;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void PrintSummary() const
+    {
+        std::printf("\nSummary (compact data list against the naive baseline, same run)\n");
+        for (const char* kind : { "Compact", "Naive" }) {
+            const std::string k = kind;
+            const double rate = Get("BM_Tick_EventsPerSecond_" + k).itemsPerSecond;
+            const double bytes = Get("BM_BytesPerRow_" + k + "/1000000/iterations:1").bytesPerRow;
+            const double small = Get("BM_AppendAndScroll_" + k + "/1000").timePerIteration;
+            const double large = Get("BM_AppendAndScroll_" + k + "/1000000").timePerIteration;
+            std::printf("  %-8s events/s through a tick: %12.0f   bytes/row at 1M rows: %8.1f   "
+                        "append 100 + scroll at 1M rows / at 1K rows: %6.2fx (%.1f us / %.1f us)\n",
+                kind, rate, bytes, small > 0 ? large / small : 0.0, large, small);
+        }
+        const double stockSmall = Get("BM_AppendAndScroll_StockView/1000").timePerIteration;
+        const double stockLarge = Get("BM_AppendAndScroll_StockView/1000000").timePerIteration;
+        std::printf("  compact rows in a stock QTableView: append 100 + scroll at 1M rows / at 1K rows: %6.2fx (%.1f us / %.1f us)\n",
+            stockSmall > 0 ? stockLarge / stockSmall : 0.0, stockLarge, stockSmall);
+        std::printf("  budgets: >= 1000000 events/s, <= 32 bytes/row, <= 2x\n");
+    }
+
+private:
+    struct Figures {
+        double timePerIteration = 0;
+        double itemsPerSecond = 0;
+        double bytesPerRow = 0;
+    };
+    Figures Get(const std::string& name) const
+    {
+        const auto found = figures_.find(name);
+        return found == figures_.end() ? Figures {} : found->second;
+    }
+    std::map<std::string, Figures> figures_;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    App app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintSummary();
+    benchmark::Shutdown();
+    return 0;
+}
