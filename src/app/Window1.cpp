@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMoveEvent>
 #include <QPushButton>
 
 #include "app/MenuBar1.h"
@@ -132,11 +133,6 @@ QAction* Window1::Space_Clear() const { return MenuBar1::Shared().ActionNamed(QS
 QMenu* Window1::FileMenu() const { return MenuBar1::Shared().MenuNamed(QStringLiteral("FileMenu")); }
 QAction* Window1::FileQuit() const { return MenuBar1::Shared().ActionNamed(QStringLiteral("FileQuit")); }
 
-void Window1::AddMenuHandlers()
-{
-    // The Settings and About commands are bound here when they arrive.
-}
-
 void Window1::Event_Open()
 {
     OpenSetupClient();
@@ -159,9 +155,9 @@ void Window1::LayoutStep()
     listbox2_->setGeometry(listbox2_->geometry().adjusted(0, 13, 0, 0));
 }
 
-void Window1::RestoreStoredOptionsAndPlacement()
+void Window1::moveEvent(QMoveEvent* event)
 {
-    // The stored options and the window's placement are read here once the
-    // preferences store exists.
+    QMainWindow::moveEvent(event);
+    Event_Moved();
 }
 

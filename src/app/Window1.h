@@ -78,6 +78,20 @@ public:
     // Returns true when an F7 in the event ended the stream's SysEx.
     bool Display_SysEx_Event(const PortMidiEventMBS& event, size_t k);
     void Pace_SysEx_Event();
+
+    // Window events.
+    void Event_Moved();
+
+    // Menu commands; each returns true (handled).
+    bool _About_Action();
+    bool _Space_Clear_Action();
+    bool _Space_Longpress_Exit_Action();
+    bool _Release_Devices_Action();
+
+protected:
+    void moveEvent(QMoveEvent* event) override;
+
+public:
     // Whether stream k is inside a SysEx (kept across ticks, per stream).
     bool InSysEx(size_t k) const { return k < streamStates_.size() && streamStates_[k].SysEx_Mode; }
 

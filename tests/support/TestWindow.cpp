@@ -1,12 +1,23 @@
 #include "TestWindow.h"
 
+#include <QDir>
+#include <QTemporaryDir>
+
 #include "app/App.h"
 #include "app/MenuBar1.h"
 #include "app/Module1.h"
 #include "midi/WindowsMidiMBS.h"
 #include "standin.h"
 
-std::unique_ptr<Window1> StartProgram(const QString& versionDescription)
+namespace {
+
+std::unique_ptr<QTemporaryDir>& Folder()
+{
+    static std::unique_ptr<QTemporaryDir> folder;
+    return folder;
+}
+
+std::unique_ptr<Window1> Launch(const QString& versionDescription)
 {
     Module1::ResetToInitialValues();
     MenuBar1::DestroyShared();
@@ -15,6 +26,27 @@ std::unique_ptr<Window1> StartProgram(const QString& versionDescription)
     auto window = std::make_unique<Window1>();
     window->Event_Open();
     return window;
+}
+
+} // namespace
+
+QString RunFolder()
+{
+    return Folder() ? Folder()->path() : QString();
+}
+
+std::unique_ptr<Window1> StartProgram(const QString& versionDescription)
+{
+    Folder() = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_DATA_HOME", (Folder()->path() + QStringLiteral("/data")).toUtf8());
+    QDir::setCurrent(Folder()->path());
+    return Launch(versionDescription);
+}
+
+void RestartProgram(std::unique_ptr<Window1>& window, const QString& versionDescription)
+{
+    window.reset();
+    window = Launch(versionDescription);
 }
 
 void EndProgram(std::unique_ptr<Window1>& window)

@@ -11,9 +11,14 @@ inline const QString kMacDescription = QStringLiteral("macOS 14.2.1 (23C71)");
 inline const QString kWindowsDescription = QStringLiteral("Windows 10.0.19045 (19045)");
 
 // Starts a test from the state of a fresh process: initial globals, a new menu
-// bar, an empty stand-in PortMidi; then opens the application with the
-// description's flag and opens a main window, as start-up does.
+// bar, a new empty folder for the preferences (as data folder and as working
+// directory); then opens the application with the description's flag and
+// opens a main window, as start-up does.
 std::unique_ptr<Window1> StartProgram(const QString& versionDescription);
+// Ends the program and starts it again on the same files, as a second run.
+void RestartProgram(std::unique_ptr<Window1>& window, const QString& versionDescription);
+// The folder StartProgram made for this run's files.
+QString RunFolder();
 
 // The application-wide variables as the test program found them at start.
 struct Module1Values {

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+#include <memory>
+
+#include "prefs/SqliteDatabase.h"
+
+// The preferences store: a cache that answers every read and a one-table
+// SQLite file ("Preferences.db", table Pref) that receives every write. It
+// never reports a failure to anybody: a file that cannot be used leaves the
+// program with its defaults, and such a file is never changed or repaired.
+//
+// Stored forms: a flag is the text "True" or "False", an integer its plain
+// decimal text. Any other text reads as false and as 0.
+namespace Preferences {
+
+// The cache and the open database (none when the file could not be used).
+extern QHash<QString, QVariant> dic;
+extern std::unique_ptr<SqliteDatabase> dbv;
+
+inline const QString kFolderName = QStringLiteral("com.orvelle.kestrapod");
+inline const QString kFileName = QStringLiteral("Preferences.db");
+
+// Where the file lives under the OS flag: the application-data folder's
+// com.orvelle.kestrapod folder ("mac"), or Libs under the working directory ("windows").
+QString FolderFor(const QString& os);
+
+// Finds or creates the folder and the file and loads the file into the cache.
+void Init_Database();
+// Loads every row of Pref into the cache.
+void ReadTable();
+
+// The cached value of a key; an invalid QVariant when the key is unknown.
+QVariant Value(const QString& key);
+// Stores the value in the file, then in the cache if the file took it. While
+// no database is open, the value goes to the cache only and lives for this run.
+void Value(const QString& key, const QVariant& value);
+
+// A value as the flag or integer it stands for.
+bool ToBool(const QVariant& value);
+int64_t ToInt64(const QVariant& value);
+// The text a value is stored as.
+QString StoredText(const QVariant& value);
+
+} // namespace Preferences

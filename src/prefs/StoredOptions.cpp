@@ -1,0 +1,69 @@
+// What the main window restores when it opens (the options and where it was
+// left) and what it stores when it is moved.
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "app/DebugLog.h"
+#include "app/Module1.h"
+#include "app/Window1.h"
+#include "prefs/Preferences.h"
+#include "prefs/WindowPlacement.h"
+
+namespace {
+
+// Sets a menu item's checkmark, when the item exists (Release_Devices does not under "mac").
+void Check(QAction* item, bool on)
+{
+    if (item)
+        item->setChecked(on);
+}
+
+} // namespace
+
+void Window1::RestoreStoredOptionsAndPlacement()
+{
+    Preferences::Init_Database();
+
+    Space_Clear_Enable = Preferences::ToBool(Preferences::Value(QStringLiteral("Space_Clear_Enable")));
+    Check(Space_Clear(), Space_Clear_Enable);
+    DebugLog(QStringLiteral("Space_Clear_Enable: ") + LogBool(Space_Clear_Enable));
+
+    Space_Longpress_Exit_Enable = Preferences::ToBool(Preferences::Value(QStringLiteral("Space_Longpress_Exit_Enable")));
+    Check(Space_Longpress_Exit(), Space_Longpress_Exit_Enable);
+    DebugLog(QStringLiteral("Space_Longpress_Exit_Enable: ") + LogBool(Space_Longpress_Exit_Enable));
+
+    Module1::window_position_x = Preferences::ToInt64(Preferences::Value(QStringLiteral("window_position_x")));
+    Module1::window_position_y = Preferences::ToInt64(Preferences::Value(QStringLiteral("window_position_y")));
+
+    const QScreen* screen = QGuiApplication::screens().first();
+    const QSize screenSize = screen->geometry().size();
+    const Placement place = PlaceWindow(Module1::window_position_x, Module1::window_position_y, screenSize, size());
+    Module1::window_position_x = place.x;
+    Module1::window_position_y = place.y;
+    setGeometry(QRect(QPoint(static_cast<int>(place.x), static_cast<int>(place.y)), size()));
+
+    DebugLog(QStringLiteral("screen_size_x: ") + QString::number(screenSize.width()));
+    DebugLog(QStringLiteral("screen_size_y: ") + QString::number(screenSize.height()));
+    DebugLog(QStringLiteral("window position x: ") + QString::number(geometry().x()));
+    DebugLog(QStringLiteral("window position y: ") + QString::number(geometry().y()));
+
+    if (Module1::OS == QLatin1String("windows")) {
+        if (Module1::Preferences_File_Is_New) {
+            Module1::Release_Devices_Enable = true;
+            Check(Release_Devices(), true);
+            Preferences::Value(QStringLiteral("Release_Devices_Enable"), true);
+        } else {
+            Module1::Release_Devices_Enable = Preferences::ToBool(Preferences::Value(QStringLiteral("Release_Devices_Enable")));
+            Check(Release_Devices(), Module1::Release_Devices_Enable);
+        }
+        DebugLog(QStringLiteral("Release_Devices_Enable: ") + LogBool(Module1::Release_Devices_Enable));
+    }
+}
+
+void Window1::Event_Moved()
+{
+    Preferences::Value(QStringLiteral("window_position_x"), static_cast<qlonglong>(geometry().x()));
+    Preferences::Value(QStringLiteral("window_position_y"), static_cast<qlonglong>(geometry().y()));
+}

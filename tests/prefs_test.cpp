@@ -1,0 +1,353 @@
+// The preferences store, the window's placement and stored options, and the
+// Settings menu's option commands.
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "LogCapture.h"
+#include "TestWindow.h"
+#include "app/Module1.h"
+#include "prefs/Preferences.h"
+#include "prefs/SqliteDatabase.h"
+#include "prefs/WindowPlacement.h"
+
+namespace {
+
+QString PreferencesFile(const QString& os = QStringLiteral("mac"))
+{
+    return QDir(Preferences::FolderFor(os)).filePath(Preferences::kFileName);
+}
+
+// Every row of Pref, as "key=value", read straight from the file.
+QStringList StoredRows(const QString& file = PreferencesFile())
+{
+    QStringList rows;
+    auto db = SqliteDatabase::OpenExisting(file);
+    if (db)
+        db->Query("SELECT Key,Value FROM Pref ORDER BY Key", [&](const QString& key, const QString& value) { rows << key + "=" + value; });
+    return rows;
+}
+
+QByteArray Bytes(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class PreferencesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("XDG_DATA_HOME", (folder.path() + "/data").toUtf8());
+        QDir::setCurrent(folder.path());
+        Module1::ResetToInitialValues();
+        Module1::OS = "mac";
+    }
+    void TearDown() override
+    {
+        Preferences::dbv.reset();
+        Module1::ResetToInitialValues();
+    }
+    QTemporaryDir folder;
+};
+
+TEST_F(PreferencesTest, TheFirstRunCreatesTheFolderTheFileAndItsTable)
+{
+    Preferences::Init_Database();
+    EXPECT_EQ(PreferencesFile(), folder.path() + "/data/com.orvelle.kestrapod/Preferences.db");
+    EXPECT_TRUE(QFile::exists(PreferencesFile()));
+    EXPECT_TRUE(Module1::Preferences_File_Is_New);
+    EXPECT_EQ(StoredRows(), QStringList());
+    EXPECT_FALSE(Preferences::Value("Space_Clear_Enable").isValid());
+    EXPECT_FALSE(Preferences::ToBool(Preferences::Value("Space_Clear_Enable")));
+    EXPECT_EQ(Preferences::ToInt64(Preferences::Value("window_position_x")), 0);
+}
+
+TEST_F(PreferencesTest, ValuesKeepTheirTypeInARunAndComeBackFromTextInTheNext)
+{
+    Preferences::Init_Database();
+    Preferences::Value("Space_Clear_Enable", true);
+    Preferences::Value("Space_Longpress_Exit_Enable", false);
+    Preferences::Value("window_position_x", qlonglong(-120));
+    Preferences::Value("window_position_y", qlonglong(345));
+    EXPECT_EQ(Preferences::Value("Space_Clear_Enable").typeId(), QMetaType::Bool);
+    EXPECT_EQ(Preferences::Value("window_position_x").typeId(), QMetaType::LongLong);
+    EXPECT_EQ(StoredRows(), QStringList({ "Space_Clear_Enable=True", "Space_Longpress_Exit_Enable=False",
+        "window_position_x=-120", "window_position_y=345" }));
+
+    Module1::ResetToInitialValues();
+    Module1::OS = "mac";
+    Preferences::Init_Database();
+    EXPECT_FALSE(Module1::Preferences_File_Is_New);
+    EXPECT_EQ(Preferences::Value("Space_Clear_Enable").typeId(), QMetaType::QString);
+    EXPECT_TRUE(Preferences::ToBool(Preferences::Value("Space_Clear_Enable")));
+    EXPECT_FALSE(Preferences::ToBool(Preferences::Value("Space_Longpress_Exit_Enable")));
+    EXPECT_EQ(Preferences::ToInt64(Preferences::Value("window_position_x")), -120);
+    EXPECT_EQ(Preferences::ToInt64(Preferences::Value("window_position_y")), 345);
+}
+
+TEST_F(PreferencesTest, WritingAKeyTwiceLeavesOneRowWithTheSecondValue)
+{
+    Preferences::Init_Database();
+    Preferences::Value("window_position_x", qlonglong(1));
+    Preferences::Value("window_position_x", qlonglong(2));
+    EXPECT_EQ(StoredRows(), QStringList({ "window_position_x=2" }));
+}
+
+TEST_F(PreferencesTest, KeysAndValuesAreStoredAsGivenNeverAsSql)
+{
+    Preferences::Init_Database();
+    const QString odd = "x'); DROP TABLE Pref; --";
+    Preferences::Value(odd, odd);
+    EXPECT_EQ(StoredRows(), QStringList({ odd + "=" + odd }));
+}
+
+TEST_F(PreferencesTest, UnderWindowsTheFileLivesInLibsBelowTheWorkingDirectory)
+{
+    Module1::OS = "windows";
+    Preferences::Init_Database();
+    EXPECT_TRUE(QFile::exists(folder.path() + "/Libs/Preferences.db"));
+    EXPECT_TRUE(Module1::Preferences_File_Is_New);
+}
+
+TEST(PreferenceConversions, OnlyTheStoredFormsReadAsTrueOrANumber)
+{
+    const std::vector<std::pair<QVariant, bool>> flags {
+        { QVariant(true), true }, { QVariant(false), false }, { QVariant("True"), true }, { QVariant("False"), false },
+        { QVariant("true"), false }, { QVariant("1"), false }, { QVariant("yes"), false }, { QVariant(""), false },
+        { QVariant(), false } };
+    for (const auto& [value, expected] : flags)
+        EXPECT_EQ(Preferences::ToBool(value), expected) << value.toString().toStdString();
+    const std::vector<std::pair<QVariant, int64_t>> numbers {
+        { QVariant(qlonglong(840)), 840 }, { QVariant("840"), 840 }, { QVariant("-5"), -5 }, { QVariant("0"), 0 },
+        { QVariant("12abc"), 0 }, { QVariant(" 12"), 0 }, { QVariant("1e3"), 0 }, { QVariant(""), 0 }, { QVariant(), 0 },
+        { QVariant("99999999999999999999"), 0 }, { QVariant("True"), 0 } };
+    for (const auto& [value, expected] : numbers)
+        EXPECT_EQ(Preferences::ToInt64(value), expected) << value.toString().toStdString();
+    EXPECT_EQ(Preferences::StoredText(true), "True");
+    EXPECT_EQ(Preferences::StoredText(qlonglong(-7)), "-7");
+}
+
+// A preferences file that cannot be used as one: start-up goes on with the
+// defaults and the file keeps its bytes, whatever is written.
+class BadPreferencesFileTest : public PreferencesTest {
+protected:
+    void ExpectDefaultsAndUntouchedFile(const QString& file)
+    {
+        const QByteArray before = Bytes(file);
+        Preferences::Init_Database();
+        EXPECT_FALSE(Module1::Preferences_File_Is_New);
+        EXPECT_FALSE(Preferences::ToBool(Preferences::Value("Space_Clear_Enable")));
+        EXPECT_EQ(Preferences::ToInt64(Preferences::Value("window_position_x")), 0);
+        Preferences::Value("window_position_x", qlonglong(77));
+        EXPECT_EQ(Preferences::ToInt64(Preferences::Value("window_position_x")), 0) << "a failed write leaves the cache";
+        EXPECT_EQ(Bytes(file), before);
+    }
+    void WriteFile(const QByteArray& bytes)
+    {
+        QDir().mkpath(Preferences::FolderFor("mac"));
+        QFile f(PreferencesFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+};
+
+TEST_F(BadPreferencesFileTest, ATextFileNamedLikeThePreferences)
+{
+    WriteFile("these are not preferences\n");
+    ExpectDefaultsAndUntouchedFile(PreferencesFile());
+}
+
+TEST_F(BadPreferencesFileTest, AnSqliteFileWithoutThePrefTable)
+{
+    QDir().mkpath(Preferences::FolderFor("mac"));
+    {
+        auto db = SqliteDatabase::Create(PreferencesFile());
+        ASSERT_TRUE(db->Execute("CREATE TABLE Other (a TEXT)"));
+    }
+    ExpectDefaultsAndUntouchedFile(PreferencesFile());
+}
+
+TEST_F(BadPreferencesFileTest, AFileThatCannotBeWritten)
+{
+    Preferences::Init_Database();
+    Preferences::Value("Space_Clear_Enable", true);
+    Preferences::dbv.reset();
+    QFile::setPermissions(PreferencesFile(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    const QByteArray before = Bytes(PreferencesFile());
+    // Root writes to read-only files; the check runs as an ordinary user then.
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0) {
+            QFile::setPermissions(folder.path(), QFile::permissions(folder.path()) | QFile::ExeOther | QFile::ReadOther);
+            if (setgid(65534) != 0 || setuid(65534) != 0)
+                _exit(3);
+        }
+        Module1::ResetToInitialValues();
+        Module1::OS = "mac";
+        Preferences::Init_Database();
+        const bool read = Preferences::ToBool(Preferences::Value("Space_Clear_Enable"));
+        Preferences::Value("Space_Clear_Enable", false);
+        const bool unchanged = Preferences::ToBool(Preferences::Value("Space_Clear_Enable"));
+        _exit(read && unchanged ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "read the stored value, and a failed write left it";
+    EXPECT_EQ(Bytes(PreferencesFile()), before);
+}
+
+TEST_F(BadPreferencesFileTest, AFolderThatCannotBeMadeBecauseAFileHasItsName)
+{
+    QDir().mkpath(folder.path() + "/data");
+    QFile blocker(Preferences::FolderFor("mac"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.write("in the way");
+    blocker.close();
+    Preferences::Init_Database();
+    EXPECT_EQ(Preferences::dbv, nullptr);
+    EXPECT_FALSE(Module1::Preferences_File_Is_New);
+    Preferences::Value("Space_Clear_Enable", true);
+    EXPECT_TRUE(Preferences::ToBool(Preferences::Value("Space_Clear_Enable"))) << "without a file the value lives for the run";
+    EXPECT_EQ(Bytes(Preferences::FolderFor("mac")), QByteArray("in the way"));
+}
+
+TEST_F(BadPreferencesFileTest, UnknownKeysAndGarbageValuesAreLoadedAndReadAsDefaults)
+{
+    QDir().mkpath(Preferences::FolderFor("mac"));
+    {
+        auto db = SqliteDatabase::Create(PreferencesFile());
+        ASSERT_TRUE(db->Execute("CREATE TABLE Pref (Key VARCHAR UNIQUE, Value VARCHAR)"));
+        ASSERT_TRUE(db->Execute("INSERT INTO Pref VALUES ('Colour','mauve'), ('Space_Clear_Enable','maybe'), "
+                                "('window_position_x','far'), ('window_position_y', NULL), ('Space_Longpress_Exit_Enable','True')"));
+    }
+    Preferences::Init_Database();
+    EXPECT_EQ(Preferences::Value("Colour").toString(), "mauve");
+    EXPECT_FALSE(Preferences::ToBool(Preferences::Value("Space_Clear_Enable")));
+    EXPECT_EQ(Preferences::ToInt64(Preferences::Value("window_position_x")), 0);
+    EXPECT_EQ(Preferences::ToInt64(Preferences::Value("window_position_y")), 0);
+    EXPECT_TRUE(Preferences::ToBool(Preferences::Value("Space_Longpress_Exit_Enable")));
+}
+
+TEST(WindowPlacementRule, StoredPositionsArePulledOntoTheScreen)
+{
+    const QSize screen(1440, 900);
+    const QSize window(600, 537);
+    struct Case { int64_t x, y, expectedX, expectedY; };
+    const std::vector<Case> cases {
+        { 0, 0, 10, 60 }, { -5, 3, 10, 3 }, { 1, 1, 1, 1 },
+        { 841, 100, 830, 100 }, { 840, 100, 840, 100 },
+        { 100, 364, 100, 353 }, { 100, 363, 100, 363 },
+        { 5000, 5000, 830, 353 },
+    };
+    for (const Case& c : cases) {
+        const Placement place = PlaceWindow(c.x, c.y, screen, window);
+        EXPECT_EQ(place.x, c.expectedX) << c.x << "," << c.y;
+        EXPECT_EQ(place.y, c.expectedY) << c.x << "," << c.y;
+    }
+    const Placement big = PlaceWindow(0, 0, QSize(500, 400), window);
+    EXPECT_EQ(big.x, -110) << "a window wider than the screen is left at a negative position";
+    EXPECT_EQ(big.y, -147);
+}
+
+class StoredOptionsTest : public testing::Test {
+protected:
+    void TearDown() override { EndProgram(window); }
+    QSize Screen() const { return QGuiApplication::screens().first()->geometry().size(); }
+
+    LogCapture log;
+    std::unique_ptr<Window1> window;
+};
+
+TEST_F(StoredOptionsTest, TheFirstRunOpensWithOptionsOffAtTenSixty)
+{
+    window = StartProgram(kMacDescription);
+    EXPECT_FALSE(window->Space_Clear_Enable);
+    EXPECT_FALSE(window->Space_Clear()->isChecked());
+    EXPECT_FALSE(window->Space_Longpress_Exit()->isChecked());
+    EXPECT_EQ(window->geometry().topLeft(), QPoint(10, 60));
+    EXPECT_EQ(log.Lines().mid(2), QStringList({ "Space_Clear_Enable: False", "Space_Longpress_Exit_Enable: False",
+        "screen_size_x: " + QString::number(Screen().width()), "screen_size_y: " + QString::number(Screen().height()),
+        "window position x: 10", "window position y: 60" }));
+    EXPECT_TRUE(Module1::Release_Devices_Enable) << "under mac nothing reads the option";
+}
+
+TEST_F(StoredOptionsTest, UnderWindowsTheFirstRunSwitchesDeviceReleaseOnAndStoresIt)
+{
+    window = StartProgram(kWindowsDescription);
+    EXPECT_TRUE(Module1::Release_Devices_Enable);
+    EXPECT_TRUE(window->Release_Devices()->isChecked());
+    EXPECT_EQ(log.Lines().last(), "Release_Devices_Enable: True");
+    EXPECT_TRUE(StoredRows(PreferencesFile("windows")).contains("Release_Devices_Enable=True"));
+}
+
+TEST_F(StoredOptionsTest, UnderWindowsAnExistingFileWithoutTheKeyLeavesDeviceReleaseOff)
+{
+    window = StartProgram(kWindowsDescription);
+    {
+        auto db = SqliteDatabase::OpenExisting(PreferencesFile("windows"));
+        ASSERT_TRUE(db->Execute("DELETE FROM Pref WHERE Key = 'Release_Devices_Enable'"));
+    }
+    log.Clear();
+    RestartProgram(window, kWindowsDescription);
+    EXPECT_FALSE(Module1::Release_Devices_Enable);
+    EXPECT_FALSE(window->Release_Devices()->isChecked());
+    EXPECT_EQ(log.Lines().last(), "Release_Devices_Enable: False");
+}
+
+TEST_F(StoredOptionsTest, OptionsAndPositionComeBackInTheNextRun)
+{
+    window = StartProgram(kMacDescription);
+    window->Space_Clear()->trigger();
+    window->Space_Longpress_Exit()->trigger();
+    window->show();
+    window->move(window->pos() + QPoint(40, 30));
+    QCoreApplication::processEvents();
+    const QPoint where = window->geometry().topLeft();
+    ASSERT_NE(where, QPoint(10, 60));
+    EXPECT_TRUE(StoredRows().contains("window_position_x=" + QString::number(where.x())));
+
+    RestartProgram(window, kMacDescription);
+    EXPECT_TRUE(window->Space_Clear_Enable);
+    EXPECT_TRUE(window->Space_Clear()->isChecked());
+    EXPECT_TRUE(window->Space_Longpress_Exit_Enable);
+    EXPECT_TRUE(window->Space_Longpress_Exit()->isChecked());
+    EXPECT_EQ(window->geometry().topLeft(), where);
+}
+
+TEST_F(StoredOptionsTest, AnOptionChosenTwiceIsBackWhereItStartedEverywhere)
+{
+    window = StartProgram(kWindowsDescription);
+    struct Option { QAction* item; std::function<bool()> flag; QString key; QString line; };
+    const std::vector<Option> options {
+        { window->Space_Clear(), [&] { return window->Space_Clear_Enable; }, "Space_Clear_Enable", "Space Clear meuitem pressed" },
+        { window->Space_Longpress_Exit(), [&] { return window->Space_Longpress_Exit_Enable; }, "Space_Longpress_Exit_Enable",
+            "Space Longpress Exit meuitem pressed" },
+        { window->Release_Devices(), [] { return Module1::Release_Devices_Enable; }, "Release_Devices_Enable",
+            "Release_Devices meuitem pressed" },
+    };
+    for (const Option& option : options) {
+        const bool before = option.item->isChecked();
+        log.Clear();
+        option.item->trigger();
+        EXPECT_EQ(option.item->isChecked(), !before) << option.key.toStdString();
+        EXPECT_EQ(option.flag(), !before);
+        EXPECT_TRUE(StoredRows(PreferencesFile("windows")).contains(option.key + "=" + LogBool(!before)));
+        option.item->trigger();
+        EXPECT_EQ(option.item->isChecked(), before);
+        EXPECT_EQ(option.flag(), before);
+        EXPECT_TRUE(StoredRows(PreferencesFile("windows")).contains(option.key + "=" + LogBool(before)));
+        EXPECT_EQ(log.Lines(), QStringList({ option.line, option.line }));
+    }
+}
+
+} // namespace
