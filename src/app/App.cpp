@@ -4,6 +4,7 @@
 #include "app/MenuBar1.h"
 #include "app/Module1.h"
 #include "app/OsFlag.h"
+#include "commands/KeyWatcher.h"
 #include "midi/DeviceRelease.h"
 
 App::App(int& argc, char** argv)
@@ -56,6 +57,12 @@ void App::Event_Deactivate()
     Module1::App_Is_Active = false;
     if (Module1::OS == QLatin1String("windows") && Module1::Release_Devices_Enable)
         ReleaseDevices();
+}
+
+bool App::notify(QObject* receiver, QEvent* event)
+{
+    KeyWatcher::Observe(receiver, event);
+    return QApplication::notify(receiver, event);
 }
 
 void App::OnApplicationStateChanged(Qt::ApplicationState state)

@@ -32,6 +32,9 @@ public:
     void Event_Activate();
     void Event_Deactivate();
 
+    // Lets the main window see every key event once, before any widget.
+    bool notify(QObject* receiver, QEvent* event) override;
+
 private:
     void OnApplicationStateChanged(Qt::ApplicationState state);
 

@@ -37,6 +37,7 @@ Window1::Window1(QWidget* parent)
         g_instance = this;
     CreateControls();
     AddMenuHandlers();
+    WatchKeys();
 }
 
 Window1::~Window1()

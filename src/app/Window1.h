@@ -81,6 +81,11 @@ public:
 
     // Window events.
     void Event_Moved();
+    // Returns false for every key: the toolkit's own handling goes on.
+    bool Event_KeyDown(const QString& key);
+    void Event_KeyUp(const QString& key);
+    void Timer3_Space_Longpress_Action();
+    void Timer4_KEYUP_Action();
 
     // Menu commands; each returns true (handled).
     bool _About_Action();
@@ -98,6 +103,7 @@ public:
 private:
     void CreateControls();
     void AddMenuHandlers();
+    void WatchKeys();
     void OpenSetupClient();
     void LayoutStep();
     void RestoreStoredOptionsAndPlacement();

@@ -1,3 +1,6 @@
+#include <QIcon>
+
+#include "about/AppIcon.h"
 #include "app/AlsaErrors.h"
 #include "app/App.h"
 #include "app/TerminationSignals.h"
@@ -9,6 +12,7 @@ int main(int argc, char** argv)
     // High-resolution displays and the dark appearance are Qt 6's defaults.
     App app(argc, argv);
     QuitOnTerminationSignals();
+    app.setWindowIcon(QIcon(IconPNG1()));
     app.Event_Open();
     Window1::Shared();
     const int exitCode = app.exec();

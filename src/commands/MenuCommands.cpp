@@ -4,6 +4,7 @@
 
 #include <QAction>
 
+#include "about/Window2About.h"
 #include "app/DebugLog.h"
 #include "app/Module1.h"
 #include "app/Window1.h"
@@ -67,6 +68,9 @@ bool Window1::_Release_Devices_Action()
 
 bool Window1::_About_Action()
 {
-    // The About window arrives with its own issue.
+    Window2About* about = Window2About::Shared(this);
+    about->show();
+    about->raise();
+    about->activateWindow();
     return true;
 }

@@ -5,6 +5,14 @@
 
 #include "app/DebugLog.h"
 
+#include <ostream>
+
+// Test failures show texts as texts.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 // Captures the debug log's lines while it exists.
 class LogCapture {
 public:

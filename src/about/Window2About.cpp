@@ -1,0 +1,182 @@
+#include "about/Window2About.h"
+
+#include <QGroupBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+
+#include "about/AboutLinks.h"
+#include "about/AppIcon.h"
+#include "about/LinkLabel.h"
+#include "app/Module1.h"
+
+namespace {
+
+QPointer<Window2About> g_instance;
+constexpr int kSmallestPointSize = 7;
+
+int WidestLine(const QFont& font, const QString& text)
+{
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = qMax(widest, metrics.horizontalAdvance(line.trimmed()));
+    return widest;
+}
+
+QLabel* MakeLabel(QLabel* label, const QString& name, QRect where, const QString& text)
+{
+    label->setObjectName(name);
+    label->setGeometry(where);
+    label->setText(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    return label;
+}
+
+// The label's text at the designed point size, or, where this platform's
+// font is too wide for the label at that size, at the largest size that fits.
+void SetPointSize(QLabel* label, int points)
+{
+    QFont font = label->font();
+    for (font.setPointSize(points); font.pointSize() > kSmallestPointSize; font.setPointSize(font.pointSize() - 1)) {
+        if (WidestLine(font, label->text()) <= label->width())
+            break;
+    }
+    label->setFont(font);
+}
+
+void SetBlack(QLabel* label)
+{
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(colours);
+}
+
+} // namespace
+
+void Canvas::SetBackdrop(const QPixmap& picture)
+{
+    backdrop_ = picture;
+    update();
+}
+
+void Canvas::paintEvent(QPaintEvent*)
+{
+    if (backdrop_.isNull())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(rect(), backdrop_);
+}
+
+Window2About* Window2About::Shared(QWidget* parent)
+{
+    if (!g_instance)
+        g_instance = new Window2About(parent);
+    return g_instance;
+}
+
+Window2About* Window2About::Instance()
+{
+    return g_instance;
+}
+
+QString Window2About::DonationText()
+{
+#if defined(Q_OS_WIN)
+    const QString lineEnding = QStringLiteral("\r\n");
+#else
+    const QString lineEnding = QStringLiteral("\n");
+#endif
+    return QStringList({ QStringLiteral("Even a simple program like this takes a"),
+                           QStringLiteral("lot of effort so if you like this program"),
+                           QStringLiteral("please consider a small donation") })
+        .join(lineEnding);
+}
+
+Window2About::Window2About(QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("Window2About"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("About Orvelle MIDI Monitor"));
+    setFixedSize(kWidth, kHeight);
+    setModal(false);
+    CreateControls();
+    OpenControls();
+    if (parent) {
+        QRect placed(QPoint(0, 0), size());
+        placed.moveCenter(parent->geometry().center());
+        setGeometry(placed);
+    }
+}
+
+void Window2About::CreateControls()
+{
+    GroupBox4About = new QGroupBox(this);
+    GroupBox4About->setObjectName(QStringLiteral("GroupBox4About"));
+    GroupBox4About->setGeometry(11, 0, 238, 345);
+
+    // The controls sit in the group box but are placed in window coordinates.
+    const QPoint box = GroupBox4About->pos();
+    const auto in = [box](int left, int top, int width, int height) { return QRect(left - box.x(), top - box.y(), width, height); };
+
+    Canvas1 = new Canvas(GroupBox4About);
+    Canvas1->setObjectName(QStringLiteral("Canvas1"));
+    Canvas1->setGeometry(in(85, 13, 93, 91));
+    Canvas1->setFocusPolicy(Qt::NoFocus);
+    Canvas1->setAttribute(Qt::WA_TranslucentBackground);
+
+    Label3About = MakeLabel(new QLabel(GroupBox4About), QStringLiteral("Label3About"), in(31, 116, 198, 33),
+        QStringLiteral("Orvelle MIDI Monitor v2.2"));
+    Label3About1 = MakeLabel(new QLabel(GroupBox4About), QStringLiteral("Label3About1"), in(19, 141, 222, 28),
+        QStringLiteral("Check out my MIDI foot controllers"));
+
+    LinkLabel4OrvelleLink = new LinkLabel(GroupBox4About);
+    MakeLabel(LinkLabel4OrvelleLink, QStringLiteral("LinkLabel4OrvelleLink"), in(31, 170, 198, 23), AboutLinks::kMakerSiteText);
+    LinkLabel4OrvelleLink->setToolTip(AboutLinks::kMakerSiteText);
+    LinkLabel4OrvelleLink->URL = AboutLinks::kMakerSiteUrl;
+
+    Label3About3Donate1 = MakeLabel(new QLabel(GroupBox4About), QStringLiteral("Label3About3Donate1"), in(19, 205, 222, 51), QString());
+
+    LinkLabel5PayPalLink = new LinkLabel(GroupBox4About);
+    MakeLabel(LinkLabel5PayPalLink, QStringLiteral("LinkLabel5PayPalLink"), in(31, 250, 198, 33), QStringLiteral("PayPal"));
+    LinkLabel5PayPalLink->setToolTip(AboutLinks::kDonationShortText);
+    LinkLabel5PayPalLink->URL = AboutLinks::kDonationUrl;
+
+    PushButton3 = new QPushButton(QStringLiteral("OK"), GroupBox4About);
+    PushButton3->setObjectName(QStringLiteral("PushButton3"));
+    PushButton3->setGeometry(in(83, 305, 93, 27));
+    PushButton3->setDefault(true); // Return presses it
+    connect(PushButton3, &QPushButton::clicked, this, &QDialog::close);
+}
+
+// Each control's opening step.
+void Window2About::OpenControls()
+{
+    SetPointSize(Label3About, 12);
+    SetPointSize(Label3About1, 12);
+    SetBlack(Label3About);
+    SetBlack(Label3About1);
+    SetPointSize(LinkLabel4OrvelleLink, 20);
+    SetPointSize(LinkLabel5PayPalLink, 22);
+
+    // Multi-line: the text's own line endings break it.
+    Label3About3Donate1->setText(DonationText());
+    SetPointSize(Label3About3Donate1, 10);
+    SetBlack(Label3About3Donate1);
+
+    if (Module1::OS == QLatin1String("mac") && !IconPNG1().isNull()) {
+        QPixmap picture(Canvas1->size());
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(picture.rect(), IconPNG1(), IconPNG1().rect());
+        painter.end();
+        Canvas1->SetBackdrop(picture);
+    }
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDialog>
+#include <QPixmap>
+
+class LinkLabel;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+// A picture shown scaled to the widget's size.
+class Canvas : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    void SetBackdrop(const QPixmap& picture);
+    const QPixmap& Backdrop() const { return backdrop_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap backdrop_;
+};
+
+// The About window: icon, name and version, the maker's link, a request for
+// a donation with its link, and OK. At most one exists at a time.
+class Window2About : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 256;
+    static constexpr int kHeight = 358;
+
+    // The open About window, or a new one centred over the parent.
+    static Window2About* Shared(QWidget* parent);
+    // The open About window, or nullptr.
+    static Window2About* Instance();
+
+    QGroupBox* GroupBox4About = nullptr;
+    Canvas* Canvas1 = nullptr;
+    QLabel* Label3About = nullptr;
+    QLabel* Label3About1 = nullptr;
+    LinkLabel* LinkLabel4OrvelleLink = nullptr;
+    QLabel* Label3About3Donate1 = nullptr;
+    LinkLabel* LinkLabel5PayPalLink = nullptr;
+    QPushButton* PushButton3 = nullptr;
+
+    // The three lines of the donation request, joined by the platform's line ending.
+    static QString DonationText();
+
+private:
+    explicit Window2About(QWidget* parent);
+    void CreateControls();
+    void OpenControls();
+};

@@ -1,0 +1,174 @@
+// The About window, its link labels and the About command.
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "TestWindow.h"
+#include "about/AboutLinks.h"
+#include "about/AppIcon.h"
+#include "about/LinkLabel.h"
+#include "about/Window2About.h"
+
+namespace {
+
+// Receives the addresses the program asks the browser to open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void Open(const QUrl& url) { opened << url; }
+};
+
+class AboutTest : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        if (Window2About* about = Window2About::Instance())
+            delete about;
+        EndProgram(window);
+    }
+    Window2About* OpenAbout(const QString& description)
+    {
+        window = StartProgram(description);
+        window->show();
+        window->About()->trigger();
+        return Window2About::Instance();
+    }
+    static QRect InWindow(QWidget* control)
+    {
+        return QRect(control->mapTo(control->window(), QPoint(0, 0)), control->size());
+    }
+    std::unique_ptr<Window1> window;
+};
+
+TEST_F(AboutTest, ChoosingAboutTwiceShowsOneWindow)
+{
+    Window2About* about = OpenAbout(kMacDescription);
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->isVisible());
+    window->About()->trigger();
+    EXPECT_EQ(Window2About::Instance(), about);
+    EXPECT_EQ(window->findChildren<Window2About*>().size(), 1);
+}
+
+TEST_F(AboutTest, TheWindowHasItsSizeTitleAndNoCloseButtonAndSitsOverTheMainWindow)
+{
+    Window2About* about = OpenAbout(kMacDescription);
+    EXPECT_EQ(about->windowTitle(), "About Orvelle MIDI Monitor");
+    EXPECT_EQ(about->size(), QSize(256, 358));
+    EXPECT_EQ(about->minimumSize(), about->maximumSize());
+    EXPECT_FALSE(about->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(about->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(about->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_LE((about->geometry().center() - window->geometry().center()).manhattanLength(), 1);
+}
+
+TEST_F(AboutTest, ControlsHaveTheirPlacesTextsAndFonts)
+{
+    Window2About* about = OpenAbout(kMacDescription);
+    EXPECT_EQ(InWindow(about->GroupBox4About), QRect(11, 0, 238, 345));
+    EXPECT_EQ(about->GroupBox4About->title(), "");
+    EXPECT_EQ(InWindow(about->Canvas1), QRect(85, 13, 93, 91));
+    EXPECT_EQ(InWindow(about->Label3About), QRect(31, 116, 198, 33));
+    EXPECT_EQ(InWindow(about->Label3About1), QRect(19, 141, 222, 28));
+    EXPECT_EQ(InWindow(about->LinkLabel4OrvelleLink), QRect(31, 170, 198, 23));
+    EXPECT_EQ(InWindow(about->Label3About3Donate1), QRect(19, 205, 222, 51));
+    EXPECT_EQ(InWindow(about->LinkLabel5PayPalLink), QRect(31, 250, 198, 33));
+    EXPECT_EQ(InWindow(about->PushButton3), QRect(83, 305, 93, 27));
+
+    EXPECT_EQ(about->Label3About->text(), "Orvelle MIDI Monitor v2.2");
+    EXPECT_EQ(about->Label3About1->text(), "Check out my MIDI foot controllers");
+    EXPECT_EQ(about->LinkLabel4OrvelleLink->text(), AboutLinks::kMakerSiteText);
+    EXPECT_EQ(about->LinkLabel4OrvelleLink->toolTip(), AboutLinks::kMakerSiteText);
+    EXPECT_EQ(about->LinkLabel4OrvelleLink->URL, AboutLinks::kMakerSiteUrl);
+    EXPECT_EQ(about->LinkLabel5PayPalLink->text(), "PayPal");
+    EXPECT_EQ(about->LinkLabel5PayPalLink->URL, AboutLinks::kDonationUrl);
+    EXPECT_EQ(about->PushButton3->text(), "OK");
+    EXPECT_TRUE(about->PushButton3->isDefault());
+
+    const QString donation = about->Label3About3Donate1->text();
+    EXPECT_EQ(donation.split('\n'), QStringList({ "Even a simple program like this takes a",
+        "lot of effort so if you like this program", "please consider a small donation" }));
+    EXPECT_FALSE(donation.endsWith('\n'));
+
+    // The designed size, or the largest smaller one where this platform's font
+    // would not fit the label at it.
+    const std::vector<std::pair<QLabel*, int>> sizes { { about->Label3About, 12 }, { about->Label3About1, 12 },
+        { about->LinkLabel4OrvelleLink, 20 }, { about->Label3About3Donate1, 10 }, { about->LinkLabel5PayPalLink, 22 } };
+    const auto widest = [](const QFont& font, const QString& text) {
+        int width = 0;
+        for (const QString& line : text.split('\n'))
+            width = std::max(width, QFontMetrics(font).horizontalAdvance(line));
+        return width;
+    };
+    for (const auto& [label, points] : sizes) {
+        const QFont font = label->font();
+        EXPECT_LE(font.pointSize(), points) << label->objectName().toStdString();
+        EXPECT_LE(widest(font, label->text()), label->width()) << label->objectName().toStdString();
+        if (font.pointSize() < points) {
+            QFont larger = font;
+            larger.setPointSize(font.pointSize() + 1);
+            EXPECT_GT(widest(larger, label->text()), label->width()) << label->objectName().toStdString();
+        }
+    }
+    EXPECT_EQ(about->LinkLabel5PayPalLink->font().pointSize(), 22) << "a short text keeps its size";
+    EXPECT_EQ(about->Label3About->palette().color(QPalette::WindowText), QColor(Qt::black));
+    EXPECT_EQ(about->LinkLabel4OrvelleLink->TextColour(), QColor(0, 0, 255));
+}
+
+TEST_F(AboutTest, LinksChangeColourUnderTheMouseAndOpenOncePerPress)
+{
+    Window2About* about = OpenAbout(kMacDescription);
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("https", &catcher, "Open");
+    LinkLabel* link = about->LinkLabel5PayPalLink;
+
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(link, &enter);
+    EXPECT_EQ(link->TextColour(), QColor(156, 6, 243));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(link, &leave);
+    EXPECT_EQ(link->TextColour(), QColor(0, 0, 255));
+
+    QTest::mousePress(link, Qt::LeftButton);
+    EXPECT_EQ(catcher.opened, QList<QUrl>({ QUrl(AboutLinks::kDonationUrl) })) << "opens on the press";
+    QTest::mouseRelease(link, Qt::LeftButton);
+    QTest::mouseClick(about->LinkLabel4OrvelleLink, Qt::LeftButton);
+    EXPECT_EQ(catcher.opened, QList<QUrl>({ QUrl(AboutLinks::kDonationUrl), QUrl(AboutLinks::kMakerSiteUrl) }));
+    EXPECT_EQ(link->TextColour(), QColor(0, 0, 255)) << "a click does not change the colour";
+    QDesktopServices::unsetUrlHandler("https");
+}
+
+TEST_F(AboutTest, ReturnClosesTheWindowAndTheNextRequestMakesANewOne)
+{
+    Window2About* about = OpenAbout(kMacDescription);
+    QPointer<Window2About> guard(about);
+    QTest::keyClick(about, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+    window->About()->trigger();
+    ASSERT_NE(Window2About::Instance(), nullptr);
+    EXPECT_TRUE(Window2About::Instance()->isVisible());
+}
+
+TEST_F(AboutTest, TheIconIsDrawnUnderMacOnly)
+{
+    ASSERT_FALSE(IconPNG1().isNull()) << "IconPNG1.png is built beside the program";
+    Window2About* about = OpenAbout(kMacDescription);
+    EXPECT_EQ(about->Canvas1->Backdrop().size(), QSize(93, 91));
+    delete about;
+    EndProgram(window);
+    about = OpenAbout(kWindowsDescription);
+    EXPECT_TRUE(about->Canvas1->Backdrop().isNull());
+}
+
+} // namespace
+
+#include "about_test.moc"

@@ -1,0 +1,179 @@
+// The space bar's commands: clearing the data list, quitting on a long press,
+// and the release poll.
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "LogCapture.h"
+#include "TestWindow.h"
+#include "commands/SpaceKeyState.h"
+#include "display/DataListModel.h"
+#include "display/DataListView.h"
+#include "standin.h"
+
+namespace {
+
+class SpaceBarTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        standin::Reset();
+        standin::AddInput("Keys");
+        SpaceKeyState::SetSource([this] { return spaceDown; });
+        window = StartProgram(kMacDescription);
+        window->Timer2_Check_New_Devices().Fire();
+        log.Clear();
+    }
+    void TearDown() override
+    {
+        SpaceKeyState::SetSource({});
+        EndProgram(window);
+        standin::Reset();
+    }
+
+    void AddRows(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            standin::Send("Keys", { 0x90, 0x3C, 0x64 });
+        window->Timer1_Display_MIDI_Input_Data().Fire();
+    }
+    void Options(bool clear, bool exit)
+    {
+        window->Space_Clear_Enable = clear;
+        window->Space_Longpress_Exit_Enable = exit;
+    }
+    // A press of the space bar as the keyboard delivers it to `target`.
+    void PressSpace(QWidget* target, bool autoRepeat = false)
+    {
+        spaceDown = true;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), autoRepeat);
+        QCoreApplication::sendEvent(target, &press);
+    }
+    void ReleaseSpace() { spaceDown = false; }
+    // Runs the event loop until it is left with a code, or for `ms`; returns the code or -1.
+    int RunEventLoop(int ms)
+    {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, [&] { loop.exit(-1); });
+        return loop.exec();
+    }
+
+    bool spaceDown = false;
+    LogCapture log;
+    std::unique_ptr<Window1> window;
+};
+
+TEST_F(SpaceBarTest, APressClearsTheListOnceWhateverHasTheFocus)
+{
+    Options(true, false);
+    for (QWidget* target : std::initializer_list<QWidget*> { window->Listbox2_MIDI_Data(), window->Listbox1_MIDI_Input_Devices(),
+             window->PushButton1_Clear_MIDI(), window.get() }) {
+        AddRows(3);
+        ASSERT_GT(window->DataList().rowCount(), 0);
+        log.Clear();
+        PressSpace(target);
+        PressSpace(target, true); // the keyboard's auto-repeat
+        PressSpace(target, true);
+        EXPECT_EQ(window->DataList().rowCount(), 0) << target->objectName().toStdString();
+        AddRows(2);
+        PressSpace(target, true);
+        EXPECT_EQ(window->DataList().rowCount(), 2) << "one clearing per press";
+        EXPECT_EQ(log.Count("Space pressed"), 1);
+        ReleaseSpace();
+        window->Timer4_KEYUP().Fire();
+        EXPECT_EQ(log.Lines().last(), "space released");
+        EXPECT_FALSE(window->Key_Space);
+        window->DataList().RemoveAllRows();
+    }
+}
+
+TEST_F(SpaceBarTest, WithClearingOffTheRowsStay)
+{
+    Options(false, false);
+    AddRows(4);
+    log.Clear();
+    PressSpace(window->Listbox2_MIDI_Data());
+    EXPECT_EQ(window->DataList().rowCount(), 4);
+    EXPECT_EQ(log.Lines(), QStringList({ "Space pressed" }));
+}
+
+TEST_F(SpaceBarTest, HoldingForASecondQuitsWithExitCodeZero)
+{
+    Options(true, true);
+    QElapsedTimer held;
+    held.start();
+    PressSpace(window->Listbox2_MIDI_Data());
+    EXPECT_EQ(RunEventLoop(3000), 0) << "the application's quit path ended the loop";
+    EXPECT_GE(held.elapsed(), 950);
+    EXPECT_EQ(log.Lines().filter("space").mid(0, 1), QStringList({ "space longpressed" }));
+}
+
+TEST_F(SpaceBarTest, ReleasedEarlyNothingHappensWhenTheLongPressTimerFires)
+{
+    Options(true, true);
+    PressSpace(window->Listbox2_MIDI_Data());
+    QTimer::singleShot(300, [this] { ReleaseSpace(); });
+    EXPECT_EQ(RunEventLoop(1500), -1) << "still running";
+    EXPECT_EQ(log.Lines(), QStringList({ "Space pressed", "space released" }));
+    EXPECT_EQ(window->Timer4_KEYUP().runMode(), Timer::RunMode::Off);
+}
+
+TEST_F(SpaceBarTest, WithExitOffALongPressIsOnlyLogged)
+{
+    Options(false, false);
+    PressSpace(window.get());
+    QTimer::singleShot(1300, [this] { ReleaseSpace(); });
+    EXPECT_EQ(RunEventLoop(1600), -1);
+    EXPECT_EQ(log.Lines(), QStringList({ "Space pressed", "space longpressed", "space released" }));
+}
+
+TEST_F(SpaceBarTest, AnotherKeyStartsTheReleasePollWhichStopsAtOnce)
+{
+    QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(window->Listbox2_MIDI_Data(), &a);
+    EXPECT_EQ(window->Timer4_KEYUP().runMode(), Timer::RunMode::Repeating);
+    EXPECT_EQ(window->Timer3_Space_Longpress().runMode(), Timer::RunMode::Off);
+    window->Timer4_KEYUP().Fire();
+    EXPECT_EQ(window->Timer4_KEYUP().runMode(), Timer::RunMode::Off);
+    EXPECT_EQ(log.Lines(), QStringList({ "space released" }));
+}
+
+TEST_F(SpaceBarTest, AnotherKeyWhileTheSpaceBarIsHeldChangesNothing)
+{
+    PressSpace(window.get());
+    QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(window.get(), &a);
+    window->Timer4_KEYUP().Fire();
+    EXPECT_TRUE(window->Key_Space);
+    EXPECT_EQ(window->Timer4_KEYUP().runMode(), Timer::RunMode::Repeating);
+    EXPECT_EQ(log.Lines(), QStringList({ "Space pressed" }));
+}
+
+TEST_F(SpaceBarTest, KeyDownNeverClaimsAKeyAndTheListStillGetsIt)
+{
+    for (const QString& text : { QStringLiteral(" "), QStringLiteral("a"), QString(), QStringLiteral("\r") })
+        EXPECT_FALSE(window->Event_KeyDown(text));
+    AddRows(5);
+    window->show();
+    DataListView* list = window->Listbox2_MIDI_Data();
+    list->SelectRow(1);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->SelectedRow(), 2) << "the list's own keys still work";
+}
+
+TEST(SpaceKeyStateFallback, WithoutAPlatformAnswerTheLastSeenPressOrReleaseCounts)
+{
+    // Under the offscreen platform there is no keyboard to ask.
+    SpaceKeyState::SawSpaceBar(true, 0);
+    EXPECT_TRUE(SpaceKeyState::IsDown());
+    SpaceKeyState::SawSpaceBar(false, 0);
+    EXPECT_FALSE(SpaceKeyState::IsDown());
+}
+
+} // namespace
