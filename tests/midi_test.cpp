@@ -1,13 +1,18 @@
 // The device scan: when it rebuilds the device set, and what a rebuild leaves
 // in the device list, the stream and name arrays and the timers.
 
+#include <QFile>
 #include <QListWidget>
+#include <alsa/asoundlib.h>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
 #include "TestWindow.h"
+#include "app/App.h"
 #include "app/Module1.h"
+#include "display/DataListModel.h"
+#include "midi/MyMidiClientMBS.h"
 #include "midi/WindowsMidiMBS.h"
 #include "standin.h"
 
@@ -218,6 +223,167 @@ TEST_F(DeviceScanTest, RowsShowDeviceNamesAsPlainText)
     Start(kMacDescription);
     Tick();
     EXPECT_EQ(Rows(), QStringList({ "<b>Bold</b> & \"Co\"" }));
+}
+
+class DeviceChangeTest : public DeviceScanTest {
+protected:
+    App& Application() const { return *static_cast<App*>(qApp); }
+    // Under "windows" with the release option on, as its first run leaves it.
+    void StartWindowsWithRelease(std::initializer_list<const char*> inputs)
+    {
+        for (const char* name : inputs)
+            standin::AddInput(name);
+        plugged = static_cast<int>(inputs.size());
+        WindowsMidiMBS::SetCountSource([this] { return plugged; });
+        Start(kWindowsDescription);
+        ASSERT_TRUE(Module1::Release_Devices_Enable);
+        Tick();
+    }
+    int plugged = 0;
+};
+
+TEST_F(DeviceChangeTest, UnderMacTheOpeningWindowRegistersTheSetupClient)
+{
+    Start(kMacDescription);
+    ASSERT_NE(window->client, nullptr);
+    EndProgram(window);
+    Start(kWindowsDescription);
+    EXPECT_EQ(window->client, nullptr);
+}
+
+TEST_F(DeviceChangeTest, ABurstOfSetupChangesGivesOneRebuild)
+{
+    standin::AddInput("In A");
+    Start(kMacDescription);
+    Tick();
+    const int initialisations = standin::InitializeCount();
+    log.Clear();
+    standin::AddInput("In B");
+    for (int i = 0; i < 3; ++i)
+        window->client->Event_SetupChanged();
+    EXPECT_TRUE(Module1::MacMIDIListChange);
+    EXPECT_EQ(log.Lines(), QStringList({ "MacSetupChanged", "MacSetupChanged", "MacSetupChanged" }));
+    Tick();
+    Tick();
+    EXPECT_EQ(standin::InitializeCount(), initialisations + 1);
+    EXPECT_EQ(Rows(), QStringList({ "In A", "In B" }));
+}
+
+TEST_F(DeviceChangeTest, AChangeWhileTheScanTimerIsHeldOffIsNotLost)
+{
+    standin::AddInput("In A");
+    Start(kMacDescription);
+    Tick();
+    // A display tick holds the scan off while it reads.
+    window->Timer2_Check_New_Devices().setRunMode(Timer::RunMode::Off);
+    standin::Unplug("In A");
+    window->client->Event_SetupChanged();
+    window->Timer1_Display_MIDI_Input_Data().Fire();
+    EXPECT_EQ(window->Timer2_Check_New_Devices().runMode(), Timer::RunMode::Repeating);
+    Tick();
+    EXPECT_EQ(Rows(), QStringList());
+}
+
+TEST_F(DeviceChangeTest, ReleaseGivesTheDevicesBackAndReacquiringRestoresEachOnce)
+{
+    StartWindowsWithRelease({ "In A", "In B" });
+    ASSERT_EQ(standin::OpenStreamCount(), 2);
+
+    Application().Event_Deactivate();
+    EXPECT_FALSE(Module1::App_Is_Active);
+    EXPECT_EQ(window->windowTitle(), "Orvelle MIDI Monitor (Inactive)");
+    EXPECT_EQ(window->Timer1_Display_MIDI_Input_Data().runMode(), Timer::RunMode::Off);
+    EXPECT_EQ(window->Timer2_Check_New_Devices().runMode(), Timer::RunMode::Off);
+    EXPECT_EQ(standin::OpenStreamCount(), 0) << "free for other programs";
+    EXPECT_EQ(Module1::Windows_MIDI_Devices_Old, -2);
+    EXPECT_TRUE(Module1::MacMIDIListChange);
+    EXPECT_EQ(Rows(), QStringList({ "In A", "In B" })) << "the list keeps its rows until the next scan";
+
+    Application().Event_Activate();
+    EXPECT_EQ(window->windowTitle(), "Orvelle MIDI Monitor");
+    EXPECT_EQ(window->Timer2_Check_New_Devices().runMode(), Timer::RunMode::Repeating);
+    EXPECT_EQ(window->Timer2_Check_New_Devices().period(), 20);
+    Tick();
+    EXPECT_EQ(Rows(), QStringList({ "In A", "In B" }));
+    EXPECT_EQ(standin::OpenStreamCount(), 2);
+    EXPECT_EQ(window->Timer1_Display_MIDI_Input_Data().runMode(), Timer::RunMode::Repeating);
+    EXPECT_EQ(window->Timer2_Check_New_Devices().period(), 1000);
+}
+
+TEST_F(DeviceChangeTest, AnActivateWithoutAReleaseRebuildsOnlyIfTheCountChanged)
+{
+    StartWindowsWithRelease({ "In A" });
+    const int initialisations = standin::InitializeCount();
+    Application().Event_Activate();
+    EXPECT_EQ(window->Timer2_Check_New_Devices().period(), 20);
+    Tick();
+    EXPECT_EQ(standin::InitializeCount(), initialisations);
+    standin::AddInput("In B");
+    plugged = 2;
+    Application().Event_Activate();
+    Tick();
+    EXPECT_EQ(Rows(), QStringList({ "In A", "In B" }));
+}
+
+TEST_F(DeviceChangeTest, ASysExCutByAReleaseDoesNotGoOnInTheNewStreams)
+{
+    StartWindowsWithRelease({ "Synth" });
+    standin::Send("Synth", { 0xF0, 0x01, 0x02, 0x03 });
+    window->Timer1_Display_MIDI_Input_Data().Fire();
+    ASSERT_TRUE(window->InSysEx(0));
+    Application().Event_Deactivate();
+    Application().Event_Activate();
+    Tick();
+    standin::Send("Synth", { 0xF7 }); // a stray end byte: a message of its own now
+    window->Timer1_Display_MIDI_Input_Data().Fire();
+    DataListModel& list = window->DataList();
+    const int last = list.rowCount() - 1;
+    EXPECT_EQ(list.Text(last, 1), "Synth");
+    EXPECT_EQ(list.Text(last, 2), "SysEx end byte:247");
+    EXPECT_EQ(list.Text(last, 3), "--");
+}
+
+TEST_F(DeviceChangeTest, AThousandReleaseCyclesWithDevicesComingAndGoing)
+{
+    StartWindowsWithRelease({ "Keys 0", "Keys 1" });
+    std::vector<std::string> inputs { "Keys 0", "Keys 1" };
+    for (int cycle = 0; cycle < 1000; ++cycle) {
+        Application().Event_Deactivate();
+        if (cycle % 3 == 0) {
+            inputs.push_back("Keys " + std::to_string(cycle + 2));
+            standin::AddInput(inputs.back());
+        } else if (cycle % 3 == 1 && inputs.size() > 1) {
+            standin::Unplug(inputs.front());
+            inputs.erase(inputs.begin());
+        }
+        plugged = static_cast<int>(inputs.size());
+        Application().Event_Activate();
+        Tick();
+        standin::Send(inputs.back(), { 0x90, 0x3C, 0x64 });
+        window->Timer1_Display_MIDI_Input_Data().Fire();
+        ASSERT_EQ(standin::OpenStreamCount(), plugged) << "cycle " << cycle;
+        ASSERT_EQ(window->ARRAY_MIDI_Stream.size(), static_cast<size_t>(plugged));
+        ASSERT_EQ(standin::InvalidStreamCalls(), 0) << "cycle " << cycle;
+    }
+    EXPECT_EQ(window->DataList().rowCount(), 1000);
+}
+
+TEST_F(DeviceChangeTest, TheAlsaSequencerAnnouncesANewPort)
+{
+    if (!QFile::exists(QStringLiteral("/dev/snd/seq")))
+        GTEST_SKIP() << "no ALSA sequencer here (/dev/snd/seq is missing)";
+    Start(kMacDescription);
+    ASSERT_TRUE(window->client->IsRegistered());
+    Tick();
+    log.Clear();
+    snd_seq_t* other = nullptr;
+    ASSERT_GE(snd_seq_open(&other, "default", SND_SEQ_OPEN_OUTPUT, 0), 0);
+    snd_seq_set_client_name(other, "kestrapod test port");
+    ASSERT_GE(snd_seq_create_simple_port(other, "out", SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ,
+                  SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION), 0);
+    EXPECT_TRUE(QTest::qWaitFor([] { return Module1::MacMIDIListChange; }, 2000));
+    EXPECT_GE(log.Count("MacSetupChanged"), 1);
+    snd_seq_close(other);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "app/Module1.h"
 #include "display/DataListModel.h"
 #include "display/DataListView.h"
+#include "midi/MyMidiClientMBS.h"
 
 namespace {
 
@@ -143,8 +144,11 @@ void Window1::Event_Open()
 
 void Window1::OpenSetupClient()
 {
-    // Under "mac" the set-up change client is created here when device-change
-    // notifications arrive; until then the first scan builds the device list.
+    if (Module1::OS != QLatin1String("mac"))
+        return;
+    // Without a MIDI service to register with, the first scan alone builds the device list.
+    client = std::make_unique<MyMidiClientMBS>();
+    client->Init(QStringLiteral("test"));
 }
 
 void Window1::LayoutStep()

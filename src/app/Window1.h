@@ -11,6 +11,7 @@
 #include "midi/PortMidiMBS.h"
 
 class DataListModel;
+class MyMidiClientMBS;
 struct DataRow;
 class DataListView;
 class QAction;
@@ -39,6 +40,8 @@ public:
     // The input streams of the last device scan and their devices' names, index by index.
     std::vector<PortMidiStreamMBS> ARRAY_MIDI_Stream;
     QStringList ARRAY_MIDI_Device_Name;
+    // The set-up change client, under "mac" only.
+    std::unique_ptr<MyMidiClientMBS> client;
     bool Key_Space = false;
     bool Space_Clear_Enable = false;
     bool Space_Longpress_Exit_Enable = false;
@@ -97,6 +100,8 @@ protected:
     void moveEvent(QMoveEvent* event) override;
 
 public:
+    // A new device set: every SysEx in progress ends, names are interned afresh.
+    void ForgetStreamStates() { streamStates_.clear(); }
     // Whether stream k is inside a SysEx (kept across ticks, per stream).
     bool InSysEx(size_t k) const { return k < streamStates_.size() && streamStates_[k].SysEx_Mode; }
 
@@ -115,8 +120,6 @@ private:
         std::optional<uint32_t> device; // the stream's interned device name
     };
     StreamDisplayState& StreamState(size_t k);
-    // A new device set: every SysEx in progress ends, names are interned afresh.
-    void ForgetStreamStates() { streamStates_.clear(); }
     void AppendDataRow(const DataRow& row);
     void ShowOverflow(size_t k);
     // Tells the view about the rows appended so far and scrolls as they asked.

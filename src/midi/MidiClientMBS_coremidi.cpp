@@ -1,0 +1,63 @@
+// macOS: a CoreMIDI client. CoreMIDI calls the notification procedure on the
+// run loop of the thread that created the client, here the main thread.
+
+#include "midi/MidiClientMBS.h"
+
+#include <QtGlobal>
+
+#if defined(Q_OS_MACOS)
+
+#include <CoreMIDI/CoreMIDI.h>
+
+struct MidiClientMBS::Platform {
+    MIDIClientRef client = 0;
+    ~Platform()
+    {
+        if (client)
+            MIDIClientDispose(client);
+    }
+};
+
+namespace {
+
+void OnNotification(const MIDINotification* message, void* owner)
+{
+    if (message && message->messageID == kMIDIMsgSetupChanged)
+        static_cast<MidiClientMBS*>(owner)->Event_SetupChanged();
+}
+
+} // namespace
+
+MidiClientMBS::MidiClientMBS()
+    : platform_(nullptr)
+{
+}
+
+MidiClientMBS::~MidiClientMBS()
+{
+    delete platform_;
+}
+
+bool MidiClientMBS::IsRegistered() const
+{
+    return platform_ != nullptr;
+}
+
+bool MidiClientMBS::Init(const QString& name)
+{
+    if (platform_)
+        return true;
+    auto* platform = new Platform;
+    const CFStringRef clientName = name.toCFString();
+    const OSStatus status = MIDIClientCreate(clientName, OnNotification, this, &platform->client);
+    CFRelease(clientName);
+    if (status != noErr) {
+        platform->client = 0;
+        delete platform;
+        return false;
+    }
+    platform_ = platform;
+    return true;
+}
+
+#endif

@@ -1,0 +1,29 @@
+// Systems without a set-up notification service (Windows watches the device
+// count instead): the client never registers.
+
+#include "midi/MidiClientMBS.h"
+
+#include <QtGlobal>
+
+#if !defined(Q_OS_LINUX) && !defined(Q_OS_MACOS)
+
+struct MidiClientMBS::Platform {};
+
+MidiClientMBS::MidiClientMBS()
+    : platform_(nullptr)
+{
+}
+
+MidiClientMBS::~MidiClientMBS() = default;
+
+bool MidiClientMBS::IsRegistered() const
+{
+    return false;
+}
+
+bool MidiClientMBS::Init(const QString&)
+{
+    return false;
+}
+
+#endif
