@@ -1,19 +1,21 @@
-# Sourced by scripts that need an X server without a display: start_xvfb picks
-# a free display number, starts Xvfb there and exports DISPLAY; stop_xvfb ends it.
+# Sourced by scripts that need an X server without a display: start_xvfb
+# starts Xvfb on a display number it picks itself (so that several can start
+# at once) and exports DISPLAY; stop_xvfb ends it.
 start_xvfb() {
-  local n
-  for n in $(seq 91 140); do
-    if [ ! -e "/tmp/.X${n}-lock" ] && [ ! -e "/tmp/.X11-unix/X${n}" ]; then
-      Xvfb ":${n}" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-      XVFB_PID=$!
-      export DISPLAY=":${n}"
-      for _ in $(seq 1 100); do
-        [ -e "/tmp/.X11-unix/X${n}" ] && return 0
-        kill -0 "$XVFB_PID" 2>/dev/null || break
-        sleep 0.05
-      done
+  local number_file
+  number_file=$(mktemp)
+  Xvfb -displayfd 9 -screen 0 1280x800x24 -nolisten tcp 9>"$number_file" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 1 100); do
+    if [ -s "$number_file" ]; then
+      export DISPLAY=":$(tr -d '[:space:]' < "$number_file")"
+      rm -f "$number_file"
+      return 0
     fi
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.05
   done
+  rm -f "$number_file"
   echo "could not start Xvfb" >&2
   return 1
 }

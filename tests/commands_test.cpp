@@ -4,6 +4,9 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QSignalSpy>
+#include <QMenu>
+#include <QAction>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -165,6 +168,26 @@ TEST_F(SpaceBarTest, KeyDownNeverClaimsAKeyAndTheListStillGetsIt)
     list->SelectRow(1);
     QTest::keyClick(list, Qt::Key_Down);
     EXPECT_EQ(list->SelectedRow(), 2) << "the list's own keys still work";
+}
+
+TEST_F(SpaceBarTest, CtrlQQuitsThoughTheFileMenuIsHidden)
+{
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_FALSE(window->FileMenu()->menuAction()->isVisible());
+    // The item quits through the application's quit(), which acts on its main loop only.
+    QSignalSpy quitChosen(window->FileQuit(), &QAction::triggered);
+    QTest::keyClick(window->Listbox2_MIDI_Data(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quitChosen.count(), 1);
+}
+
+TEST_F(SpaceBarTest, SpaceStillSelectsARowInTheDataList)
+{
+    AddRows(3);
+    window->show();
+    PressSpace(window->Listbox2_MIDI_Data());
+    EXPECT_EQ(window->Listbox2_MIDI_Data()->SelectedRow(), 0);
 }
 
 TEST(SpaceKeyStateFallback, WithoutAPlatformAnswerTheLastSeenPressOrReleaseCounts)

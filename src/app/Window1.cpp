@@ -114,6 +114,7 @@ void Window1::CreateControls()
     listbox2_->setObjectName(QStringLiteral("Listbox2_MIDI_Data"));
     listbox2_->setAccessibleName(QStringLiteral("MIDI Data"));
     listbox2_->setModel(dataList_);
+    listbox2_->SetCellTextPaint([this](QPainter& g, int row, int column) { return Listbox2_MIDI_Data_CellTextPaint(g, row, column); });
     PlaceInContent(content, listbox2_, 27, 153, 546, 310);
 
     timer3_ = new Timer(Mode::Off, 1000, this);

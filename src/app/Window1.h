@@ -18,6 +18,7 @@ class QAction;
 class QGroupBox;
 class QListWidget;
 class QMenu;
+class QPainter;
 class QPushButton;
 
 // The main window: the MIDI input devices at the top, the received messages
@@ -75,6 +76,9 @@ public:
     void Timer1_Display_MIDI_Input_Data_Action();
     void Timer2_Check_New_Devices_Action();
     void PushButton1_Clear_MIDI_Action();
+    // Before a cell's text is drawn: its tag picks the colour. Returns false so
+    // that the list draws the text.
+    bool Listbox2_MIDI_Data_CellTextPaint(QPainter& g, int row, int column);
 
     // Rows of the data list for one event read from stream k.
     void Display_Channel_Message(const PortMidiEventMBS& event, size_t k);

@@ -189,10 +189,9 @@ void DataListView::paintEvent(QPaintEvent*)
             const QString text = index.data(Qt::DisplayRole).toString();
             if (text.isEmpty())
                 continue;
-            // The cell's tag decides its colour; untagged cells keep the list's own.
-            const QVariant tagged = index.data(Qt::ForegroundRole);
-            painter.setPen(tagged.isValid() ? tagged.value<QColor>()
-                                            : colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
+            painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
+            if (cellTextPaint_ && cellTextPaint_(painter, row, column))
+                continue;
             const QRect cell = CellRect(row, column).adjusted(kCellPadding, 0, -kCellPadding, 0);
             painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
                 painter.fontMetrics().elidedText(text, Qt::ElideRight, cell.width()));
@@ -233,6 +232,10 @@ void DataListView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_PageDown: MoveSelectionTo(current + VisibleRowCount()); return;
     case Qt::Key_Home: MoveSelectionTo(0); return;
     case Qt::Key_End: MoveSelectionTo(rowCount() - 1); return;
+    case Qt::Key_Space:
+        if (selectedRow_ < 0)
+            MoveSelectionTo(ScrollPosition()); // as a stock list does: space selects
+        return;
     default: QAbstractScrollArea::keyPressEvent(event);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <functional>
 
 class QAbstractItemModel;
 class QHeaderView;
@@ -45,6 +46,12 @@ public:
 
     void CopySelectedRow() const;
 
+    // Runs before the text of each cell is drawn, with the painter's pen set
+    // to the list's own text colour; it may change the pen. Returning true
+    // means it drew the text itself.
+    using CellTextPaint = std::function<bool(QPainter& g, int row, int column)>;
+    void SetCellTextPaint(CellTextPaint handler) { cellTextPaint_ = std::move(handler); }
+
 signals:
     void selectedRowChanged(int row);
 
@@ -64,6 +71,7 @@ private:
     void ApplyColumnWidths();
     void MoveSelectionTo(int row);
 
+    CellTextPaint cellTextPaint_;
     QAbstractItemModel* model_ = nullptr;
     QHeaderView* header_ = nullptr;
     int rowHeight_ = 0;

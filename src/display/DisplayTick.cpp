@@ -3,6 +3,8 @@
 // turns each event into rows of the data list. It never sleeps: whatever is
 // queued is read and the tick returns to the event loop.
 
+#include <QPainter>
+
 #include "app/DebugLog.h"
 #include "app/Module1.h"
 #include "app/Window1.h"
@@ -125,6 +127,13 @@ void Window1::RepaintNow()
 {
     PublishDataRows();
     repaint();
+}
+
+bool Window1::Listbox2_MIDI_Data_CellTextPaint(QPainter& g, int row, int column)
+{
+    if (const auto colour = TagColour(dataList_->Tag(row, column)))
+        g.setPen(*colour);
+    return false;
 }
 
 void Window1::PushButton1_Clear_MIDI_Action()
