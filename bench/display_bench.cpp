@@ -146,13 +146,11 @@ void BM_BytesPerRow_Naive(benchmark::State& state)
 }
 BENCHMARK(BM_BytesPerRow_Naive)->Arg(1'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// One tick's worth of list work with `held` rows already in the list.
-void BM_AppendAndScroll_Compact(benchmark::State& state)
+// A view of the data list's size, shown, over the compact rows with `held` rows in them.
+template <class View>
+void ShowCompactRows(DataListModel& model, View& view, int held)
 {
-    const int held = static_cast<int>(state.range(0));
-    DataListModel model;
     model.InternDevice(kDevice);
-    DataListView view;
     view.resize(546, 310);
     view.setModel(&model);
     for (int i = 0; i < held; ++i)
@@ -160,6 +158,15 @@ void BM_AppendAndScroll_Compact(benchmark::State& state)
     model.Publish();
     view.show();
     QCoreApplication::processEvents();
+}
+
+// One tick's worth of list work with `held` rows already in the list.
+void BM_AppendAndScroll_Compact(benchmark::State& state)
+{
+    const int held = static_cast<int>(state.range(0));
+    DataListModel model;
+    DataListView view;
+    ShowCompactRows(model, view, held);
     int next = held;
     for (auto _ : state) {
         int last = 0;
@@ -203,16 +210,9 @@ void BM_AppendAndScroll_StockView(benchmark::State& state)
 {
     const int held = static_cast<int>(state.range(0));
     DataListModel model;
-    model.InternDevice(kDevice);
     QTableView view;
-    view.resize(546, 310);
     view.verticalHeader()->hide();
-    view.setModel(&model);
-    for (int i = 0; i < held; ++i)
-        model.AppendRow(NoteRow(i));
-    model.Publish();
-    view.show();
-    QCoreApplication::processEvents();
+    ShowCompactRows(model, view, held);
     int next = held;
     for (auto _ : state) {
         for (int i = 0; i < 100; ++i) {

@@ -51,19 +51,9 @@ struct MidiClientMBS::Platform {
     }
 };
 
-MidiClientMBS::MidiClientMBS()
-    : platform_(nullptr)
-{
-}
-
 MidiClientMBS::~MidiClientMBS()
 {
     delete platform_;
-}
-
-bool MidiClientMBS::IsRegistered() const
-{
-    return platform_ != nullptr;
 }
 
 bool MidiClientMBS::Init(const QString& name)

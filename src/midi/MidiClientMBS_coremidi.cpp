@@ -28,19 +28,9 @@ void OnNotification(const MIDINotification* message, void* owner)
 
 } // namespace
 
-MidiClientMBS::MidiClientMBS()
-    : platform_(nullptr)
-{
-}
-
 MidiClientMBS::~MidiClientMBS()
 {
     delete platform_;
-}
-
-bool MidiClientMBS::IsRegistered() const
-{
-    return platform_ != nullptr;
 }
 
 bool MidiClientMBS::Init(const QString& name)

@@ -9,16 +9,9 @@
 
 struct MidiClientMBS::Platform {};
 
-MidiClientMBS::MidiClientMBS()
-    : platform_(nullptr)
+MidiClientMBS::~MidiClientMBS()
 {
-}
-
-MidiClientMBS::~MidiClientMBS() = default;
-
-bool MidiClientMBS::IsRegistered() const
-{
-    return false;
+    delete platform_;
 }
 
 bool MidiClientMBS::Init(const QString&)
