@@ -11,9 +11,9 @@
 #include "midi/PortMidiMBS.h"
 
 class DataListModel;
+class DataListView;
 class MyMidiClientMBS;
 struct DataRow;
-class DataListView;
 class QAction;
 class QGroupBox;
 class QListWidget;
@@ -100,14 +100,13 @@ public:
     bool _Space_Longpress_Exit_Action();
     bool _Release_Devices_Action();
 
-protected:
-    void moveEvent(QMoveEvent* event) override;
-
-public:
     // A new device set: every SysEx in progress ends, names are interned afresh.
     void ForgetStreamStates() { streamStates_.clear(); }
     // Whether stream k is inside a SysEx (kept across ticks, per stream).
     bool InSysEx(size_t k) const { return k < streamStates_.size() && streamStates_[k].SysEx_Mode; }
+
+protected:
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void CreateControls();
