@@ -10,7 +10,11 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTemporaryFile>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "app/DebugLog.h"
 
 #include "LogCapture.h"
 #include "TestWindow.h"
@@ -45,6 +49,29 @@ TEST(OsFlag, ThisPlatformDescribesItselfAsNameVersionAndBuild)
     const QString description = PlatformVersionDescription();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\S+ \\d+\\.\\d+\\.\\d+ \\(.*\\)$")).match(description).hasMatch())
         << description.toStdString();
+}
+
+TEST(DebugLogOnStderr, LinesAreWrittenWholeAndInOrderOnceTheEventLoopIsFree)
+{
+    QTemporaryFile capture;
+    ASSERT_TRUE(capture.open());
+    std::fflush(stderr);
+    const int savedStderr = dup(STDERR_FILENO);
+    ASSERT_GE(dup2(capture.handle(), STDERR_FILENO), 0);
+    for (int i = 0; i < 20000; ++i)
+        DebugLog(QStringLiteral("MIDI: %1").arg(i));
+    QCoreApplication::processEvents();
+    std::fflush(stderr);
+    dup2(savedStderr, STDERR_FILENO);
+    close(savedStderr);
+
+    QFile written(capture.fileName());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(written.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 20000);
+    for (int i = 0; i < 20000; i += 997)
+        EXPECT_EQ(lines.at(i), QStringLiteral("MIDI: %1").arg(i));
+    EXPECT_EQ(lines.last(), "MIDI: 19999");
 }
 
 TEST(Startup, GlobalsStartWithTheirInitialValues)

@@ -1,6 +1,8 @@
 #include "app/DebugLog.h"
 
+#include <QCoreApplication>
 #include <cstdio>
+#include <cstdlib>
 
 #if defined(Q_OS_MACOS)
 #include <os/log.h>
@@ -9,6 +11,45 @@
 #endif
 
 namespace {
+
+#if !defined(Q_OS_MACOS) && !defined(Q_OS_WIN)
+// Lines are gathered and written together once the event loop is free again
+// (a display tick logs every MIDI event, up to hundreds of thousands a
+// second), always as whole lines and in order. Before the application exists,
+// and once the gathered text is large, they are written at once.
+constexpr qsizetype kFlushAt = 64 * 1024;
+
+QByteArray& Pending()
+{
+    static QByteArray pending;
+    return pending;
+}
+
+void FlushStderr()
+{
+    QByteArray& pending = Pending();
+    if (pending.isEmpty())
+        return;
+    std::fwrite(pending.constData(), 1, static_cast<size_t>(pending.size()), stderr);
+    std::fflush(stderr);
+    pending.clear();
+}
+
+void WriteToStderr(const QString& text)
+{
+    static const bool flushAtExit = [] { return std::atexit(FlushStderr) == 0; }();
+    Q_UNUSED(flushAtExit);
+    QByteArray& pending = Pending();
+    const bool wasEmpty = pending.isEmpty();
+    pending += text.toUtf8();
+    pending += '\n';
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || pending.size() >= kFlushAt)
+        FlushStderr();
+    else if (wasEmpty)
+        QMetaObject::invokeMethod(app, &FlushStderr, Qt::QueuedConnection);
+}
+#endif
 
 DebugLogSink& CurrentSink()
 {
@@ -23,10 +64,7 @@ void WriteToPlatformLog(const QString& text)
 #elif defined(Q_OS_WIN)
     OutputDebugStringW(reinterpret_cast<const wchar_t*>((text + QLatin1Char('\n')).utf16()));
 #else
-    // One write per line, so that lines from other writers never land inside ours.
-    const QByteArray line = text.toUtf8() + '\n';
-    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
-    std::fflush(stderr);
+    WriteToStderr(text);
 #endif
 }
 
