@@ -19,10 +19,12 @@ namespace {
 // and once the gathered text is large, they are written at once.
 constexpr qsizetype kFlushAt = 64 * 1024;
 
+// Never destroyed: the last lines are written by an exit handler, which may
+// run after static objects are gone.
 QByteArray& Pending()
 {
-    static QByteArray pending;
-    return pending;
+    static auto* pending = new QByteArray;
+    return *pending;
 }
 
 void FlushStderr()
