@@ -122,7 +122,7 @@ TEST_F(SpaceBarTest, ReleasedEarlyNothingHappensWhenTheLongPressTimerFires)
     Options(true, true);
     PressSpace(window->Listbox2_MIDI_Data());
     QTimer::singleShot(300, [this] { ReleaseSpace(); });
-    EXPECT_EQ(RunEventLoop(1500), -1) << "still running";
+    EXPECT_EQ(RunEventLoop(1800), -1) << "still running";
     EXPECT_EQ(log.Lines(), QStringList({ "Space pressed", "space released" }));
     EXPECT_EQ(window->Timer4_KEYUP().runMode(), Timer::RunMode::Off);
 }
@@ -132,7 +132,7 @@ TEST_F(SpaceBarTest, WithExitOffALongPressIsOnlyLogged)
     Options(false, false);
     PressSpace(window.get());
     QTimer::singleShot(1300, [this] { ReleaseSpace(); });
-    EXPECT_EQ(RunEventLoop(1600), -1);
+    EXPECT_EQ(RunEventLoop(2200), -1);
     EXPECT_EQ(log.Lines(), QStringList({ "Space pressed", "space longpressed", "space released" }));
 }
 
