@@ -25,8 +25,6 @@ QVariant DataListModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         return Text(index.row(), index.column());
-    case TagRole:
-        return Tag(index.row(), index.column());
     case Qt::ForegroundRole:
         if (const auto colour = TagColour(Tag(index.row(), index.column())))
             return *colour;
@@ -79,14 +77,6 @@ QString DataListModel::Text(int row, int column) const
 QString DataListModel::Tag(int row, int column) const
 {
     return CellTag(Row(row), column);
-}
-
-QString DataListModel::RowAsText(int row) const
-{
-    QStringList cells;
-    for (int column = 0; column < kColumnCount; ++column)
-        cells << Text(row, column);
-    return cells.join(QLatin1Char('\t'));
 }
 
 void DataListModel::RemoveAllRows()

@@ -19,8 +19,6 @@ class DataListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     static constexpr int kColumnCount = kDataListColumns;
-    // Qt::UserRole: the cell's tag, as text (empty for a cell without one).
-    static constexpr int TagRole = Qt::UserRole;
 
     static const QStringList& Headings();
 
@@ -43,13 +41,8 @@ public:
 
     QString Text(int row, int column) const;
     QString Tag(int row, int column) const;
-    // The row's cells joined by tabs, as copied to the clipboard.
-    QString RowAsText(int row) const;
 
     void RemoveAllRows();
-
-    // Memory the rows take, for the benchmarks.
-    size_t BytesReserved() const { return rows_.BytesReserved(); }
 
 private:
     RowStore rows_;

@@ -137,7 +137,6 @@ void DataListView::SelectRow(int row)
         return;
     selectedRow_ = chosen;
     viewport()->update();
-    emit selectedRowChanged(selectedRow_);
     if (chosen >= 0 && QAccessible::isActive()) {
         if (QAccessibleInterface* table = QAccessible::queryAccessibleInterface(this)) {
             if (QAccessibleInterface* cell = table->tableInterface()->cellAt(chosen, 0)) {
@@ -240,11 +239,13 @@ void DataListView::keyPressEvent(QKeyEvent* event)
     }
 }
 
-bool DataListView::viewportEvent(QEvent* event)
+void DataListView::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
         rowHeight_ = fontMetrics().height() + 4;
-    return QAbstractScrollArea::viewportEvent(event);
+        UpdateScrollRange();
+    }
+    QAbstractScrollArea::changeEvent(event);
 }
 
 void DataListView::LayoutHeader()

@@ -52,16 +52,13 @@ public:
     using CellTextPaint = std::function<bool(QPainter& g, int row, int column)>;
     void SetCellTextPaint(CellTextPaint handler) { cellTextPaint_ = std::move(handler); }
 
-signals:
-    void selectedRowChanged(int row);
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool viewportEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void OnRowsInserted(int first, int last);

@@ -31,8 +31,6 @@ public:
         size_ = 0;
     }
 
-    size_t BytesReserved() const { return blocks_.size() * kBlockRows * sizeof(DataRow) + blocks_.capacity() * sizeof(void*); }
-
 private:
     std::vector<std::unique_ptr<DataRow[]>> blocks_;
     size_t size_ = 0;

@@ -60,23 +60,17 @@ void Window1::RebuildDeviceSet(const QString& variant)
         const QString name = info->Name();
         PortMidiStreamMBS stream;
         const PmError opened = stream.OpenInput(device, kInputBufferSize);
-        const QString row = opened == pmNoError ? name : name + kNotAvailable;
-        if (windows) {
+        if (windows)
             DebugLog(QString::number(device) + QStringLiteral(", OpenInput return: ") + QString::number(opened));
-            if (opened != pmNoError) {
-                listbox1_->addItem(row);
-                continue; // the failed stream is dropped; the arrays count only open devices
-            }
-            ARRAY_MIDI_Stream.push_back(std::move(stream));
-            ARRAY_MIDI_Device_Name.append(name);
+        listbox1_->addItem(opened == pmNoError ? name : name + kNotAvailable);
+        // Under "windows" the arrays hold only the devices that opened; under "mac"
+        // a device that failed keeps its place, and polling its stream reads nothing.
+        if (windows && opened != pmNoError)
+            continue;
+        ARRAY_MIDI_Stream.push_back(std::move(stream));
+        ARRAY_MIDI_Device_Name.append(name);
+        if (windows)
             DebugLog(QStringLiteral("new name: ") + name);
-            listbox1_->addItem(row);
-        } else {
-            // A device that failed to open keeps its place; polling it reads nothing.
-            ARRAY_MIDI_Device_Name.append(name);
-            listbox1_->addItem(row);
-            ARRAY_MIDI_Stream.push_back(std::move(stream));
-        }
     }
 
     Timer1_Display_MIDI_Input_Data().setRunMode(Timer::RunMode::Repeating);

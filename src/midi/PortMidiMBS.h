@@ -67,9 +67,8 @@ public:
     // (pmBufferOverflow once after the queue overflowed).
     int Read(PortMidiEventMBS& into);
 
-    bool IsLive() const;
-
 private:
+    bool IsLive() const;
     void Close();
 
     PortMidiStream* stream_ = nullptr;
