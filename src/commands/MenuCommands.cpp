@@ -46,7 +46,7 @@ bool Window1::_Space_Clear_Action()
 {
     DebugLog(QStringLiteral("Space Clear meuitem pressed"));
     Space_Clear_Enable = FlipCheckmark(Space_Clear());
-    Preferences::Value(QStringLiteral("Space_Clear_Enable"), Space_Clear_Enable);
+    Preferences::Value(Preferences::Key::Space_Clear_Enable, Space_Clear_Enable);
     return true;
 }
 
@@ -54,7 +54,7 @@ bool Window1::_Space_Longpress_Exit_Action()
 {
     DebugLog(QStringLiteral("Space Longpress Exit meuitem pressed"));
     Space_Longpress_Exit_Enable = FlipCheckmark(Space_Longpress_Exit());
-    Preferences::Value(QStringLiteral("Space_Longpress_Exit_Enable"), Space_Longpress_Exit_Enable);
+    Preferences::Value(Preferences::Key::Space_Longpress_Exit_Enable, Space_Longpress_Exit_Enable);
     return true;
 }
 
@@ -62,7 +62,7 @@ bool Window1::_Release_Devices_Action()
 {
     DebugLog(QStringLiteral("Release_Devices meuitem pressed"));
     Module1::Release_Devices_Enable = FlipCheckmark(Release_Devices());
-    Preferences::Value(QStringLiteral("Release_Devices_Enable"), Module1::Release_Devices_Enable);
+    Preferences::Value(Preferences::Key::Release_Devices_Enable, Module1::Release_Devices_Enable);
     return true;
 }
 

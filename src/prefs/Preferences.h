@@ -21,6 +21,15 @@ namespace Preferences {
 extern QHash<QString, QVariant> dic;
 extern std::unique_ptr<SqliteDatabase> dbv;
 
+// The keys in use, each named after the variable it restores.
+namespace Key {
+inline const QString Space_Clear_Enable = QStringLiteral("Space_Clear_Enable");
+inline const QString Space_Longpress_Exit_Enable = QStringLiteral("Space_Longpress_Exit_Enable");
+inline const QString Release_Devices_Enable = QStringLiteral("Release_Devices_Enable");
+inline const QString window_position_x = QStringLiteral("window_position_x");
+inline const QString window_position_y = QStringLiteral("window_position_y");
+} // namespace Key
+
 inline const QString kFolderName = QStringLiteral("com.orvelle.kestrapod");
 inline const QString kFileName = QStringLiteral("Preferences.db");
 

@@ -20,22 +20,25 @@ void Check(QAction* item, bool on)
         item->setChecked(on);
 }
 
+// Reads a stored option into its flag and its item's checkmark, and logs it.
+void RestoreOption(const QString& key, bool& flag, QAction* item)
+{
+    flag = Preferences::ToBool(Preferences::Value(key));
+    Check(item, flag);
+    DebugLog(key + QStringLiteral(": ") + LogBool(flag));
+}
+
 } // namespace
 
 void Window1::RestoreStoredOptionsAndPlacement()
 {
     Preferences::Init_Database();
 
-    Space_Clear_Enable = Preferences::ToBool(Preferences::Value(QStringLiteral("Space_Clear_Enable")));
-    Check(Space_Clear(), Space_Clear_Enable);
-    DebugLog(QStringLiteral("Space_Clear_Enable: ") + LogBool(Space_Clear_Enable));
+    RestoreOption(Preferences::Key::Space_Clear_Enable, Space_Clear_Enable, Space_Clear());
+    RestoreOption(Preferences::Key::Space_Longpress_Exit_Enable, Space_Longpress_Exit_Enable, Space_Longpress_Exit());
 
-    Space_Longpress_Exit_Enable = Preferences::ToBool(Preferences::Value(QStringLiteral("Space_Longpress_Exit_Enable")));
-    Check(Space_Longpress_Exit(), Space_Longpress_Exit_Enable);
-    DebugLog(QStringLiteral("Space_Longpress_Exit_Enable: ") + LogBool(Space_Longpress_Exit_Enable));
-
-    Module1::window_position_x = Preferences::ToInt64(Preferences::Value(QStringLiteral("window_position_x")));
-    Module1::window_position_y = Preferences::ToInt64(Preferences::Value(QStringLiteral("window_position_y")));
+    Module1::window_position_x = Preferences::ToInt64(Preferences::Value(Preferences::Key::window_position_x));
+    Module1::window_position_y = Preferences::ToInt64(Preferences::Value(Preferences::Key::window_position_y));
 
     const QScreen* screen = QGuiApplication::screens().first();
     const QSize screenSize = screen->geometry().size();
@@ -50,20 +53,20 @@ void Window1::RestoreStoredOptionsAndPlacement()
     DebugLog(QStringLiteral("window position y: ") + QString::number(geometry().y()));
 
     if (Module1::OS == QLatin1String("windows")) {
+        const QString& key = Preferences::Key::Release_Devices_Enable;
         if (Module1::Preferences_File_Is_New) {
             Module1::Release_Devices_Enable = true;
             Check(Release_Devices(), true);
-            Preferences::Value(QStringLiteral("Release_Devices_Enable"), true);
+            Preferences::Value(key, true);
+            DebugLog(key + QStringLiteral(": ") + LogBool(true));
         } else {
-            Module1::Release_Devices_Enable = Preferences::ToBool(Preferences::Value(QStringLiteral("Release_Devices_Enable")));
-            Check(Release_Devices(), Module1::Release_Devices_Enable);
+            RestoreOption(key, Module1::Release_Devices_Enable, Release_Devices());
         }
-        DebugLog(QStringLiteral("Release_Devices_Enable: ") + LogBool(Module1::Release_Devices_Enable));
     }
 }
 
 void Window1::Event_Moved()
 {
-    Preferences::Value(QStringLiteral("window_position_x"), static_cast<qlonglong>(geometry().x()));
-    Preferences::Value(QStringLiteral("window_position_y"), static_cast<qlonglong>(geometry().y()));
+    Preferences::Value(Preferences::Key::window_position_x, static_cast<qlonglong>(geometry().x()));
+    Preferences::Value(Preferences::Key::window_position_y, static_cast<qlonglong>(geometry().y()));
 }
