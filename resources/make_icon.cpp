@@ -1,24 +1,28 @@
 // Draws the application icon, IconPNG1.png: a MIDI socket (five pins in a
 // half circle inside a round shell with its key notch) on a rounded tile.
-//   make_icon OUTPUT.png
+// Drawn on a 256-pixel grid and scaled to SIZE (256 when not given).
+//   make_icon OUTPUT.png [SIZE]
 
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_icon OUTPUT.png\n");
+    constexpr int size = 256;
+    const int pixels = argc == 3 ? std::atoi(argv[2]) : size;
+    if (argc < 2 || argc > 3 || pixels < 16 || pixels > 1024) {
+        std::fprintf(stderr, "usage: make_icon OUTPUT.png [SIZE 16..1024]\n");
         return 2;
     }
-    constexpr int size = 256;
-    QImage icon(size, size, QImage::Format_ARGB32_Premultiplied);
+    QImage icon(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     icon.fill(Qt::transparent);
     QPainter p(&icon);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(pixels / double(size), pixels / double(size));
 
     // Tile.
     QLinearGradient tile(0, 0, 0, size);

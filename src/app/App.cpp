@@ -15,6 +15,7 @@ App::App(int& argc, char** argv)
     setApplicationVersion(version.versionText);
     setApplicationName(version.applicationName);
     setApplicationDisplayName(QStringLiteral("Orvelle MIDI Monitor"));
+    setDesktopFileName(version.desktopId);
     MenuBar1::Shared(); // the application's menu bar
     connect(this, &QGuiApplication::applicationStateChanged, this, &App::OnApplicationStateChanged);
 }

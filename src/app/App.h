@@ -14,6 +14,8 @@ struct VersionRecord {
     QString organization = QStringLiteral("orvelle");
     QString versionText = QStringLiteral("2.2");
     QString applicationName = QStringLiteral("kestrapod");
+    // The name of the desktop entry and of the icon in the desktop's icon theme.
+    QString desktopId = QStringLiteral("com.orvelle.kestrapod");
 };
 
 // The application object: installs the shared menu bar, fixes the OS flag when
