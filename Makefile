@@ -38,5 +38,9 @@ install: build
 package: build
 	@cd $(BUILD) && cpack -G DEB
 
+# Makes docs/screenshot.png, the README's picture, again.
+screenshot: build
+	@bash scripts/screenshot
+
 clean:
 	rm -rf $(BUILD) build-asan

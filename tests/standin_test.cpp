@@ -223,6 +223,19 @@ TEST_F(StandinTest, BytesForADeviceWithoutAnOpenStreamAreLost)
     EXPECT_FALSE(standin::Send("A", { 0x90, 0x3C, 0x64 })) << "an unplugged device sends nothing more";
 }
 
+TEST_F(StandinTest, ADeviceSendsOnItsInputWhenItsOutputHasTheSameName)
+{
+    // A synth shows as an input and an output of one name; the output, added
+    // last, must not swallow what the synth sends.
+    standin::AddInput("Synth");
+    standin::AddOutput("Synth");
+    Pm_Initialize();
+    PortMidiStream* stream = Open(0);
+    EXPECT_TRUE(standin::Send("Synth", { 0xC0, 0x05 }));
+    EXPECT_EQ(standin::QueuedEvents("Synth"), 1);
+    EXPECT_EQ(Drain(stream), std::vector<PmMessage> { Pm_Message(0xC0, 0x05, 0) });
+}
+
 TEST_F(StandinTest, SendIfRoomRefusesWhatTheQueueCannotHold)
 {
     standin::AddInput("A");

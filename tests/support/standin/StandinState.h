@@ -60,6 +60,9 @@ struct State {
 
     int32_t NowLocked() const;
     Device* FindDevice(const std::string& name);
+    // The newest plugged input of that name: what a device sends arrives on its
+    // input port, also when an output port has the same name.
+    Device* FindInput(const std::string& name);
     Stream* StreamOf(const Device* device);
     Stream* Lookup(PortMidiStream* handle); // counts a miss as an invalid call
 };

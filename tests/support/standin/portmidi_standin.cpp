@@ -46,6 +46,14 @@ Device* State::FindDevice(const std::string& name)
     return nullptr;
 }
 
+Device* State::FindInput(const std::string& name)
+{
+    for (auto it = devices.rbegin(); it != devices.rend(); ++it)
+        if ((*it)->name == name && (*it)->plugged && (*it)->input)
+            return it->get();
+    return nullptr;
+}
+
 Stream* State::StreamOf(const Device* device)
 {
     for (auto& [handle, stream] : streams)
@@ -94,7 +102,7 @@ namespace {
 
 bool SendLocked(State& s, const std::string& name, const std::vector<uint8_t>& bytes, bool onlyIfRoom)
 {
-    Device* device = s.FindDevice(name);
+    Device* device = s.FindInput(name);
     Stream* stream = device ? s.StreamOf(device) : nullptr;
     if (!stream)
         return onlyIfRoom; // lost on the cable: nothing to wait for
@@ -230,7 +238,7 @@ int QueuedEvents(const std::string& name)
 {
     auto& s = TheState();
     std::lock_guard lock(s.mutex);
-    Device* device = s.FindDevice(name);
+    Device* device = s.FindInput(name);
     Stream* stream = device ? s.StreamOf(device) : nullptr;
     return stream ? static_cast<int>(stream->count) : 0;
 }
