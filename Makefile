@@ -29,6 +29,13 @@ asan: deps
 	@cd build-asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
+# The display fuzz target, built with clang and libFuzzer, run for FUZZ_SECONDS.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAPOD_FUZZ=ON >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target fuzz_display
+	@bash scripts/fuzz build-fuzz $(FUZZ_SECONDS)
+
 # Installs the program, its icon and its desktop entry under PREFIX.
 PREFIX ?= /usr/local
 install: build
@@ -43,4 +50,4 @@ screenshot: build
 	@bash scripts/screenshot
 
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan build-fuzz

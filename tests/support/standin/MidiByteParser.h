@@ -12,9 +12,9 @@ class MidiByteParser {
 public:
     void SetFilters(int32_t filters) { filters_ = filters; }
 
-    // Feeds one byte; calls emit(PmMessage) for each message it completes.
-    template <class Emit>
-    void Feed(uint8_t byte, Emit&& emit);
+    // Feeds one byte; calls deliver(PmMessage) for each message it completes.
+    template <class Deliver>
+    void Feed(uint8_t byte, Deliver&& deliver);
 
     // Ends a SysEx in progress without emitting its pending bytes; the rest of
     // it, up to the next status byte, is dropped too (after an overflow the
@@ -31,20 +31,20 @@ public:
 private:
     static int DataBytesFor(uint8_t status);
 
-    template <class Emit>
-    void FlushSysExWord(Emit& emit)
+    template <class Deliver>
+    void FlushSysExWord(Deliver& deliver)
     {
         if (sysExCount_ > 0)
-            emit(static_cast<PmMessage>(sysExWord_));
+            deliver(static_cast<PmMessage>(sysExWord_));
         sysExWord_ = 0;
         sysExCount_ = 0;
     }
-    template <class Emit>
-    void AddSysExByte(uint8_t byte, Emit& emit)
+    template <class Deliver>
+    void AddSysExByte(uint8_t byte, Deliver& deliver)
     {
         sysExWord_ |= static_cast<uint32_t>(byte) << (8 * sysExCount_);
         if (++sysExCount_ == 4)
-            FlushSysExWord(emit);
+            FlushSysExWord(deliver);
     }
 
     int32_t filters_ = PM_FILT_ACTIVE;
@@ -58,16 +58,16 @@ private:
     uint8_t data_[2] = {0, 0};
 };
 
-template <class Emit>
-void MidiByteParser::Feed(uint8_t byte, Emit&& emit)
+template <class Deliver>
+void MidiByteParser::Feed(uint8_t byte, Deliver&& deliver)
 {
     if (byte >= 0xF8) { // real-time
         if (byte == 0xFE && (filters_ & PM_FILT_ACTIVE))
             return;
         if (inSysEx_)
-            AddSysExByte(byte, emit);
+            AddSysExByte(byte, deliver);
         else
-            emit(static_cast<PmMessage>(byte));
+            deliver(static_cast<PmMessage>(byte));
         return;
     }
     if (discarding_) {
@@ -76,39 +76,39 @@ void MidiByteParser::Feed(uint8_t byte, Emit&& emit)
         discarding_ = false;
     }
     if (byte == 0xF0) {
-        FlushSysExWord(emit);
+        FlushSysExWord(deliver);
         inSysEx_ = true;
         status_ = 0;
-        AddSysExByte(byte, emit);
+        AddSysExByte(byte, deliver);
         return;
     }
     if (byte == 0xF7) {
         if (inSysEx_) {
-            AddSysExByte(byte, emit);
-            FlushSysExWord(emit);
+            AddSysExByte(byte, deliver);
+            FlushSysExWord(deliver);
             inSysEx_ = false;
         } else {
-            emit(static_cast<PmMessage>(byte));
+            deliver(static_cast<PmMessage>(byte));
         }
         return;
     }
     if (byte & 0x80) { // any other status byte ends a SysEx that had no F7
         if (inSysEx_) {
-            FlushSysExWord(emit);
+            FlushSysExWord(deliver);
             inSysEx_ = false;
         }
         status_ = byte;
         needed_ = DataBytesFor(byte);
         have_ = 0;
         if (needed_ == 0) {
-            emit(static_cast<PmMessage>(byte));
+            deliver(static_cast<PmMessage>(byte));
             status_ = 0;
         }
         return;
     }
     // A data byte.
     if (inSysEx_) {
-        AddSysExByte(byte, emit);
+        AddSysExByte(byte, deliver);
         return;
     }
     if (status_ == 0)
@@ -116,7 +116,7 @@ void MidiByteParser::Feed(uint8_t byte, Emit&& emit)
     data_[have_++] = byte;
     if (have_ < needed_)
         return;
-    emit(Pm_Message(status_, data_[0], needed_ == 2 ? data_[1] : 0));
+    deliver(Pm_Message(status_, data_[0], needed_ == 2 ? data_[1] : 0));
     have_ = 0;
     if (status_ >= 0xF0)
         status_ = 0; // system common messages set no running status
