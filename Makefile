@@ -36,6 +36,10 @@ fuzz: deps
 	@cmake --build build-fuzz -j $(JOBS) --target fuzz_display
 	@bash scripts/fuzz build-fuzz $(FUZZ_SECONDS)
 
+# clang-tidy over src/ with the checks in .clang-tidy.
+tidy: build
+	@bash scripts/tidy $(BUILD)
+
 # Installs the program, its icon and its desktop entry under PREFIX.
 PREFIX ?= /usr/local
 install: build

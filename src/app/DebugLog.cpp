@@ -17,7 +17,7 @@ namespace {
 // (a display tick logs every MIDI event, up to hundreds of thousands a
 // second), always as whole lines and in order. Before the application exists,
 // and once the gathered text is large, they are written at once.
-constexpr qsizetype kFlushAt = 64 * 1024;
+constexpr qsizetype kFlushAt = qsizetype { 64 } * 1024;
 
 // Never destroyed: the last lines are written by an exit handler, which may
 // run after static objects are gone.

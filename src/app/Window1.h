@@ -94,11 +94,12 @@ public:
     void Timer3_Space_Longpress_Action();
     void Timer4_KEYUP_Action();
 
-    // Menu commands; each returns true (handled).
-    bool _About_Action();
-    bool _Space_Clear_Action();
-    bool _Space_Longpress_Exit_Action();
-    bool _Release_Devices_Action();
+    // Menu commands; each returns true (handled). They are named after their
+    // menu items' handlers, leading underscore included, so the names stay.
+    bool _About_Action();                // NOLINT(bugprone-reserved-identifier)
+    bool _Space_Clear_Action();          // NOLINT(bugprone-reserved-identifier)
+    bool _Space_Longpress_Exit_Action(); // NOLINT(bugprone-reserved-identifier)
+    bool _Release_Devices_Action();      // NOLINT(bugprone-reserved-identifier)
 
     // A new device set: every SysEx in progress ends, names are interned afresh.
     void ForgetStreamStates() { streamStates_.clear(); }
