@@ -180,8 +180,10 @@ void Check(Harness& h, const Sent (&sent)[kDevices])
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    auto* h = new Harness; // lives for the whole run
+    g_harness = new Harness; // lives for the whole run
+    Harness* h = g_harness;
     h->home = std::make_unique<QTemporaryDir>();
+    std::atexit([] { g_harness->home.reset(); }); // the throw-away HOME goes at exit
     const QString home = h->home->path();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("HOME", home.toUtf8());
@@ -207,7 +209,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     for (int d = 0; d < kDevices; ++d)
         Deliver(*h, d, kNoteOn, ignored);
     DrainAll(*h);
-    g_harness = h;
     return 0;
 }
 
