@@ -183,7 +183,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     g_harness = new Harness; // lives for the whole run
     Harness* h = g_harness;
     h->home = std::make_unique<QTemporaryDir>();
-    std::atexit([] { g_harness->home.reset(); }); // the throw-away HOME goes at exit
+    std::atexit([] { // the throw-away HOME goes at exit (libFuzzer ends with exit())
+        if (g_harness)
+            g_harness->home.reset();
+    });
     const QString home = h->home->path();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("HOME", home.toUtf8());
@@ -210,6 +213,16 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
         Deliver(*h, d, kNoteOn, ignored);
     DrainAll(*h);
     return 0;
+}
+
+// Ends the program as a normal run ends it: the window, then the application.
+// (libFuzzer never returns to call it; the replay driver does.)
+extern "C" void DisplayFuzzShutdown()
+{
+    EndProgram(g_harness->window);
+    standin::Reset();
+    delete g_harness;
+    g_harness = nullptr;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

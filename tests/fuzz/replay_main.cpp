@@ -12,6 +12,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+extern "C" void DisplayFuzzShutdown();
 
 int main(int argc, char** argv)
 {
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
     }
+    DisplayFuzzShutdown();
     std::printf("fuzz_replay: %zu inputs passed\n", files.size());
     return 0;
 }
