@@ -1,6 +1,7 @@
 # Sourced by scripts that need an X server without a display: start_xvfb
 # starts Xvfb on a display number it picks itself (so that several can start
-# at once) and exports DISPLAY; stop_xvfb ends it.
+# at once) and exports DISPLAY; stop_xvfb ends it. Below them, a throw-away
+# HOME and the lookup of the program's main window.
 start_xvfb() {
   local number_file
   number_file=$(mktemp)
@@ -25,4 +26,17 @@ stop_xvfb() {
     kill "$XVFB_PID" 2>/dev/null || true
     wait "$XVFB_PID" 2>/dev/null || true
   fi
+}
+
+# use_throwaway_home DIR: HOME, the XDG data, config and runtime folders under
+# DIR, so that a run neither reads nor changes the user's own files.
+use_throwaway_home() {
+  export HOME=$1/home XDG_DATA_HOME=$1/home/data XDG_CONFIG_HOME=$1/home/config XDG_RUNTIME_DIR=$1/runtime
+  mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+}
+
+# Prints the X window id of kestrapod's main window, or nothing while there is none.
+main_window_id() {
+  xwininfo -name "Orvelle MIDI Monitor" 2>/dev/null | awk '/Window id:/ { print $4 }' || true
 }

@@ -18,7 +18,7 @@ trap end_session EXIT
 # The size of the icon the main window gives the window manager, or nothing.
 window_icon() {
   local window
-  window=$(xwininfo -name "Orvelle MIDI Monitor" 2>/dev/null | awk '/Window id:/ { print $4 }' || true)
+  window=$(main_window_id)
   [ -n "$window" ] || return 0
   xprop -id "$window" -notype -f _NET_WM_ICON 32c '=$0x$1\n' _NET_WM_ICON 2>/dev/null | sed -n 's/^_NET_WM_ICON=//p'
 }

@@ -8,9 +8,7 @@ source "$here_support/../../scripts/xvfb-session.sh"
 
 start_session() {
   WORK=$(mktemp -d)
-  export HOME=$WORK/home XDG_DATA_HOME=$WORK/home/data XDG_RUNTIME_DIR=$WORK/runtime
-  mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
-  chmod 700 "$XDG_RUNTIME_DIR"
+  use_throwaway_home "$WORK"
   start_xvfb
   local address
   address=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$WORK/dbus.pid" 2>"$WORK/dbus.log")
