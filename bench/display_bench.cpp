@@ -2,7 +2,8 @@
 // run (a QStandardItemModel with six items and their tags per row, shown in a
 // stock QTableView):
 //  - events per second through the whole display tick (stand-in queue, decode,
-//    rows), with the debug log discarding its lines;
+//    rows), with the debug log discarding its lines; here the streams are read
+//    on the benchmark's thread (bench_midi_input measures the input thread);
 //  - bytes per row resident with 1,000,000 rows held;
 //  - one tick's work (append 100 rows, scroll to the last, repaint) with
 //    1,000,000 rows held against 1,000 rows held.
@@ -65,7 +66,7 @@ void BM_Tick_EventsPerSecond_Compact(benchmark::State& state)
     standin::AddInput(kDevice.toStdString());
     Module1::ResetToInitialValues();
     Module1::OS = QStringLiteral("mac");
-    auto window = std::make_unique<Window1>();
+    auto window = std::make_unique<Window1>(nullptr, MidiInputThread::Polling::ByCaller);
     window->Timer2_Check_New_Devices().Fire();
     const auto previous = SetDebugLogSink([](const QString&) {});
     int64_t events = 0;
@@ -75,6 +76,7 @@ void BM_Tick_EventsPerSecond_Compact(benchmark::State& state)
         for (int i = 0; i < kEventsPerTick; ++i)
             standin::Send(kDevice.toStdString(), { 0x90, static_cast<uint8_t>(i & 127), 0x40 });
         state.ResumeTiming();
+        window->Input().PollOnce();
         window->Timer1_Display_MIDI_Input_Data_Action();
         events += window->DataList().rowCount();
     }
@@ -85,14 +87,14 @@ void BM_Tick_EventsPerSecond_Compact(benchmark::State& state)
 }
 BENCHMARK(BM_Tick_EventsPerSecond_Compact)->Unit(benchmark::kMillisecond);
 
-// The same reading and log line, with each event decoded into six items.
+// PortMidi read on the UI thread, the same log line, and each event decoded into six items.
 void BM_Tick_EventsPerSecond_Naive(benchmark::State& state)
 {
     standin::Reset();
     standin::AddInput(kDevice.toStdString());
-    PortMidiMBS::ReInitialize();
-    PortMidiStreamMBS stream;
-    stream.OpenInput(0, kInputBufferSize);
+    Pm_Initialize();
+    PortMidiStream* stream = nullptr;
+    Pm_OpenInput(&stream, 0, nullptr, kInputBufferSize, nullptr, nullptr);
     const auto previous = SetDebugLogSink([](const QString&) {});
     QStandardItemModel model;
     PortMidiEventMBS event;
@@ -103,8 +105,8 @@ void BM_Tick_EventsPerSecond_Naive(benchmark::State& state)
         for (int i = 0; i < kEventsPerTick; ++i)
             standin::Send(kDevice.toStdString(), { 0x90, static_cast<uint8_t>(i & 127), 0x40 });
         state.ResumeTiming();
-        while (stream.Poll() == 1) {
-            if (stream.Read(event) != 1)
+        while (Pm_Poll(stream) == pmGotData) {
+            if (Pm_Read(stream, &event.event, 1) != 1)
                 break;
             DebugLog(MidiLogLine(event));
             model.appendRow(NaiveItems(DataRow { event.When(), 0, RowKind::Message, static_cast<uint8_t>(event.Status()),
@@ -114,6 +116,8 @@ void BM_Tick_EventsPerSecond_Naive(benchmark::State& state)
     }
     state.SetItemsProcessed(events);
     SetDebugLogSink(previous);
+    Pm_Close(stream);
+    Pm_Terminate();
     standin::Reset();
 }
 BENCHMARK(BM_Tick_EventsPerSecond_Naive)->Unit(benchmark::kMillisecond);

@@ -1,27 +1,104 @@
-// How fast events come out of an input stream through the program's stream
-// wrapper: the floor under everything the display tick does per event.
+// The input thread's figures:
+//  - events per second from the devices' PortMidi queues through the input
+//    thread, its lock-free queues and the display tick into rows (four
+//    devices, the debug log discarding its lines);
+//  - the input thread's cost while nothing arrives, with four devices open,
+//    as a share of one core;
+//  - the floor under the display tick: one event out of a stream's queue.
 
+#include <QApplication>
 #include <benchmark/benchmark.h>
+#include <time.h>
 
-#include "midi/PortMidiMBS.h"
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "app/DebugLog.h"
+#include "app/Module1.h"
+#include "app/Window1.h"
+#include "display/DataListModel.h"
+#include "midi/QueuedInputStream.h"
 #include "standin.h"
 
 namespace {
 
-void BM_PollAndReadOneEventAtATime(benchmark::State& state)
+constexpr int kDevices = 4;
+constexpr int kEventsPerDeviceAndTick = 1000;
+
+std::string DeviceName(int device)
+{
+    return "Bench Keyboard " + std::to_string(device);
+}
+
+std::unique_ptr<Window1> WindowWithFourDevices()
 {
     standin::Reset();
-    standin::AddInput("Bench In");
-    PortMidiMBS::ReInitialize();
-    PortMidiStreamMBS stream;
-    stream.OpenInput(0, kInputBufferSize);
-    const std::vector<uint8_t> noteOn { 0x90, 0x3C, 0x64 };
+    for (int device = 0; device < kDevices; ++device)
+        standin::AddInput(DeviceName(device));
+    Module1::ResetToInitialValues();
+    Module1::OS = QStringLiteral("mac");
+    auto window = std::make_unique<Window1>();
+    window->Timer2_Check_New_Devices().Fire(); // opens the four streams
+    return window;
+}
+
+void BM_InputThreadQueueAndTick_EventsPerSecond(benchmark::State& state)
+{
+    auto window = WindowWithFourDevices();
+    const auto previous = SetDebugLogSink([](const QString&) {});
+    int64_t events = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window->PushButton1_Clear_MIDI_Action();
+        for (int device = 0; device < kDevices; ++device)
+            for (int i = 0; i < kEventsPerDeviceAndTick; ++i)
+                standin::Send(DeviceName(device), { 0x90, static_cast<uint8_t>(i & 127), 0x40 });
+        state.ResumeTiming();
+        window->Input().PollOnce(); // the input thread moves them into its queues
+        window->Timer1_Display_MIDI_Input_Data_Action();
+        events += window->DataList().rowCount();
+    }
+    state.SetItemsProcessed(events);
+    SetDebugLogSink(previous);
+    window.reset();
+    standin::Reset();
+}
+BENCHMARK(BM_InputThreadQueueAndTick_EventsPerSecond)->Unit(benchmark::kMillisecond);
+
+double ProcessCpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// The process's CPU time while its main thread sleeps is the input thread's.
+void BM_InputThreadIdle_ShareOfOneCore(benchmark::State& state)
+{
+    auto window = WindowWithFourDevices();
+    for (auto _ : state) {
+        const double cpuBefore = ProcessCpuSeconds();
+        const auto wallBefore = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+        state.counters["idle_core_percent"] = 100.0 * (ProcessCpuSeconds() - cpuBefore) / wall;
+    }
+    window.reset();
+    standin::Reset();
+}
+BENCHMARK(BM_InputThreadIdle_ShareOfOneCore)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_QueuedStream_PollAndReadOneEventAtATime(benchmark::State& state)
+{
+    auto queue = std::make_shared<InputEventQueue>();
+    QueuedInputStream stream(queue);
     PortMidiEventMBS event;
     int64_t events = 0;
     for (auto _ : state) {
         state.PauseTiming();
         for (int i = 0; i < 1000; ++i)
-            standin::Send("Bench In", noteOn);
+            queue->PushEvent(0x403C90, i);
         state.ResumeTiming();
         while (stream.Poll() == 1) {
             if (stream.Read(event) == 1)
@@ -30,10 +107,16 @@ void BM_PollAndReadOneEventAtATime(benchmark::State& state)
         benchmark::DoNotOptimize(event);
     }
     state.SetItemsProcessed(events);
-    standin::Reset();
 }
-BENCHMARK(BM_PollAndReadOneEventAtATime);
+BENCHMARK(BM_QueuedStream_PollAndReadOneEventAtATime);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -44,7 +44,7 @@ protected:
     {
         for (int i = 0; i < count; ++i)
             standin::Send("Keys", { 0x90, 0x3C, 0x64 });
-        window->Timer1_Display_MIDI_Input_Data().Fire();
+        RunDisplayTick(*window);
     }
     void Options(bool clear, bool exit)
     {

@@ -214,7 +214,7 @@ protected:
         window->Timer2_Check_New_Devices().Fire(); // the first scan opens the streams
         log.Clear();
     }
-    void Tick() { window->Timer1_Display_MIDI_Input_Data().Fire(); }
+    void Tick() { RunDisplayTick(*window); }
     void Send(const char* device, std::vector<uint8_t> bytes) { ASSERT_TRUE(standin::Send(device, bytes)); }
 
     DataListModel& List() const { return window->DataList(); }
@@ -242,12 +242,8 @@ TEST_F(DisplayTickTest, ANoteOnBecomesOneRowAndOneLogLine)
 {
     Start({ "Keys" });
     Send("Keys", { 0x90, 0x3C, 0x64 });
-    std::vector<Timer::RunMode> scanModeWhileReading;
-    SetDebugLogSink([&](const QString&) { scanModeWhileReading.push_back(window->Timer2_Check_New_Devices().runMode()); });
     Tick();
-    SetDebugLogSink({});
-    EXPECT_EQ(scanModeWhileReading, std::vector<Timer::RunMode> { Timer::RunMode::Off });
-    EXPECT_EQ(window->Timer2_Check_New_Devices().runMode(), Timer::RunMode::Repeating);
+    EXPECT_EQ(log.Lines(), QStringList({ "MIDI: 144 60 100 0" }));
     ASSERT_EQ(List().rowCount(), 1);
     EXPECT_EQ(Row(0), QStringList({ "5000", "Keys", "Note On", "1", "60 (C 5)", "100" }));
     EXPECT_EQ(List().Tag(0, 5), "LightGreen");
@@ -256,18 +252,32 @@ TEST_F(DisplayTickTest, ANoteOnBecomesOneRowAndOneLogLine)
 TEST_F(DisplayTickTest, TheLogLineShowsTheFourBytes)
 {
     Start({ "Keys" });
+    standin::SetSequencerHoldsSysEx(false); // the SysEx reaches PortMidi in the pieces sent
     Send("Keys", { 0x90, 0x3C, 0x64, 0xF0, 0x01, 0x02, 0x03, 0x04 });
     Tick();
     EXPECT_EQ(log.Lines(), QStringList({ "MIDI: 144 60 100 0", "MIDI: 240 1 2 3" }));
 }
 
-TEST_F(DisplayTickTest, AnEmptyTickPutsAStoppedScanTimerBackToRepeating)
+// The device scan keeps its own period whatever arrives: a tick neither stops
+// it nor starts it again (which would restart its period, so that under steady
+// input a pending rebuild would never run).
+TEST_F(DisplayTickTest, ADisplayTickLeavesTheScanTimerAlone)
 {
-    Start({});
-    window->Timer2_Check_New_Devices().setRunMode(Timer::RunMode::Off);
-    Tick();
-    EXPECT_EQ(window->Timer2_Check_New_Devices().runMode(), Timer::RunMode::Repeating);
-    EXPECT_EQ(List().rowCount(), 0);
+    Start({ "Synth" });
+    standin::SetSequencerHoldsSysEx(false);
+    Timer& scan = window->Timer2_Check_New_Devices();
+    for (const Timer::RunMode mode : { Timer::RunMode::Off, Timer::RunMode::Repeating }) {
+        scan.setRunMode(mode);
+        Tick(); // nothing queued
+        EXPECT_EQ(scan.runMode(), mode);
+        Send("Synth", { 0x90, 0x3C, 0x64, 0xF0, 0x01, 0x02, 0x03 }); // a note, and a SysEx left open
+        Tick();
+        EXPECT_EQ(scan.runMode(), mode);
+        Send("Synth", { 0xF7 });
+        Tick();
+        EXPECT_EQ(scan.runMode(), mode);
+    }
+    EXPECT_EQ(List().rowCount(), 12);
 }
 
 TEST_F(DisplayTickTest, StreamsAreDrainedInIndexOrder)
@@ -304,6 +314,7 @@ TEST_F(DisplayTickTest, ASysExReadInOneTickEndsTheStreamForThatTick)
 TEST_F(DisplayTickTest, ASysExSpreadOverThreeTicksStaysASysEx)
 {
     Start({ "Synth" });
+    standin::SetSequencerHoldsSysEx(false); // the SysEx reaches PortMidi in the pieces sent
     Send("Synth", { 0xF0, 0x01, 0x02, 0x03 });
     Tick();
     Send("Synth", { 0x04, 0x05, 0x06, 0x07 });
@@ -318,6 +329,7 @@ TEST_F(DisplayTickTest, ASysExSpreadOverThreeTicksStaysASysEx)
 TEST_F(DisplayTickTest, OneStreamsSysExNeverSwallowsAnotherStreamsNotes)
 {
     Start({ "Synth", "Keys" });
+    standin::SetSequencerHoldsSysEx(false); // the SysEx reaches PortMidi in the pieces sent
     Send("Synth", { 0xF0, 0x01, 0x02, 0x03 });
     Send("Keys", { 0x90, 0x3C, 0x64 });
     Tick();
@@ -329,9 +341,20 @@ TEST_F(DisplayTickTest, OneStreamsSysExNeverSwallowsAnotherStreamsNotes)
     EXPECT_EQ(List().Text(4, 1), "Keys");
 }
 
+TEST_F(DisplayTickTest, AClockSentInsideAShortSysExIsShownBeforeIt)
+{
+    // The ALSA sequencer holds the SysEx until its end; the clock overtakes it.
+    Start({ "Synth" });
+    Send("Synth", { 0xF0, 0x01, 0x02, 0xF8, 0x03, 0x04, 0x05, 0xF7 });
+    Tick();
+    EXPECT_EQ(Events(), QStringList({ "Timing Clock", "SysEx start byte:240", "SysEx byte:1", "SysEx byte:2",
+        "SysEx byte:3", "SysEx byte:4", "SysEx byte:5", "SysEx end byte:247" }));
+}
+
 TEST_F(DisplayTickTest, ClockBytesInsideASysExAreClockRowsAndTheSysExGoesOn)
 {
     Start({ "Synth" });
+    standin::SetSequencerHoldsSysEx(false); // the SysEx reaches PortMidi in the pieces sent
     Send("Synth", { 0xF0, 0xF8, 0x01, 0x02, 0x03, 0xF8, 0x04, 0xF7 });
     Tick();
     EXPECT_EQ(Events(), QStringList({ "SysEx start byte:240", "Timing Clock", "SysEx byte:1", "SysEx byte:2",
@@ -369,14 +392,6 @@ TEST_F(DisplayTickTest, AnEndByteInTheFirstPositionEndsTheSysEx)
     Tick();
     EXPECT_EQ(Events(), QStringList({ "SysEx start byte:240", "SysEx byte:1", "SysEx byte:2", "SysEx byte:3",
         "SysEx end byte:247" }));
-}
-
-TEST_F(DisplayTickTest, SysExEventsThatDoNotEndItHandTheScanTimerBack)
-{
-    Start({ "Synth" });
-    Send("Synth", { 0xF0, 0x01, 0x02, 0x03 });
-    Tick();
-    EXPECT_EQ(window->Timer2_Check_New_Devices().runMode(), Timer::RunMode::Repeating);
 }
 
 TEST_F(DisplayTickTest, AnOverflowIsShownAndReadingGoesOn)
@@ -445,6 +460,7 @@ TEST_F(DisplayTickTest, UnderWindowsALongSysExRepaintsAsItArrives)
     WindowsMidiMBS::SetCountSource([] { return 1; });
     window = StartProgram(kWindowsDescription);
     window->Timer2_Check_New_Devices().Fire();
+    standin::SetSequencerHoldsSysEx(false); // the SysEx reaches PortMidi in the pieces sent
     std::vector<uint8_t> dump { 0xF0 };
     dump.resize(120 * 4, 0x11); // 120 events, no end byte
     Send("Synth", dump);

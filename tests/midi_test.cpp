@@ -1,7 +1,9 @@
 // The device scan: when it rebuilds the device set, and what a rebuild leaves
 // in the device list, the stream and name arrays and the timers.
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTimer>
 #include <QListWidget>
 #include <alsa/asoundlib.h>
 #include <QTest>
@@ -72,6 +74,7 @@ TEST_F(DeviceScanTest, MacFirstTickOpensOneStreamPerInputInDeviceOrder)
 
     // Stream k belongs to name k.
     standin::Send("In B", { 0x90, 0x3C, 0x64 });
+    window->Input().PollOnce();
     PortMidiEventMBS event;
     EXPECT_EQ(window->ARRAY_MIDI_Stream[0].Poll(), 0);
     ASSERT_EQ(window->ARRAY_MIDI_Stream[1].Read(event), 1);
@@ -269,19 +272,29 @@ TEST_F(DeviceChangeTest, ABurstOfSetupChangesGivesOneRebuild)
     EXPECT_EQ(Rows(), QStringList({ "In A", "In B" }));
 }
 
-TEST_F(DeviceChangeTest, AChangeWhileTheScanTimerIsHeldOffIsNotLost)
+// A device plugged in while a clock runs is listed within about a second: the
+// display ticks that show the clock never hold the scan back.
+TEST_F(DeviceChangeTest, AChangeUnderSteadyInputIsRebuiltWithinAboutASecond)
 {
-    standin::AddInput("In A");
+    standin::AddInput("Clock");
     Start(kMacDescription);
-    Tick();
-    // A display tick holds the scan off while it reads.
-    window->Timer2_Check_New_Devices().setRunMode(Timer::RunMode::Off);
-    standin::Unplug("In A");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Rows() == QStringList({ "Clock" }); }, 2000));
+    QTimer clock;
+    clock.setInterval(10);
+    QObject::connect(&clock, &QTimer::timeout, [] { standin::Send("Clock", { 0xF8 }); });
+    clock.start();
+    QTest::qWait(1200); // steady input for longer than a scan period
+    const int clockRowsBefore = window->DataList().rowCount();
+    EXPECT_GT(clockRowsBefore, 50);
+
+    standin::AddInput("New Keys");
     window->client->Event_SetupChanged();
-    window->Timer1_Display_MIDI_Input_Data().Fire();
-    EXPECT_EQ(window->Timer2_Check_New_Devices().runMode(), Timer::RunMode::Repeating);
-    Tick();
-    EXPECT_EQ(Rows(), QStringList());
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Rows() == QStringList({ "Clock", "New Keys" }); }, 3000));
+    EXPECT_LE(waited.elapsed(), 1500);
+    QTest::qWait(200);
+    EXPECT_GT(window->DataList().rowCount(), clockRowsBefore + 10) << "the clock goes on after the rebuild";
 }
 
 TEST_F(DeviceChangeTest, ReleaseGivesTheDevicesBackAndReacquiringRestoresEachOnce)
@@ -328,14 +341,15 @@ TEST_F(DeviceChangeTest, AnActivateWithoutAReleaseRebuildsOnlyIfTheCountChanged)
 TEST_F(DeviceChangeTest, ASysExCutByAReleaseDoesNotGoOnInTheNewStreams)
 {
     StartWindowsWithRelease({ "Synth" });
+    standin::SetSequencerHoldsSysEx(false); // the SysEx reaches PortMidi in the pieces sent
     standin::Send("Synth", { 0xF0, 0x01, 0x02, 0x03 });
-    window->Timer1_Display_MIDI_Input_Data().Fire();
+    RunDisplayTick(*window);
     ASSERT_TRUE(window->InSysEx(0));
     Application().Event_Deactivate();
     Application().Event_Activate();
     Tick();
     standin::Send("Synth", { 0xF7 }); // a stray end byte: a message of its own now
-    window->Timer1_Display_MIDI_Input_Data().Fire();
+    RunDisplayTick(*window);
     DataListModel& list = window->DataList();
     const int last = list.rowCount() - 1;
     EXPECT_EQ(list.Text(last, 1), "Synth");
@@ -360,7 +374,7 @@ TEST_F(DeviceChangeTest, AThousandReleaseCyclesWithDevicesComingAndGoing)
         Application().Event_Activate();
         Tick();
         standin::Send(inputs.back(), { 0x90, 0x3C, 0x64 });
-        window->Timer1_Display_MIDI_Input_Data().Fire();
+        RunDisplayTick(*window);
         ASSERT_EQ(standin::OpenStreamCount(), plugged) << "cycle " << cycle;
         ASSERT_EQ(window->ARRAY_MIDI_Stream.size(), static_cast<size_t>(plugged));
         ASSERT_EQ(standin::InvalidStreamCalls(), 0) << "cycle " << cycle;

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 #include <portmidi.h>
+#include <porttime.h>
+
+#include <algorithm>
+#include <chrono>
 
 #include "Scenario.h"
 #include "standin.h"
@@ -48,6 +52,7 @@ struct ParseCase {
     const char* what;
     std::vector<uint8_t> bytes;
     std::vector<PmMessage> messages;
+    bool sequencerHoldsSysEx = true; // false: bytes reach PortMidi as they come
 };
 
 void PrintTo(const ParseCase& c, std::ostream* os)
@@ -68,6 +73,7 @@ class StandinParserTest : public StandinTest, public testing::WithParamInterface
 TEST_P(StandinParserTest, DeviceBytesBecomeMessagesAsPortMidiQueuesThem)
 {
     standin::AddInput("In");
+    standin::SetSequencerHoldsSysEx(GetParam().sequencerHoldsSysEx);
     Pm_Initialize();
     PortMidiStream* stream = Open(0);
     ASSERT_TRUE(standin::Send("In", GetParam().bytes));
@@ -86,15 +92,75 @@ INSTANTIATE_TEST_SUITE_P(Cases, StandinParserTest, testing::Values(
         { 0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0x02, 0x00, 0x01, 0xF7 },
         { 0x4C1043F0, 0x007E0000, static_cast<PmMessage>(0xF7010002) } },
     ParseCase { "short sysex padded with zeros", { 0xF0, 0x7E, 0xF7 }, { 0xF77EF0 } },
-    ParseCase { "clock embedded in sysex at byte 0", { 0xF0, 0x01, 0x02, 0x03, 0xF8, 0x04, 0xF7 }, { 0x030201F0, 0xF704F8 } },
-    ParseCase { "clock embedded in sysex at byte 1", { 0xF0, 0x01, 0x02, 0x03, 0x04, 0xF8, 0xF7 }, { 0x030201F0, 0xF7F804 } },
+    ParseCase { "clock inside a short sysex overtakes it in the sequencer", { 0xF0, 0x01, 0x02, 0xF8, 0x03, 0x04, 0x05, 0xF7 },
+        { 0xF8, 0x030201F0, 0xF70504 } },
+    ParseCase { "clock embedded in sysex at byte 0", { 0xF0, 0x01, 0x02, 0x03, 0xF8, 0x04, 0xF7 }, { 0x030201F0, 0xF704F8 }, false },
+    ParseCase { "clock embedded in sysex at byte 1", { 0xF0, 0x01, 0x02, 0x03, 0x04, 0xF8, 0xF7 }, { 0x030201F0, 0xF7F804 }, false },
     ParseCase { "clock embedded in sysex at byte 2", { 0xF0, 0x01, 0x02, 0x03, 0x04, 0x05, 0xF8, 0xF7 },
-        { 0x030201F0, static_cast<PmMessage>(0xF7F80504) } },
-    ParseCase { "clock embedded in sysex at byte 3", { 0xF0, 0x01, 0x02, 0xF8, 0xF7 }, { static_cast<PmMessage>(0xF80201F0), 0xF7 } },
+        { 0x030201F0, static_cast<PmMessage>(0xF7F80504) }, false },
+    ParseCase { "clock embedded in sysex at byte 3", { 0xF0, 0x01, 0x02, 0xF8, 0xF7 }, { static_cast<PmMessage>(0xF80201F0), 0xF7 }, false },
     ParseCase { "status byte cuts a sysex short", { 0xF0, 0x01, 0x02, 0x90, 0x3C, 0x64 }, { 0x0201F0, 0x643C90 } },
     ParseCase { "new F0 inside sysex starts a new one", { 0xF0, 0x01, 0xF0, 0x02, 0xF7 }, { 0x01F0, 0xF702F0 } },
     ParseCase { "active sensing is filtered", { 0xFE, 0x90, 0x3C, 0x64, 0xFE }, { 0x643C90 } }
 ), CaseName);
+
+TEST_F(StandinTest, TheSequencerPassesALongSysExOnIn256BytePiecesJoinedWithoutASeam)
+{
+    standin::AddInput("In");
+    Pm_Initialize();
+    PortMidiStream* stream = Open(0, 256);
+    std::vector<uint8_t> dump { 0xF0 };
+    for (int i = 1; i < 300; ++i)
+        dump.push_back(static_cast<uint8_t>(i % 128));
+    std::vector<uint8_t> firstPart(dump.begin(), dump.begin() + 255);
+    ASSERT_TRUE(standin::Send("In", firstPart));
+    EXPECT_TRUE(Drain(stream).empty()) << "held until 256 bytes have come";
+    std::vector<uint8_t> rest(dump.begin() + 255, dump.end());
+    rest.insert(rest.begin() + 10, 0xF8); // a clock inside the second piece
+    rest.push_back(0xF7);
+    ASSERT_TRUE(standin::Send("In", rest));
+    // Bytes 0..255 in 64 words; then PortMidi is inside the SysEx, so the clock
+    // that overtakes the second piece is packed into the next word.
+    const std::vector<PmMessage> messages = Drain(stream);
+    ASSERT_GE(messages.size(), 65u);
+    EXPECT_EQ(messages[0], 0x030201F0u);
+    EXPECT_EQ(messages[63], static_cast<PmMessage>(0x7F7E7D7C));
+    EXPECT_EQ(messages[64] & 0xFF, 0xF8u);
+    std::vector<uint8_t> unpacked;
+    for (PmMessage message : messages)
+        for (int b = 0; b < 4; ++b)
+            unpacked.push_back(static_cast<uint8_t>(static_cast<uint32_t>(message) >> (8 * b)));
+    unpacked.erase(std::remove(unpacked.begin(), unpacked.end(), 0xF8), unpacked.end());
+    unpacked.resize(dump.size() + 1);
+    dump.push_back(0xF7);
+    EXPECT_EQ(unpacked, dump);
+}
+
+TEST_F(StandinTest, EventsCarryPortTimeWhenOpenedWithItAndTheQueueTimeOtherwise)
+{
+    standin::AddInput("In");
+    standin::UseRealClock();
+    Pt_Start(1, nullptr, nullptr);
+    Pm_Initialize();
+    PortMidiStream* withPortTime = nullptr;
+    ASSERT_EQ(Pm_OpenInput(&withPortTime, 0, nullptr, 64, reinterpret_cast<PmTimeProcPtr>(&Pt_Time), nullptr), pmNoError);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    Pm_Terminate(); // the queue's clock starts again
+    Pm_Initialize();
+    PortMidiStream* without = Open(0);
+    withPortTime = nullptr;
+    ASSERT_EQ(Pm_Close(without), pmNoError);
+    ASSERT_EQ(Pm_OpenInput(&withPortTime, 0, nullptr, 64, reinterpret_cast<PmTimeProcPtr>(&Pt_Time), nullptr), pmNoError);
+    standin::Send("In", { 0x90, 0x3C, 0x64 });
+    PmEvent event {};
+    ASSERT_EQ(Pm_Read(withPortTime, &event, 1), 1);
+    EXPECT_GE(event.timestamp, 30) << "PortTime runs on across the re-initialisation";
+    ASSERT_EQ(Pm_Close(withPortTime), pmNoError);
+    without = Open(0);
+    standin::Send("In", { 0x90, 0x3C, 0x64 });
+    ASSERT_EQ(Pm_Read(without, &event, 1), 1);
+    EXPECT_LT(event.timestamp, 30) << "the queue's clock started again";
+}
 
 TEST_F(StandinTest, ActiveSensingPassesOnceTheFilterIsChanged)
 {

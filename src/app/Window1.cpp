@@ -30,9 +30,10 @@ void PlaceInContent(QWidget* content, QWidget* control, int left, int top, int w
 
 } // namespace
 
-Window1::Window1(QWidget* parent)
+Window1::Window1(QWidget* parent, MidiInputThread::Polling polling)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                       | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , input_(std::make_unique<MidiInputThread>(polling))
 {
     if (!g_instance)
         g_instance = this;

@@ -8,7 +8,9 @@
 
 #include "app/Timer.h"
 #include "display/SysExPacing.h"
+#include "midi/MidiInputThread.h"
 #include "midi/PortMidiMBS.h"
+#include "midi/QueuedInputStream.h"
 
 class DataListModel;
 class DataListView;
@@ -30,7 +32,7 @@ public:
     static constexpr int kContentWidth = 600;
     static constexpr int kContentHeight = 537;
 
-    explicit Window1(QWidget* parent = nullptr);
+    explicit Window1(QWidget* parent = nullptr, MidiInputThread::Polling polling = MidiInputThread::Polling::OwnThread);
     ~Window1() override;
 
     // The shared window: the first request creates it, runs its Open handler and shows it.
@@ -39,13 +41,16 @@ public:
     static Window1* Instance();
 
     // The input streams of the last device scan and their devices' names, index by index.
-    std::vector<PortMidiStreamMBS> ARRAY_MIDI_Stream;
+    std::vector<QueuedInputStream> ARRAY_MIDI_Stream;
     QStringList ARRAY_MIDI_Device_Name;
     // The set-up change client, under "mac" only.
     std::unique_ptr<MyMidiClientMBS> client;
     bool Key_Space = false;
     bool Space_Clear_Enable = false;
     bool Space_Longpress_Exit_Enable = false;
+
+    // Every PortMidi call goes through it.
+    MidiInputThread& Input() { return *input_; }
 
     // Controls, by name.
     Timer& Timer1_Display_MIDI_Input_Data() { return *timer1_; }
@@ -117,6 +122,8 @@ private:
     void LayoutStep();
     void RestoreStoredOptionsAndPlacement();
     void RebuildDeviceSet(const QString& variant);
+    // Shows what the streams of the current device set still hold.
+    void ShowQueuedInput();
 
     // What the display keeps per input stream, index by index with the arrays.
     struct StreamDisplayState {
@@ -130,6 +137,7 @@ private:
     void PublishDataRows();
     void RepaintNow();
 
+    std::unique_ptr<MidiInputThread> input_;
     std::vector<StreamDisplayState> streamStates_;
     SysExPacing pacing_;
     PortMidiEventMBS event_;  // the tick's event, replaced by each read

@@ -1,9 +1,13 @@
 // The display tick: the action of the main window's Timer1_Display_MIDI_Input_Data.
-// It drains every open input stream in index order, one event at a time, and
-// turns each event into rows of the data list. It never sleeps: whatever is
-// queued is read and the tick returns to the event loop.
+// It drains what the input thread queued for every stream, in index order, one
+// event at a time, and turns each event into rows of the data list. It never
+// sleeps and never touches the device scan's timer: whatever is queued is read
+// and the tick returns to the event loop, and the scan keeps its own period
+// whatever arrives (both run on this thread, so a rebuild never falls in the
+// middle of reading a stream).
 
 #include <QPainter>
+#include <algorithm>
 
 #include "app/DebugLog.h"
 #include "app/Module1.h"
@@ -27,8 +31,6 @@ void Window1::Timer1_Display_MIDI_Input_Data_Action()
             if (read != 1)
                 break; // a stream that says it has data but gives none is left for the next tick
 
-            // No device rescan while messages are being read.
-            Timer2_Check_New_Devices().setRunMode(Timer::RunMode::Off);
             DebugLog(MidiLogLine(event_));
 
             bool& inSysEx = StreamState(k).SysEx_Mode;
@@ -42,15 +44,23 @@ void Window1::Timer1_Display_MIDI_Input_Data_Action()
                 Pace_SysEx_Event();
                 if (Display_SysEx_Event(event_, k))
                     break; // the rest of this stream waits for the next tick
-                Timer2_Check_New_Devices().setRunMode(Timer::RunMode::Repeating);
             } else {
                 Display_Channel_Message(event_, k);
             }
         }
     }
     PublishDataRows();
-    if (Timer2_Check_New_Devices().runMode() == Timer::RunMode::Off)
-        Timer2_Check_New_Devices().setRunMode(Timer::RunMode::Repeating);
+}
+
+void Window1::ShowQueuedInput()
+{
+    const auto anyQueued = [this] {
+        return std::any_of(ARRAY_MIDI_Stream.begin(), ARRAY_MIDI_Stream.end(),
+            [](const QueuedInputStream& stream) { return stream.Poll() == 1; });
+    };
+    // Each tick reads at least one event of a stream that has one.
+    while (anyQueued())
+        Timer1_Display_MIDI_Input_Data_Action();
 }
 
 Window1::StreamDisplayState& Window1::StreamState(size_t k)

@@ -6,7 +6,6 @@
 
 #include "app/Module1.h"
 #include "app/Window1.h"
-#include "midi/PortMidiMBS.h"
 
 void ReleaseDevices()
 {
@@ -16,10 +15,9 @@ void ReleaseDevices()
     window->setWindowTitle(QStringLiteral("Orvelle MIDI Monitor (Inactive)"));
     window->Timer1_Display_MIDI_Input_Data().setRunMode(Timer::RunMode::Off);
     window->Timer2_Check_New_Devices().setRunMode(Timer::RunMode::Off);
-    // Terminating PortMidi closes every device the streams hold. The streams
-    // stay in the arrays until the next rebuild drops them, without a call
-    // into the library: they are dead from here on.
-    PortMidiMBS::ReInitialize();
+    // Every device is closed and PortMidi re-initialised. What the streams had
+    // read stays queued, and is shown by the next rebuild before it drops them.
+    window->Input().Release();
     window->ForgetStreamStates(); // no SysEx carries on into the streams opened later
     Module1::MacMIDIListChange = true;
     Module1::Windows_MIDI_Devices_Old = -2;

@@ -7,7 +7,6 @@
 #include "app/DebugLog.h"
 #include "app/Module1.h"
 #include "app/Window1.h"
-#include "midi/PortMidiMBS.h"
 #include "midi/WindowsMidiMBS.h"
 
 namespace {
@@ -46,31 +45,27 @@ void Window1::RebuildDeviceSet(const QString& variant)
     Timer1_Display_MIDI_Input_Data().setRunMode(Timer::RunMode::Off);
 
     listbox1_->clear();
-    ARRAY_MIDI_Stream.clear(); // closes every stream of the previous scan
+    // Every stream of the previous scan is read a last time and closed, PortMidi
+    // enumerates the devices afresh and every input is opened.
+    std::vector<OpenedInput> inputs = Input().Rebuild(kInputBufferSize);
+    ShowQueuedInput(); // nothing the old streams read is lost
+    ARRAY_MIDI_Stream.clear();
     ARRAY_MIDI_Device_Name.clear();
     ForgetStreamStates();
 
-    PortMidiMBS::ReInitialize();
-    const int count = PortMidiMBS::CountDevices();
     const bool windows = variant == QLatin1String("windows");
-    for (int device = 0; device < count; ++device) {
-        const auto info = PortMidiMBS::DeviceInfo(device);
-        if (!info || !info->HasInput())
-            continue;
-        const QString name = info->Name();
-        PortMidiStreamMBS stream;
-        const PmError opened = stream.OpenInput(device, kInputBufferSize);
+    for (OpenedInput& input : inputs) {
         if (windows)
-            DebugLog(QString::number(device) + QStringLiteral(", OpenInput return: ") + QString::number(opened));
-        listbox1_->addItem(opened == pmNoError ? name : name + kNotAvailable);
+            DebugLog(QString::number(input.device) + QStringLiteral(", OpenInput return: ") + QString::number(input.opened));
+        listbox1_->addItem(input.opened == pmNoError ? input.name : input.name + kNotAvailable);
         // Under "windows" the arrays hold only the devices that opened; under "mac"
         // a device that failed keeps its place, and polling its stream reads nothing.
-        if (windows && opened != pmNoError)
+        if (windows && input.opened != pmNoError)
             continue;
-        ARRAY_MIDI_Stream.push_back(std::move(stream));
-        ARRAY_MIDI_Device_Name.append(name);
+        ARRAY_MIDI_Stream.emplace_back(std::move(input.queue));
+        ARRAY_MIDI_Device_Name.append(input.name);
         if (windows)
-            DebugLog(QStringLiteral("new name: ") + name);
+            DebugLog(QStringLiteral("new name: ") + input.name);
     }
 
     Timer1_Display_MIDI_Input_Data().setRunMode(Timer::RunMode::Repeating);

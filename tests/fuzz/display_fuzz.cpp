@@ -101,7 +101,15 @@ void Flood(Harness& h, int device, const std::vector<uint8_t>& bytes, Sent& sent
         Deliver(h, device, bytes, sent);
 }
 
-// Ticks until both queues are empty (a SysEx end leaves the rest of its stream
+// A display tick after reading the streams (on this thread: the harness
+// counts what PortMidi's queues hold at every step).
+void Tick(Harness& h)
+{
+    h.window->Input().PollOnce();
+    h.window->Timer1_Display_MIDI_Input_Data_Action();
+}
+
+// Ticks until every queue is empty (a SysEx end leaves the rest of its stream
 // for the next tick).
 void DrainAll(Harness& h)
 {
@@ -109,9 +117,11 @@ void DrainAll(Harness& h)
         bool queued = false;
         for (const char* name : kDeviceNames)
             queued = queued || standin::QueuedEvents(name) > 0;
+        for (const QueuedInputStream& stream : h.window->ARRAY_MIDI_Stream)
+            queued = queued || stream.Poll() == 1;
         if (!queued)
             return;
-        h.window->Timer1_Display_MIDI_Input_Data_Action();
+        Tick(h);
     }
     Fail("the display never drained the queues", -1);
 }
@@ -200,7 +210,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     for (const char* name : kDeviceNames)
         standin::AddInput(name);
     standin::SetTime(0);
-    h->window = StartProgram(kMacDescription);
+    // Bytes reach PortMidi as they come, as the harness's own parser sees them.
+    standin::SetSequencerHoldsSysEx(false);
+    h->window = StartProgram(kMacDescription, MidiInputThread::Polling::ByCaller);
     h->window->Timer2_Check_New_Devices().Fire(); // the first scan opens the streams
     for (int d = 0; d < kDevices; ++d)
         h->deviceIndex[d] = h->window->DataList().InternDevice(QString::fromLatin1(kDeviceNames[d]));
@@ -247,7 +259,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         else
             Deliver(h, device, bytes, sent[device]);
         if (tick)
-            h.window->Timer1_Display_MIDI_Input_Data_Action();
+            Tick(h);
     }
     // Everything is read before the closing note on, so that it cannot overflow.
     DrainAll(h);

@@ -17,13 +17,13 @@ std::unique_ptr<QTemporaryDir>& Folder()
     return folder;
 }
 
-std::unique_ptr<Window1> Launch(const QString& versionDescription)
+std::unique_ptr<Window1> Launch(const QString& versionDescription, MidiInputThread::Polling polling = MidiInputThread::Polling::OwnThread)
 {
     Module1::ResetToInitialValues();
     MenuBar1::DestroyShared();
     MenuBar1::Shared();
     static_cast<App*>(qApp)->Event_Open(versionDescription);
-    auto window = std::make_unique<Window1>();
+    auto window = std::make_unique<Window1>(nullptr, polling);
     window->Event_Open();
     return window;
 }
@@ -35,18 +35,24 @@ QString RunFolder()
     return Folder() ? Folder()->path() : QString();
 }
 
-std::unique_ptr<Window1> StartProgram(const QString& versionDescription)
+std::unique_ptr<Window1> StartProgram(const QString& versionDescription, MidiInputThread::Polling polling)
 {
     Folder() = std::make_unique<QTemporaryDir>();
     qputenv("XDG_DATA_HOME", (Folder()->path() + QStringLiteral("/data")).toUtf8());
     QDir::setCurrent(Folder()->path());
-    return Launch(versionDescription);
+    return Launch(versionDescription, polling);
 }
 
 void RestartProgram(std::unique_ptr<Window1>& window, const QString& versionDescription)
 {
     window.reset();
     window = Launch(versionDescription);
+}
+
+void RunDisplayTick(Window1& window)
+{
+    window.Input().PollOnce();
+    window.Timer1_Display_MIDI_Input_Data().Fire();
 }
 
 void EndProgram(std::unique_ptr<Window1>& window)

@@ -14,7 +14,8 @@ inline const QString kWindowsDescription = QStringLiteral("Windows 10.0.19045 (1
 // bar, a new empty folder for the preferences (as data folder and as working
 // directory); then opens the application with the description's flag and
 // opens a main window, as start-up does.
-std::unique_ptr<Window1> StartProgram(const QString& versionDescription);
+std::unique_ptr<Window1> StartProgram(const QString& versionDescription,
+    MidiInputThread::Polling polling = MidiInputThread::Polling::OwnThread);
 // Ends the program and starts it again on the same files, as a second run.
 void RestartProgram(std::unique_ptr<Window1>& window, const QString& versionDescription);
 // The folder StartProgram made for this run's files.
@@ -36,6 +37,10 @@ Module1Values CurrentModule1Values();
 // Taken by main() before any test runs.
 const Module1Values& Module1ValuesAtStart();
 void RecordModule1ValuesAtStart();
+
+// A display tick once the input thread has queued everything the devices sent
+// before this call.
+void RunDisplayTick(Window1& window);
 
 // Undoes StartProgram's global changes.
 void EndProgram(std::unique_ptr<Window1>& window);

@@ -15,6 +15,7 @@
 #include <portmidi.h>
 
 #include "MidiByteParser.h"
+#include "SequencerSysExChunker.h"
 
 namespace standin {
 
@@ -36,10 +37,13 @@ struct Stream {
     size_t head = 0;
     size_t count = 0;
     bool overflow = false;
+    SequencerSysExChunker sequencer; // on Linux the ALSA sequencer stands between device and PortMidi
     MidiByteParser parser;
+    PmTimeProcPtr timeProc = nullptr;
+    void* timeInfo = nullptr;
 
     void Enqueue(PmMessage message, int32_t now);
-    void Deliver(const std::vector<uint8_t>& bytes, int32_t now);
+    void Deliver(const std::vector<uint8_t>& bytes, int32_t now, bool throughSequencer);
 };
 
 struct State {
@@ -55,10 +59,19 @@ struct State {
     int initializeCount = 0;
     int terminateCount = 0;
     std::optional<int32_t> fixedTime;
+    bool sequencerHoldsSysEx = true;
     std::function<void()> initializeHook;
     std::chrono::steady_clock::time_point epoch = std::chrono::steady_clock::now();
+    // PortTime, for the whole process from Pt_Start on.
+    bool portTimeStarted = false;
+    std::chrono::steady_clock::time_point portTimeEpoch = std::chrono::steady_clock::now();
+    // PortMidi's own clock on ALSA, which starts again at every Pm_Initialize.
+    std::chrono::steady_clock::time_point initializeEpoch = std::chrono::steady_clock::now();
 
     int32_t NowLocked() const;
+    int32_t PortTimeLocked() const;
+    // The time stamp of an event that arrives now on the stream.
+    int32_t StampLocked(const Stream& stream) const;
     Device* FindDevice(const std::string& name);
     // The newest plugged input of that name: what a device sends arrives on its
     // input port, also when an output port has the same name.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <portmidi.h>
+#include <porttime.h>
 
 #include "MidiByteParser.h"
 #include "StandinState.h"
@@ -35,6 +36,32 @@ int32_t State::NowLocked() const
         return *fixedTime;
     using namespace std::chrono;
     return static_cast<int32_t>(duration_cast<milliseconds>(steady_clock::now() - epoch).count());
+}
+
+namespace {
+int32_t MsSince(std::chrono::steady_clock::time_point start)
+{
+    using namespace std::chrono;
+    return static_cast<int32_t>(duration_cast<milliseconds>(steady_clock::now() - start).count());
+}
+} // namespace
+
+int32_t State::PortTimeLocked() const
+{
+    if (fixedTime)
+        return *fixedTime;
+    return portTimeStarted ? MsSince(portTimeEpoch) : 0;
+}
+
+int32_t State::StampLocked(const Stream& stream) const
+{
+    if (stream.timeProc == reinterpret_cast<PmTimeProcPtr>(&Pt_Time))
+        return PortTimeLocked();
+    if (stream.timeProc)
+        return stream.timeProc(stream.timeInfo);
+    if (fixedTime)
+        return *fixedTime;
+    return MsSince(initializeEpoch);
 }
 
 Device* State::FindDevice(const std::string& name)
@@ -86,10 +113,15 @@ void Stream::Enqueue(PmMessage message, int32_t now)
     ++count;
 }
 
-void Stream::Deliver(const std::vector<uint8_t>& bytes, int32_t now)
+void Stream::Deliver(const std::vector<uint8_t>& bytes, int32_t now, bool throughSequencer)
 {
-    for (uint8_t byte : bytes)
-        parser.Feed(byte, [&](PmMessage message) { Enqueue(message, now); });
+    const auto toPortMidi = [&](uint8_t byte) { parser.Feed(byte, [&](PmMessage message) { Enqueue(message, now); }); };
+    for (uint8_t byte : bytes) {
+        if (throughSequencer)
+            sequencer.Feed(byte, toPortMidi);
+        else
+            toPortMidi(byte);
+    }
 }
 
 // How many queue places the bytes take at most.
@@ -108,7 +140,7 @@ bool SendLocked(State& s, const std::string& name, const std::vector<uint8_t>& b
         return onlyIfRoom; // lost on the cable: nothing to wait for
     if (onlyIfRoom && stream->queue.size() - stream->count < EventsFor(bytes))
         return false;
-    stream->Deliver(bytes, s.NowLocked());
+    stream->Deliver(bytes, s.StampLocked(*stream), s.sequencerHoldsSysEx);
     return true;
 }
 
@@ -142,6 +174,15 @@ void Reset()
     s.fixedTime.reset();
     s.initializeHook = nullptr;
     s.epoch = std::chrono::steady_clock::now();
+    s.portTimeStarted = false;
+    s.sequencerHoldsSysEx = true;
+}
+
+void SetSequencerHoldsSysEx(bool holds)
+{
+    auto& s = TheState();
+    std::lock_guard lock(s.mutex);
+    s.sequencerHoldsSysEx = holds;
 }
 
 void AddInput(const std::string& name) { AddDevice(name, true); }
@@ -275,6 +316,7 @@ PmError Pm_Initialize(void)
 
     std::lock_guard lock(s.mutex);
     s.initialized = true;
+    s.initializeEpoch = std::chrono::steady_clock::now();
     ++s.initializeCount;
     s.table.clear();
     for (auto& device : s.devices) {
@@ -324,7 +366,7 @@ const PmDeviceInfo* Pm_GetDeviceInfo(PmDeviceID id)
 }
 
 PmError Pm_OpenInput(PortMidiStream** stream, PmDeviceID inputDevice, void*, int32_t bufferSize,
-                     PmTimeProcPtr, void*)
+                     PmTimeProcPtr timeProc, void* timeInfo)
 {
     auto& s = TheState();
     std::lock_guard lock(s.mutex);
@@ -341,6 +383,8 @@ PmError Pm_OpenInput(PortMidiStream** stream, PmDeviceID inputDevice, void*, int
     auto opened = std::make_unique<standin::Stream>();
     opened->device = device;
     opened->queue.resize(static_cast<size_t>(bufferSize > 0 ? bufferSize : 256));
+    opened->timeProc = timeProc;
+    opened->timeInfo = timeInfo;
     // Handles carry the library generation and look like aligned pointers; they
     // are keys, never dereferenced.
     const uintptr_t handle = (static_cast<uintptr_t>(s.generation) << 32 | s.nextStream++) << 4;
@@ -412,6 +456,41 @@ int Pm_Read(PortMidiStream* stream, PmEvent* buffer, int32_t length)
         --found->count;
     }
     return read;
+}
+
+PtError Pt_Start(int, PtCallback*, void*)
+{
+    auto& s = TheState();
+    std::lock_guard lock(s.mutex);
+    if (s.portTimeStarted)
+        return ptAlreadyStarted;
+    s.portTimeStarted = true;
+    s.portTimeEpoch = std::chrono::steady_clock::now();
+    return ptNoError;
+}
+
+PtError Pt_Stop(void)
+{
+    auto& s = TheState();
+    std::lock_guard lock(s.mutex);
+    if (!s.portTimeStarted)
+        return ptAlreadyStopped;
+    s.portTimeStarted = false;
+    return ptNoError;
+}
+
+int Pt_Started(void)
+{
+    auto& s = TheState();
+    std::lock_guard lock(s.mutex);
+    return s.portTimeStarted ? 1 : 0;
+}
+
+PtTimestamp Pt_Time(void)
+{
+    auto& s = TheState();
+    std::lock_guard lock(s.mutex);
+    return s.PortTimeLocked();
 }
 
 int Pm_HasHostError(PortMidiStream*)

@@ -32,8 +32,17 @@ bool Send(const std::string& name, const std::vector<uint8_t>& bytes);
 // when the bytes were lost for want of an open stream).
 bool SendIfRoom(const std::string& name, const std::vector<uint8_t>& bytes);
 
-// The millisecond clock that stamps events: real time since the first
-// Pm_Initialize, or a fixed time set here.
+// As on Linux, the ALSA sequencer holds a SysEx until its end (or 256 bytes)
+// before PortMidi sees it, so real-time bytes sent inside it overtake it. Off,
+// bytes reach PortMidi as they come, as from a driver that passes them on at
+// once (tests of SysEx delivered in pieces use that). On after Reset.
+void SetSequencerHoldsSysEx(bool holds);
+
+// The millisecond clock of the scenarios: real time since the first
+// Pm_Initialize, or a fixed time set here. Events are stamped by the time
+// procedure their stream was opened with (Pt_Time: PortTime since Pt_Start,
+// or the fixed time), or else, as PortMidi's ALSA queue does, with the time
+// since the last Pm_Initialize.
 void SetTime(int32_t ms);
 void UseRealClock();
 int32_t Now();

@@ -1,0 +1,209 @@
+#include "midi/MidiInputThread.h"
+
+#include <algorithm>
+#include <chrono>
+#include <porttime.h>
+
+namespace {
+
+int64_t NowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// PortMidi stamps events with the time procedure it is given. PortTime runs
+// from the first start for the whole process, so "When" goes on across every
+// re-initialisation (without it, PortMidi's ALSA queue starts again near 0).
+// PortMidi takes its own Pt_Time in this form.
+const auto kPortTime = reinterpret_cast<PmTimeProcPtr>(&Pt_Time);
+
+} // namespace
+
+MidiInputThread::MidiInputThread(Polling polling, std::unique_ptr<KernelOverrunCounter> overruns)
+    : polling_(polling)
+    , overruns_(std::move(overruns))
+{
+    if (polling_ == Polling::OwnThread)
+        thread_ = std::thread([this] { Run(); });
+    OnInputThread([] {
+        if (!Pt_Started())
+            Pt_Start(1, nullptr, nullptr);
+    });
+}
+
+MidiInputThread::~MidiInputThread()
+{
+    OnInputThread([this] {
+        CloseAll();
+        if (initialized_)
+            Pm_Terminate();
+        initialized_ = false;
+    });
+    if (thread_.joinable()) {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+}
+
+std::vector<OpenedInput> MidiInputThread::Rebuild(int32_t bufferSize)
+{
+    std::vector<OpenedInput> inputs;
+    OnInputThread([&] {
+        ReInitialize();
+        const int count = Pm_CountDevices();
+        for (int device = 0; device < count; ++device) {
+            const PmDeviceInfo* info = Pm_GetDeviceInfo(device);
+            if (!info || !info->input)
+                continue;
+            OpenedInput input;
+            input.device = device;
+            input.name = QString::fromUtf8(info->name ? info->name : "");
+            PortMidiStream* handle = nullptr;
+            input.opened = Pm_OpenInput(&handle, device, nullptr, bufferSize, kPortTime, nullptr);
+            if (input.opened == pmNoError && handle) {
+                input.queue = std::make_shared<InputEventQueue>();
+                streams_.push_back(Stream { handle, input.queue });
+            }
+            inputs.push_back(std::move(input));
+        }
+        if (overruns_)
+            droppedSoFar_ = overruns_->DroppedEvents();
+    });
+    return inputs;
+}
+
+void MidiInputThread::Release()
+{
+    OnInputThread([this] { ReInitialize(); });
+}
+
+void MidiInputThread::PollOnce()
+{
+    OnInputThread([this] { PollPass(); });
+}
+
+void MidiInputThread::OnInputThread(const std::function<void()>& step)
+{
+    if (polling_ == Polling::ByCaller) {
+        step();
+        return;
+    }
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return !pending_; }); // one step at a time
+    pending_ = step;
+    const uint64_t ticket = ++stepsAsked_;
+    wake_.notify_all();
+    done_.wait(lock, [&] { return stepsDone_ >= ticket; });
+}
+
+void MidiInputThread::Run()
+{
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        if (pending_) {
+            const std::function<void()> step = pending_; // stays pending until it has run
+            lock.unlock();
+            step();
+            lock.lock();
+            pending_ = nullptr;
+            ++stepsDone_;
+            done_.notify_all();
+            continue;
+        }
+        if (stopping_)
+            return;
+        if (streams_.empty()) {
+            // Nothing to read: sleep until asked for something.
+            wake_.wait(lock, [this] { return pending_ || stopping_; });
+            continue;
+        }
+        lock.unlock();
+        PollPass();
+        lock.lock();
+        wake_.wait_for(lock, std::chrono::microseconds(kPollIntervalUs), [this] { return pending_ || stopping_; });
+    }
+}
+
+void MidiInputThread::PollPass()
+{
+    bool readAny = false;
+    for (Stream& stream : streams_)
+        readAny = ReadStream(stream) || readAny;
+    // A burst may have been too much for the kernel's queue: look when events
+    // flow (at most every few milliseconds), and once more when they stop.
+    if (readAny || lastOverrunCheckMs_ != 0)
+        CheckKernelOverruns(false);
+}
+
+bool MidiInputThread::ReadStream(Stream& stream)
+{
+    PmEvent events[kReadBatch];
+    bool readAny = false;
+    for (;;) {
+        const int read = Pm_Read(stream.handle, events, kReadBatch);
+        if (read == pmBufferOverflow) {
+            // PortMidi's own queue overflowed and was emptied.
+            stream.queue->PushLoss();
+            continue;
+        }
+        if (read <= 0)
+            return readAny;
+        for (int i = 0; i < read; ++i)
+            stream.queue->PushEvent(static_cast<uint32_t>(events[i].message), events[i].timestamp);
+        readAny = true;
+        stream.readSinceOverrunCheck = true;
+    }
+}
+
+void MidiInputThread::CheckKernelOverruns(bool force)
+{
+    const int64_t now = NowMs();
+    if (!force && lastOverrunCheckMs_ != 0 && now - lastOverrunCheckMs_ < kOverrunCheckIntervalMs)
+        return;
+    const bool anyRead = std::any_of(streams_.begin(), streams_.end(), [](const Stream& s) { return s.readSinceOverrunCheck; });
+    // After a quiet check, nothing more to look at until events flow again.
+    lastOverrunCheckMs_ = anyRead ? now : 0;
+    if (!overruns_)
+        return;
+    const int64_t dropped = overruns_->DroppedEvents();
+    if (dropped > droppedSoFar_ && droppedSoFar_ >= 0) {
+        // The kernel does not say whose events it dropped: those of the
+        // devices that were sending, or of every device if none was.
+        for (Stream& stream : streams_)
+            if (stream.readSinceOverrunCheck || !anyRead)
+                stream.queue->PushLoss();
+    }
+    if (dropped >= 0)
+        droppedSoFar_ = dropped;
+    for (Stream& stream : streams_)
+        stream.readSinceOverrunCheck = false;
+}
+
+void MidiInputThread::CloseAll()
+{
+    // What the streams still hold is read before they go.
+    for (Stream& stream : streams_)
+        ReadStream(stream);
+    CheckKernelOverruns(true);
+    for (Stream& stream : streams_)
+        Pm_Close(stream.handle);
+    streams_.clear();
+}
+
+void MidiInputThread::ReInitialize()
+{
+    CloseAll();
+    if (initialized_)
+        Pm_Terminate();
+    if (overruns_)
+        overruns_->BeforeInitialize();
+    Pm_Initialize();
+    initialized_ = true;
+    if (overruns_)
+        overruns_->AfterInitialize();
+}

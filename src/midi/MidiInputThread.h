@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <portmidi.h>
+
+#include "midi/InputEventQueue.h"
+#include "midi/KernelOverrunCounter.h"
+
+// One input device as a rebuild found it.
+struct OpenedInput {
+    int device = 0;     // PortMidi's device number
+    QString name;       // as PortMidi names it
+    PmError opened = pmNoError;
+    std::shared_ptr<InputEventQueue> queue; // none when opening failed
+};
+
+// The only place that calls PortMidi. On Linux PortMidi reads the ALSA
+// sequencer only when it is called, and the sequencer drops what does not fit
+// in about 200 events, so the open streams are read about every millisecond
+// on a thread of their own, and each stream's events wait for the display in
+// an InputEventQueue. Initialising, opening, reading, closing and terminating
+// all happen on that thread, one at a time, so no call races another and no
+// stream is used after PortMidi let it go. With no stream open the thread
+// sleeps until asked for something.
+//
+// Polling::ByCaller runs the same steps on the calling thread instead, with
+// no thread at all; PollOnce then reads the streams (tests that must know
+// exactly when a queue overflows use it).
+class MidiInputThread {
+public:
+    enum class Polling { OwnThread, ByCaller };
+
+    explicit MidiInputThread(Polling polling = Polling::OwnThread,
+        std::unique_ptr<KernelOverrunCounter> overruns = MakePlatformOverrunCounter());
+    // Closes every stream and lets PortMidi go.
+    ~MidiInputThread();
+    MidiInputThread(const MidiInputThread&) = delete;
+    MidiInputThread& operator=(const MidiInputThread&) = delete;
+
+    // Reads what the open streams still hold into their queues, closes them,
+    // re-initialises PortMidi (a fresh enumeration of the devices) and opens
+    // every input device with a queue of bufferSize events, in device order.
+    // Returns when done.
+    std::vector<OpenedInput> Rebuild(int32_t bufferSize);
+    // As Rebuild, but opens nothing: the devices are free for other programs.
+    void Release();
+    // One pass over the open streams, begun after this call; returns when it
+    // has ended, so everything a device sent before the call is queued.
+    void PollOnce();
+
+    // How often the open streams are read.
+    static constexpr int kPollIntervalUs = 1000;
+    // Events read from one stream in one PortMidi call.
+    static constexpr int kReadBatch = 64;
+    // How often, at most, the kernel's drop count is read while events flow.
+    static constexpr int kOverrunCheckIntervalMs = 10;
+
+private:
+    struct Stream {
+        PortMidiStream* handle = nullptr;
+        std::shared_ptr<InputEventQueue> queue;
+        bool readSinceOverrunCheck = false;
+    };
+
+    void Run();
+    // Runs the step on the input thread (or here, ByCaller) and waits for it.
+    void OnInputThread(const std::function<void()>& step);
+    void PollPass();
+    bool ReadStream(Stream& stream);
+    void CheckKernelOverruns(bool force);
+    void CloseAll();
+    void ReInitialize();
+
+    const Polling polling_;
+    std::unique_ptr<KernelOverrunCounter> overruns_;
+    std::vector<Stream> streams_; // input thread only
+    int64_t droppedSoFar_ = -1;   // input thread only
+    int64_t lastOverrunCheckMs_ = 0;
+    bool initialized_ = false;
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    std::function<void()> pending_; // a step waiting for the thread
+    uint64_t stepsDone_ = 0;
+    uint64_t stepsAsked_ = 0;
+    bool stopping_ = false;
+    std::thread thread_;
+};

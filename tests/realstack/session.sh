@@ -1,0 +1,79 @@
+# Sourced inside the real-stack VM: the program under Xvfb with Debian's own
+# PortMidi, a D-Bus session for reading its lists over AT-SPI, MIDI players,
+# and the PASS/FAIL bookkeeping of the cases.
+here_realstack=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here_realstack/../support/program_session.sh"
+
+BUILD=${BUILD:?}
+PROGRAM=$BUILD/kestrapod
+PLAYER=$BUILD/tests/midi_player
+RESULTS=$BUILD/realstack/results
+mkdir -p "$RESULTS"
+passed=0
+failed=0
+
+# The raw MIDI device behind the sequencer port "VirMIDI 0-N".
+virmidi() { echo "/dev/snd/midiC0D$1"; }
+
+start_real_program() {
+  "$PROGRAM" 2>"$WORK/log" &
+  PROGRAM_PID=$!
+}
+
+# log_count PATTERN: how many log lines match the extended regular expression.
+log_count() { grep -c -E "$1" "$WORK/log" || true; }
+
+# Waits until the device list shows NAME.
+wait_listed() {
+  local name=$1 seconds=${2:-10}
+  listed() { read_list "MIDI Inputs" | grep -q -x -F "$name"; }
+  wait_for "$seconds" listed
+}
+
+# Waits until the log has at least N lines matching PATTERN.
+wait_log() {
+  local pattern=$1 count=$2 seconds=${3:-10}
+  enough() { [ "$(log_count "$pattern")" -ge "$count" ]; }
+  wait_for "$seconds" enough
+}
+
+# The data list's rows, one per line, cells joined by tabs.
+data_rows() { read_list "MIDI Data"; }
+
+# run_case NAME FUNCTION: a fresh session and program, the case, PASS or FAIL.
+# A case returns non-zero and says why on stderr (its own file) when it fails.
+run_case() {
+  local name=$1 function=$2 started=$SECONDS
+  start_session
+  start_real_program
+  local outcome=0
+  if ! wait_for 30 main_window_up; then
+    echo "the program's window did not appear" > "$RESULTS/$name.why"
+    outcome=1
+  else
+    "$function" 2>"$RESULTS/$name.why" || outcome=$?
+  fi
+  [ -n "${PROGRAM_PID:-}" ] && stop_program
+  cp "$WORK/log" "$RESULTS/$name.log" 2>/dev/null || true
+  end_session
+  if [ "$outcome" = 0 ]; then
+    passed=$((passed + 1))
+    echo "PASS: $name ($((SECONDS - started)) s)"
+  else
+    failed=$((failed + 1))
+    echo "FAIL: $name ($((SECONDS - started)) s): $(tail -n 3 "$RESULTS/$name.why" | tr '\n' ' ')"
+  fi
+}
+
+main_window_up() { [ -n "$(main_window_id)" ] && read_list "MIDI Inputs" >/dev/null && [ -n "$(read_list "MIDI Inputs" --count)" ]; }
+
+# check CONDITION_TEXT COMMAND...: fails the case with the text unless COMMAND succeeds.
+check() {
+  local what=$1; shift
+  "$@" || { echo "$what" >&2; return 1; }
+}
+
+finish() {
+  echo "$passed passed, $failed failed"
+  [ "$failed" = 0 ]
+}
