@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps build run test bench asan install package screenshot fuzz tidy clean
+.PHONY: deps build run test test-real bench asan install package screenshot fuzz tidy clean
 
 deps:
 	@bash scripts/install-deps
@@ -18,6 +18,12 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The real stack: Debian's kernel in qemu with the ALSA sequencer, Debian's
+# PortMidi, the built program (tests/realstack). About three minutes.
+test-real: build
+	@bash scripts/install-deps real-stack
+	@bash tests/realstack/run-vm $(BUILD) tests/realstack/cases.sh $(abspath $(BUILD))
 
 bench: build
 	@bash scripts/bench $(BUILD)

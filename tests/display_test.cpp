@@ -280,6 +280,28 @@ TEST_F(DisplayTickTest, ADisplayTickLeavesTheScanTimerAlone)
     EXPECT_EQ(List().rowCount(), 12);
 }
 
+// PortMidi stamps some kinds of message a millisecond early; rows of one
+// device never go back in time, across a rebuild included.
+TEST_F(DisplayTickTest, ADevicesTimeNeverGoesBack)
+{
+    Start({ "Keys", "Pads" });
+    standin::SetTime(100);
+    Send("Keys", { 0x90, 0x3C, 0x64 });
+    standin::SetTime(99);
+    Send("Keys", { 0xF3, 0x05 });
+    Send("Pads", { 0x99, 0x24, 0x64 }); // another device keeps its own time
+    Tick();
+    Module1::MacMIDIListChange = true;
+    window->Timer2_Check_New_Devices().Fire();
+    standin::SetTime(98);
+    Send("Keys", { 0x80, 0x3C, 0x00 });
+    Tick();
+    QStringList times;
+    for (int row = 0; row < List().rowCount(); ++row)
+        times << List().Text(row, 1) + "@" + List().Text(row, 0);
+    EXPECT_EQ(times, QStringList({ "Keys@100", "Keys@100", "Pads@99", "Keys@100" }));
+}
+
 TEST_F(DisplayTickTest, StreamsAreDrainedInIndexOrder)
 {
     Start({ "A", "B" });
@@ -365,6 +387,7 @@ TEST_F(DisplayTickTest, ClockBytesInsideASysExAreClockRowsAndTheSysExGoesOn)
 TEST_F(DisplayTickTest, ASysExCutShortByANoteOnShowsTheNote)
 {
     Start({ "Synth" });
+    standin::SetSequencerHoldsSysEx(false); // PortMidi gets the SysEx's first bytes, then the note
     Send("Synth", { 0xF0, 0x01, 0x02, 0x03, 0x04, 0x90, 0x3C, 0x64 });
     Tick();
     EXPECT_EQ(Events().last(), "Note On");
@@ -378,6 +401,7 @@ TEST_F(DisplayTickTest, ASysExCutShortByANoteOnShowsTheNote)
 TEST_F(DisplayTickTest, ANewStartByteInsideASysExStartsANewOne)
 {
     Start({ "Synth" });
+    standin::SetSequencerHoldsSysEx(false); // the SysEx reaches PortMidi in the pieces sent
     Send("Synth", { 0xF0, 0x01, 0x02, 0x03, 0xF0, 0x05, 0xF7 });
     Tick();
     EXPECT_EQ(Events(), QStringList({ "SysEx start byte:240", "SysEx byte:1", "SysEx byte:2", "SysEx byte:3",

@@ -15,6 +15,7 @@
 #include "app/Module1.h"
 #include "display/DataListModel.h"
 #include "midi/MyMidiClientMBS.h"
+#include "midi/SequencerClientsFile.h"
 #include "midi/WindowsMidiMBS.h"
 #include "standin.h"
 
@@ -398,6 +399,48 @@ TEST_F(DeviceChangeTest, TheAlsaSequencerAnnouncesANewPort)
     EXPECT_TRUE(QTest::qWaitFor([] { return Module1::MacMIDIListChange; }, 2000));
     EXPECT_GE(log.Count("MacSetupChanged"), 1);
     snd_seq_close(other);
+}
+
+// PortMidi's own client comes and goes at every re-initialisation, and opens a
+// port for every stream; none of it is a device change.
+TEST_F(DeviceChangeTest, ClientsWithoutReadablePortsAreNoSetupChange)
+{
+    if (!QFile::exists(QStringLiteral("/dev/snd/seq")))
+        GTEST_SKIP() << "no ALSA sequencer here (/dev/snd/seq is missing)";
+    Start(kMacDescription);
+    ASSERT_TRUE(window->client->IsRegistered());
+    Tick();
+    log.Clear();
+    for (int round = 0; round < 3; ++round) {
+        snd_seq_t* other = nullptr;
+        ASSERT_GE(snd_seq_open(&other, "default", SND_SEQ_OPEN_DUPLEX, 0), 0);
+        ASSERT_GE(snd_seq_create_simple_port(other, "in", SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE | SND_SEQ_PORT_CAP_READ,
+                      SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION), 0);
+        QTest::qWait(100);
+        snd_seq_close(other);
+        QTest::qWait(100);
+    }
+    EXPECT_FALSE(Module1::MacMIDIListChange);
+    EXPECT_EQ(log.Count("MacSetupChanged"), 0);
+}
+
+// As the kernel (6.1) wrote it in the VM after a burst of 2,000 notes.
+TEST(SequencerClientsFile, TheInputPoolFailuresOfOneClient)
+{
+    const std::string file = "Client info\n  cur  clients : 6\n\n"
+        "Client   0 : \"System\" [Kernel Legacy]\n  Port   0 : \"Timer\" (Rwe-)\n"
+        "Client 128 : \"test\" [User Legacy]\n  Port   0 : \"test\" (-w--)\n    Connected From: 0:1\n"
+        "  Input pool :\n    Pool size          : 200\n    Cells in use       : 0\n"
+        "    Peak cells in use  : 10\n    Alloc success      : 11\n    Alloc failures     : 3\n"
+        "Client 130 : \"Client-130\" [User Legacy]\n  Port   1 : \"port-1\" (rwe-)\n"
+        "  Output pool :\n    Pool size          : 500\n    Alloc failures     : 7\n"
+        "  Input pool :\n    Pool size          : 200\n    Cells in use       : 0\n"
+        "    Peak cells in use  : 200\n    Alloc success      : 602\n    Alloc failures     : 1600\n";
+    EXPECT_EQ(InputPoolFailures(file, 130), 1600) << "the input pool's, not the output pool's";
+    EXPECT_EQ(InputPoolFailures(file, 128), 3);
+    EXPECT_EQ(InputPoolFailures(file, 0), -1) << "a kernel client has no input pool";
+    EXPECT_EQ(InputPoolFailures(file, 13), -1);
+    EXPECT_EQ(InputPoolFailures(file, 30), -1) << "not a part of another client's number";
 }
 
 } // namespace

@@ -99,8 +99,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, StandinParserTest, testing::Values(
     ParseCase { "clock embedded in sysex at byte 2", { 0xF0, 0x01, 0x02, 0x03, 0x04, 0x05, 0xF8, 0xF7 },
         { 0x030201F0, static_cast<PmMessage>(0xF7F80504) }, false },
     ParseCase { "clock embedded in sysex at byte 3", { 0xF0, 0x01, 0x02, 0xF8, 0xF7 }, { static_cast<PmMessage>(0xF80201F0), 0xF7 }, false },
-    ParseCase { "status byte cuts a sysex short", { 0xF0, 0x01, 0x02, 0x90, 0x3C, 0x64 }, { 0x0201F0, 0x643C90 } },
-    ParseCase { "new F0 inside sysex starts a new one", { 0xF0, 0x01, 0xF0, 0x02, 0xF7 }, { 0x01F0, 0xF702F0 } },
+    ParseCase { "the sequencer forgets a short sysex cut short", { 0xF0, 0x01, 0x02, 0x90, 0x3C, 0x64 }, { 0x643C90 } },
+    ParseCase { "the sequencer forgets a short sysex cut by a new one", { 0xF0, 0x01, 0xF0, 0x02, 0xF7 }, { 0xF702F0 } },
+    ParseCase { "status byte cuts a sysex short", { 0xF0, 0x01, 0x02, 0x90, 0x3C, 0x64 }, { 0x0201F0, 0x643C90 }, false },
+    ParseCase { "new F0 inside sysex starts a new one", { 0xF0, 0x01, 0xF0, 0x02, 0xF7 }, { 0x01F0, 0xF702F0 }, false },
     ParseCase { "active sensing is filtered", { 0xFE, 0x90, 0x3C, 0x64, 0xFE }, { 0x643C90 } }
 ), CaseName);
 
@@ -134,6 +136,25 @@ TEST_F(StandinTest, TheSequencerPassesALongSysExOnIn256BytePiecesJoinedWithoutAS
     unpacked.resize(dump.size() + 1);
     dump.push_back(0xF7);
     EXPECT_EQ(unpacked, dump);
+}
+
+// Measured with Debian's PortMidi on the kernel's sequencer: the sequencer
+// forgets the unfinished piece, and PortMidi drops the message that cut the
+// SysEx short; the next one arrives.
+TEST_F(StandinTest, AMessageThatCutsALongSysExShortIsDropped)
+{
+    standin::AddInput("In");
+    Pm_Initialize();
+    PortMidiStream* stream = Open(0, 256);
+    std::vector<uint8_t> bytes { 0xF0 };
+    bytes.resize(300, 0x11);
+    bytes.insert(bytes.end(), { 0x90, 0x3E, 0x64, 0x90, 0x3F, 0x64 });
+    ASSERT_TRUE(standin::Send("In", bytes));
+    const std::vector<PmMessage> messages = Drain(stream);
+    ASSERT_EQ(messages.size(), 65u);
+    EXPECT_EQ(messages[0], 0x111111F0u);
+    EXPECT_EQ(messages[63], 0x11111111u);
+    EXPECT_EQ(messages[64], 0x643F90u);
 }
 
 TEST_F(StandinTest, EventsCarryPortTimeWhenOpenedWithItAndTheQueueTimeOtherwise)

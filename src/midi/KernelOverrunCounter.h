@@ -12,10 +12,6 @@
 class KernelOverrunCounter {
 public:
     virtual ~KernelOverrunCounter() = default;
-    // Called on the input thread around every Pm_Initialize, so that the
-    // counter can tell which sequencer client PortMidi opened.
-    virtual void BeforeInitialize() {}
-    virtual void AfterInitialize() {}
     // The number of events dropped so far, or -1 where it cannot be known.
     virtual int64_t DroppedEvents() { return -1; }
 };

@@ -1,13 +1,12 @@
 // Linux: the ALSA sequencer counts, for each client, the events that did not
-// fit in its input pool ("Alloc failures" in /proc/asound/seq/clients).
-// PortMidi's client is the one of this process that appears during
-// Pm_Initialize; a sequencer handle of our own tells the clients apart by
-// their process id.
+// fit in its input pool ("Alloc failures" in /proc/asound/seq/clients). A
+// sequencer handle of our own finds this process's clients by process id.
 
 #include "midi/KernelOverrunCounter.h"
 
 #include <alsa/asoundlib.h>
-#include <set>
+#include <algorithm>
+#include <vector>
 #include <string>
 #include <unistd.h>
 
@@ -23,44 +22,45 @@ public:
             snd_seq_close(seq_);
     }
 
-    void BeforeInitialize() override { before_ = ClientsOfThisProcess(); }
-
-    void AfterInitialize() override
-    {
-        portMidiClient_ = -1;
-        for (int client : ClientsOfThisProcess())
-            if (!before_.count(client))
-                portMidiClient_ = client;
-    }
-
+    // PortMidi's client is one of this process's; the others (the set-up
+    // client) drop nothing that matters, so the sum is what PortMidi lost.
     int64_t DroppedEvents() override
     {
-        if (portMidiClient_ < 0)
+        const std::vector<int> clients = ClientsOfThisProcess();
+        if (clients.empty())
             return -1;
-        return InputPoolFailures(ReadSequencerClientsFile(), portMidiClient_);
+        const std::string file = ReadSequencerClientsFile();
+        int64_t dropped = 0;
+        for (int client : clients)
+            dropped += std::max<int64_t>(0, InputPoolFailures(file, client));
+        return dropped;
     }
 
 private:
-    std::set<int> ClientsOfThisProcess()
+    std::vector<int> ClientsOfThisProcess()
     {
-        std::set<int> clients;
-        if (!seq_ && snd_seq_open(&seq_, "default", SND_SEQ_OPEN_OUTPUT, SND_SEQ_NONBLOCK) < 0) {
-            seq_ = nullptr;
-            return clients;
+        std::vector<int> clients;
+        if (!seq_) {
+            if (snd_seq_open(&seq_, "default", SND_SEQ_OPEN_OUTPUT, SND_SEQ_NONBLOCK) < 0) {
+                seq_ = nullptr;
+                return clients;
+            }
+            snd_seq_set_client_name(seq_, "kestrapod overrun counter");
         }
         snd_seq_client_info_t* info = nullptr;
         snd_seq_client_info_alloca(&info);
         snd_seq_client_info_set_client(info, -1);
         const int self = getpid();
-        while (snd_seq_query_next_client(seq_, info) >= 0)
-            if (snd_seq_client_info_get_pid(info) == self)
-                clients.insert(snd_seq_client_info_get_client(info));
+        const int own = snd_seq_client_id(seq_);
+        while (snd_seq_query_next_client(seq_, info) >= 0) {
+            const int client = snd_seq_client_info_get_client(info);
+            if (snd_seq_client_info_get_pid(info) == self && client != own)
+                clients.push_back(client);
+        }
         return clients;
     }
 
     snd_seq_t* seq_ = nullptr;
-    std::set<int> before_;
-    int portMidiClient_ = -1;
 };
 
 } // namespace

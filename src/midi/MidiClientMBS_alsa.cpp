@@ -1,7 +1,11 @@
 // Linux: an ALSA sequencer client subscribed to the system announce port
 // (client 0, port 1). The sequencer announces every client and port that
-// starts, exits or changes; a burst of such announcements, drained at once
-// on the UI thread, is one set-up change.
+// starts, exits or changes, PortMidi's own among them: its client exits and
+// starts again at every re-initialisation, and every stream it opens makes a
+// port and a subscription. So an announcement only makes the client look at
+// the ports that other clients offer for reading (subscribable, as a MIDI
+// source is); the set-up changed when that set did. A burst of announcements,
+// drained at once on the UI thread, is at most one change.
 
 #include "midi/MidiClientMBS.h"
 
@@ -12,11 +16,16 @@
 #include <QSocketNotifier>
 #include <alsa/asoundlib.h>
 #include <memory>
+#include <set>
+#include <string>
+#include <tuple>
 #include <vector>
 
 struct MidiClientMBS::Platform {
+    using Port = std::tuple<int, int, std::string>; // client, port, name
     snd_seq_t* seq = nullptr;
     int ownClient = -1;
+    std::set<Port> sources; // other clients' readable ports, at the last look
     std::vector<std::unique_ptr<QSocketNotifier>> notifiers;
 
     ~Platform()
@@ -26,10 +35,34 @@ struct MidiClientMBS::Platform {
             snd_seq_close(seq);
     }
 
-    // Reads every waiting announcement; true when one was about another client.
+    std::set<Port> ReadablePorts() const
+    {
+        std::set<Port> ports;
+        snd_seq_client_info_t* client = nullptr;
+        snd_seq_port_info_t* port = nullptr;
+        snd_seq_client_info_alloca(&client);
+        snd_seq_port_info_alloca(&port);
+        snd_seq_client_info_set_client(client, -1);
+        while (snd_seq_query_next_client(seq, client) >= 0) {
+            const int id = snd_seq_client_info_get_client(client);
+            if (id == ownClient)
+                continue;
+            snd_seq_port_info_set_client(port, id);
+            snd_seq_port_info_set_port(port, -1);
+            while (snd_seq_query_next_port(seq, port) >= 0) {
+                const unsigned caps = snd_seq_port_info_get_capability(port);
+                const unsigned source = SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ;
+                if ((caps & source) == source && !(caps & SND_SEQ_PORT_CAP_NO_EXPORT))
+                    ports.emplace(id, snd_seq_port_info_get_port(port), snd_seq_port_info_get_name(port));
+            }
+        }
+        return ports;
+    }
+
+    // Reads every waiting announcement; true when the readable ports changed.
     bool DrainAnnouncements()
     {
-        bool changed = false;
+        bool announced = false;
         snd_seq_event_t* event = nullptr;
         while (snd_seq_event_input(seq, &event) >= 0 && event) {
             switch (event->type) {
@@ -40,14 +73,20 @@ struct MidiClientMBS::Platform {
             case SND_SEQ_EVENT_PORT_EXIT:
             case SND_SEQ_EVENT_PORT_CHANGE:
                 if (event->data.addr.client != ownClient)
-                    changed = true;
+                    announced = true;
                 break;
             default:
                 break;
             }
             event = nullptr;
         }
-        return changed;
+        if (!announced)
+            return false;
+        std::set<Port> now = ReadablePorts();
+        if (now == sources)
+            return false;
+        sources = std::move(now);
+        return true;
     }
 };
 
@@ -71,6 +110,7 @@ bool MidiClientMBS::Init(const QString& name)
         SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_NO_EXPORT, SND_SEQ_PORT_TYPE_APPLICATION);
     if (port < 0 || snd_seq_connect_from(platform->seq, port, SND_SEQ_CLIENT_SYSTEM, SND_SEQ_PORT_SYSTEM_ANNOUNCE) < 0)
         return false;
+    platform->sources = platform->ReadablePorts();
 
     const int count = snd_seq_poll_descriptors_count(platform->seq, POLLIN);
     std::vector<pollfd> descriptors(static_cast<size_t>(qMax(count, 0)));

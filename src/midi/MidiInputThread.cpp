@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <porttime.h>
 
 namespace {
@@ -67,7 +68,7 @@ std::vector<OpenedInput> MidiInputThread::Rebuild(int32_t bufferSize)
             input.opened = Pm_OpenInput(&handle, device, nullptr, bufferSize, kPortTime, nullptr);
             if (input.opened == pmNoError && handle) {
                 input.queue = std::make_shared<InputEventQueue>();
-                streams_.push_back(Stream { handle, input.queue });
+                streams_.push_back(Stream { handle, input.queue, input.name });
             }
             inputs.push_back(std::move(input));
         }
@@ -134,10 +135,9 @@ void MidiInputThread::PollPass()
     bool readAny = false;
     for (Stream& stream : streams_)
         readAny = ReadStream(stream) || readAny;
-    // A burst may have been too much for the kernel's queue: look when events
-    // flow (at most every few milliseconds), and once more when they stop.
-    if (readAny || lastOverrunCheckMs_ != 0)
-        CheckKernelOverruns(false);
+    const int64_t interval = readAny ? kOverrunCheckIntervalMs : kQuietOverrunCheckIntervalMs;
+    if (NowMs() - lastOverrunCheckMs_ >= interval)
+        CheckKernelOverruns();
 }
 
 bool MidiInputThread::ReadStream(Stream& stream)
@@ -153,21 +153,22 @@ bool MidiInputThread::ReadStream(Stream& stream)
         }
         if (read <= 0)
             return readAny;
-        for (int i = 0; i < read; ++i)
-            stream.queue->PushEvent(static_cast<uint32_t>(events[i].message), events[i].timestamp);
+        // PortMidi on ALSA stamps some kinds of message a millisecond earlier
+        // than others: a device's time never goes back, events are in order.
+        int32_t& latest = latestTimestamp_.try_emplace(stream.name, INT32_MIN).first->second;
+        for (int i = 0; i < read; ++i) {
+            latest = std::max(latest, events[i].timestamp);
+            stream.queue->PushEvent(static_cast<uint32_t>(events[i].message), latest);
+        }
         readAny = true;
         stream.readSinceOverrunCheck = true;
     }
 }
 
-void MidiInputThread::CheckKernelOverruns(bool force)
+void MidiInputThread::CheckKernelOverruns()
 {
-    const int64_t now = NowMs();
-    if (!force && lastOverrunCheckMs_ != 0 && now - lastOverrunCheckMs_ < kOverrunCheckIntervalMs)
-        return;
+    lastOverrunCheckMs_ = NowMs();
     const bool anyRead = std::any_of(streams_.begin(), streams_.end(), [](const Stream& s) { return s.readSinceOverrunCheck; });
-    // After a quiet check, nothing more to look at until events flow again.
-    lastOverrunCheckMs_ = anyRead ? now : 0;
     if (!overruns_)
         return;
     const int64_t dropped = overruns_->DroppedEvents();
@@ -189,7 +190,7 @@ void MidiInputThread::CloseAll()
     // What the streams still hold is read before they go.
     for (Stream& stream : streams_)
         ReadStream(stream);
-    CheckKernelOverruns(true);
+    CheckKernelOverruns();
     for (Stream& stream : streams_)
         Pm_Close(stream.handle);
     streams_.clear();
@@ -200,10 +201,6 @@ void MidiInputThread::ReInitialize()
     CloseAll();
     if (initialized_)
         Pm_Terminate();
-    if (overruns_)
-        overruns_->BeforeInitialize();
     Pm_Initialize();
     initialized_ = true;
-    if (overruns_)
-        overruns_->AfterInitialize();
 }

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -61,13 +62,17 @@ public:
     static constexpr int kPollIntervalUs = 1000;
     // Events read from one stream in one PortMidi call.
     static constexpr int kReadBatch = 64;
-    // How often, at most, the kernel's drop count is read while events flow.
+    // How often the kernel's drop count is read while events flow, and while
+    // streams are open at all: after a drop the kernel empties the queue, so
+    // the loss may leave nothing at all to read.
     static constexpr int kOverrunCheckIntervalMs = 10;
+    static constexpr int kQuietOverrunCheckIntervalMs = 100;
 
 private:
     struct Stream {
         PortMidiStream* handle = nullptr;
         std::shared_ptr<InputEventQueue> queue;
+        QString name;
         bool readSinceOverrunCheck = false;
     };
 
@@ -76,7 +81,7 @@ private:
     void OnInputThread(const std::function<void()>& step);
     void PollPass();
     bool ReadStream(Stream& stream);
-    void CheckKernelOverruns(bool force);
+    void CheckKernelOverruns();
     void CloseAll();
     void ReInitialize();
 
@@ -84,6 +89,8 @@ private:
     std::unique_ptr<KernelOverrunCounter> overruns_;
     std::vector<Stream> streams_; // input thread only
     int64_t droppedSoFar_ = -1;   // input thread only
+    // The latest time stamp of each device, kept across rebuilds (input thread only).
+    std::map<QString, int32_t> latestTimestamp_;
     int64_t lastOverrunCheckMs_ = 0;
     bool initialized_ = false;
 

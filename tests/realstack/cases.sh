@@ -1,17 +1,316 @@
 #!/usr/bin/env bash
-# The real-stack cases, run inside the VM by run-vm: cases.sh BUILD_DIR
+# The real-stack cases, run inside the VM by run-vm (make test-real):
+#   cases.sh BUILD_DIR
+# The program runs with Debian's PortMidi against the kernel's sequencer. Raw
+# MIDI is played into the VirMIDI ports (as from a keyboard on a cable) and
+# from programs' own sequencer ports. What the program shows is read from its
+# debug log and, where rows matter, from its lists over AT-SPI.
 set -uo pipefail
 BUILD=$1
 source "$(dirname "$0")/session.sh"
 
-idle_without_device_changes() {
-  wait_log '^mac device list changed$' 1 10 || { echo "no first scan" >&2; return 1; }
-  sleep 3
+# ---- helpers ---------------------------------------------------------------
+
+# The sequencer's clients, one "NUMBER NAME" a line.
+sequencer_clients() { sed -n 's/^Client \+\([0-9]\+\) : "\(.*\)" .*/\1 \2/p' /proc/asound/seq/clients; }
+
+# The log's MIDI lines from line FROM on (1-based), as "b0 b1 b2 b3".
+midi_lines_from() { tail -n +"$1" "$WORK/log" | sed -n 's/^MIDI: //p'; }
+log_lines() { wc -l < "$WORK/log"; }
+
+# Unpacks the SysEx words of MIDI lines into one byte a line (decimal), up to the F7.
+sysex_bytes() { awk '{ for (i = 1; i <= 4; i++) { print $i; if ($i == 247) exit } }'; }
+
+# Waits until the sequencer has a client named NAME; prints the time then.
+wait_client() {
+  for _ in $(seq 1 200); do
+    sequencer_clients | grep -q " $1\$" && { echo "$EPOCHREALTIME"; return 0; }
+    sleep 0.02
+  done
+  return 1
+}
+
+# Waits until the log has one more device scan than COUNT; prints the seconds
+# it took since START (default: now).
+wait_next_scan() {
+  local before=$1 start=${2:-$EPOCHREALTIME}
+  for _ in $(seq 1 100); do
+    if [ "$(log_count '^mac device list changed$')" -gt "$before" ]; then
+      awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.2f\n", b - a }'
+      return 0
+    fi
+    sleep 0.05
+  done
+  return 1
+}
+
+# ---- cases -----------------------------------------------------------------
+
+sequencer_tests_of_the_suite() {
+  # The suite's own tests that need a sequencer (they skip without one).
+  local out
+  out=$(QT_QPA_PLATFORM=offscreen "$BUILD/tests/test_midi" --gtest_filter='*Alsa*:*ReadablePorts*' 2>&1)
+  echo "$out" | grep -q '\[  PASSED  \] 2 tests' || { echo "$out" | tail -n 15 >&2; return 1; }
+}
+
+idle_ten_seconds() {
+  wait_log '^mac device list changed$' 1 20 || { echo "no first scan" >&2; return 1; }
+  sleep 1
+  local clients_before; clients_before=$(sequencer_clients)
+  sleep 10
   local scans changes
   scans=$(log_count '^mac device list changed$')
   changes=$(log_count '^MacSetupChanged$')
-  check "$scans scans and $changes set-up changes in 10 idle seconds (want 1 and 0)" [ "$scans" = 1 ] && [ "$changes" = 0 ] || return 1
+  check "$scans scans and $changes set-up changes in 11 idle seconds (want 1 and 0)" [ "$scans" = 1 ] && [ "$changes" = 0 ] || return 1
+  check "sequencer clients changed while idle: [$clients_before] -> [$(sequencer_clients)]" [ "$clients_before" = "$(sequencer_clients)" ]
 }
 
-run_case idle_without_device_changes idle_without_device_changes
+every_message_kind() {
+  local from; from=$(( $(log_lines) + 1 ))
+  local rows_before; rows_before=$(read_list "MIDI Data" --count)
+  # Note off, note on, aftertouch, control change, program change, channel
+  # aftertouch, pitch bend; MTC quarter frame, song position, song select,
+  # tune request; clock, start, continue, stop, active sensing (filtered), reset.
+  "$PLAYER" raw "$(virmidi 0)" 81 3C 40 91 3C 64 A2 3C 10 B3 07 64 C4 05 D5 20 E6 00 40 \
+    F1 10 F2 10 20 F3 05 F6 F8 FA FB FC FE FF
+  wait_log '^MIDI: 255 0 0 0$' 1 10 || { echo "the messages did not all arrive" >&2; return 1; }
+  local expected="129 60 64 0
+145 60 100 0
+162 60 16 0
+179 7 100 0
+196 5 0 0
+213 32 0 0
+230 0 64 0
+241 16 0 0
+242 16 32 0
+243 5 0 0
+246 0 0 0
+248 0 0 0
+250 0 0 0
+251 0 0 0
+252 0 0 0
+255 0 0 0"
+  local got; got=$(midi_lines_from "$from")
+  check "log lines were [$got]" [ "$got" = "$expected" ] || return 1
+  local events
+  events=$(read_list "MIDI Data" --from "$rows_before" --columns 1,2,3,4,5)
+  local want="VirMIDI 0-0	Note Off	2	60 (C 5)	64
+VirMIDI 0-0	Note On	2	60 (C 5)	100
+VirMIDI 0-0	Aftertouch	3	60 (C 5)	16
+VirMIDI 0-0	Control Change	4	7	100
+VirMIDI 0-0	Program Change	5	5	
+VirMIDI 0-0	Channel Aftertouch	6	32	0
+VirMIDI 0-0	Pitch Bend	7	0	64
+VirMIDI 0-0	MTC Quarter Frame	--	16	--
+VirMIDI 0-0	Song Position	--	16	32
+VirMIDI 0-0	Song Select	--	5	--
+VirMIDI 0-0	Tune Request	--	--	--
+VirMIDI 0-0	Timing Clock	--	--	--
+VirMIDI 0-0	Start	--	--	--
+VirMIDI 0-0	Continue	--	--	--
+VirMIDI 0-0	Stop	--	--	--
+VirMIDI 0-0	System Reset	--	--	--"
+  check "rows were [$events]" [ "$events" = "$want" ]
+}
+
+sysex_short_long_and_with_clock_inside() {
+  local from rows_before
+  # Short.
+  from=$(( $(log_lines) + 1 )); rows_before=$(read_list "MIDI Data" --count)
+  "$PLAYER" raw "$(virmidi 0)" F0 7E 01 02 F7
+  wait_log '^MIDI: 247 0 0 0$' 1 10 || { echo "the short SysEx did not end" >&2; return 1; }
+  local rows; rows=$(read_list "MIDI Data" --from "$rows_before" --columns 2)
+  check "short SysEx rows: [$rows]" [ "$rows" = $'SysEx start byte:240\nSysEx byte:126\nSysEx byte:1\nSysEx byte:2\nSysEx end byte:247' ] || return 1
+
+  # Long: 1,000 bytes, which the kernel passes on in pieces of 256.
+  from=$(( $(log_lines) + 1 )); rows_before=$(read_list "MIDI Data" --count)
+  local sent=(F0) i
+  for ((i = 1; i < 999; i++)); do sent+=("$(printf '%02X' $(( (i * 7) % 128 )))"); done
+  sent+=(F7)
+  "$PLAYER" raw "$(virmidi 0)" "${sent[@]}"
+  local expected_bytes; expected_bytes=$(for b in "${sent[@]}"; do echo $((16#$b)); done)
+  got_all() { [ "$(midi_lines_from "$from" | sysex_bytes | tail -n 1)" = 247 ]; }
+  wait_for 20 got_all || { echo "the long SysEx did not end" >&2; return 1; }
+  check "the long SysEx's bytes differ from those sent" [ "$(midi_lines_from "$from" | sysex_bytes)" = "$expected_bytes" ] || return 1
+  local count; count=$(read_list "MIDI Data" --count)
+  check "the long SysEx made $((count - rows_before)) rows, want 1000" [ $((count - rows_before)) = 1000 ] || return 1
+  check "its last row is not the end byte" [ "$(read_list "MIDI Data" --last 1 --columns 2)" = "SysEx end byte:247" ] || return 1
+
+  # A clock sent inside a SysEx: the kernel holds the SysEx, the clock comes first.
+  from=$(( $(log_lines) + 1 )); rows_before=$(read_list "MIDI Data" --count)
+  "$PLAYER" raw "$(virmidi 0)" F0 01 02 F8 03 04 05 F7
+  wait_log '^MIDI: 4 5 247 0$' 1 10 || { echo "the SysEx with a clock did not end" >&2; return 1; }
+  local got; got=$(midi_lines_from "$from")
+  check "log lines for a clock inside a SysEx: [$got]" [ "$got" = $'248 0 0 0\n240 1 2 3\n4 5 247 0' ] || return 1
+  rows=$(read_list "MIDI Data" --from "$rows_before" --columns 2)
+  check "rows for a clock inside a SysEx: [$rows]" \
+    [ "$rows" = $'Timing Clock\nSysEx start byte:240\nSysEx byte:1\nSysEx byte:2\nSysEx byte:3\nSysEx byte:4\nSysEx byte:5\nSysEx end byte:247' ]
+}
+
+sysex_cut_short_by_a_note() {
+  # PortMidi's handling of a SysEx that a status byte cuts short, and what the
+  # program then shows; the note after it must not be lost on the way.
+  local from rows_before
+  from=$(( $(log_lines) + 1 )); rows_before=$(read_list "MIDI Data" --count)
+  "$PLAYER" raw "$(virmidi 0)" F0 01 02 03 04 05 90 3C 64
+  sleep 1
+  "$PLAYER" raw "$(virmidi 0)" 90 3D 64
+  wait_log '^MIDI: 144 61 100 0$' 1 10 || { echo "the note after it never came" >&2; return 1; }
+  local got; got=$(midi_lines_from "$from")
+  echo "PortMidi gave: $(echo "$got" | tr '\n' ',')" > "$RESULTS/sysex_cut_short.measured"
+  local rows; rows=$(read_list "MIDI Data" --from "$rows_before" --columns 2,4)
+  echo "rows: $(echo "$rows" | tr '\n' ',')" >> "$RESULTS/sysex_cut_short.measured"
+  check "the program shows no note 60 after the cut SysEx: [$rows]" grep -q -x $'Note On\t60 (C 5)' <<<"$rows" || return 1
+  check "the note after it is not shown: [$rows]" grep -q -x $'Note On\t61 (C# 5)' <<<"$rows" || return 1
+  # A long one: the kernel has passed its first 256 bytes on when the note comes.
+  from=$(( $(log_lines) + 1 ))
+  local long=(F0) i
+  for ((i = 1; i < 300; i++)); do long+=(11); done
+  "$PLAYER" raw "$(virmidi 0)" "${long[@]}" 90 3E 64
+  sleep 1
+  "$PLAYER" raw "$(virmidi 0)" 90 3F 64
+  wait_log '^MIDI: 144 63 100 0$' 1 10 || { echo "the note after the long cut SysEx never came" >&2; return 1; }
+  got=$(midi_lines_from "$from")
+  echo "long SysEx cut short, PortMidi gave $(echo "$got" | grep -c '^17 17 17 17$') full words of 17, then: $(echo "$got" | grep -v '^17 17 17 17$' | tr '\n' ',')" >> "$RESULTS/sysex_cut_short.measured"
+  # PortMidi 217 drops the message that cut it (measured above); the program
+  # leaves the SysEx and shows what comes next.
+  check "the note after a long cut SysEx is not in the log: [$(echo "$got" | tail -n 3 | tr '\n' ',')]" grep -q -x '144 63 100 0' <<<"$got" || return 1
+  rows=$(read_list "MIDI Data" --last 1 --columns 1,2,4)
+  check "the last row after a long cut SysEx: [$rows]" [ "$rows" = $'VirMIDI 0-0\tNote On\t63 (D# 5)' ]
+}
+
+# A kernel port and a program's port plugged in while a clock runs on another
+# device: each is listed within 2 s, and what the program's port plays shows.
+hotplug_while_a_clock_runs() {
+  HOTPLUG_FIRST_ROW=$(read_list "MIDI Data" --count)
+  "$PLAYER" raw-paced "$(virmidi 2)" 50 160 F8 &
+  local clock=$!
+  sleep 1.5
+  local scans took
+  scans=$(log_count '^mac device list changed$')
+  modprobe snd-seq-dummy
+  took=$(wait_next_scan "$scans" "$EPOCHREALTIME") || { kill $clock; echo "no rescan after the kernel port came" >&2; return 1; }
+  check "Midi Through was listed after $took s, want 2 s at most" awk -v t="$took" 'BEGIN { exit !(t <= 2.0) }' || { kill $clock; return 1; }
+  sleep 1.5
+  scans=$(log_count '^mac device list changed$')
+  "$PLAYER" port "Kestrapod Plug" wait-sub:20 paced:50:5:90,4F,7F hold &
+  PLUG_PID=$!
+  local plugged_at; plugged_at=$(wait_client "Kestrapod Plug") || { kill $clock; echo "the player's port never appeared" >&2; return 1; }
+  took=$(wait_next_scan "$scans" "$plugged_at") || { kill $clock; echo "no rescan after the program's port came" >&2; return 1; }
+  check "the program's port was listed after $took s, want 2 s at most" awk -v t="$took" 'BEGIN { exit !(t <= 2.0) }' || { kill $clock; return 1; }
+  wait $clock
+  local inputs; inputs=$(read_list "MIDI Inputs")
+  check "device list: [$inputs]" grep -q -x "Midi Through Port-0" <<<"$inputs" || return 1
+  check "device list: [$inputs]" grep -q -x "Kestrapod Plug" <<<"$inputs" || return 1
+  # (A coprocess's pipes reach command substitutions, not pipelines.)
+  local rows; rows=$(read_list "MIDI Data" --from "$HOTPLUG_FIRST_ROW" --columns 1,2,4)
+  local plugged; plugged=$(grep -c -x $'Kestrapod Plug\tNote On\t79 (G 6)' <<<"$rows")
+  check "the program's port played 5 notes, $plugged shown" [ "$plugged" = 5 ] || return 1
+  local clocks; clocks=$(log_count '^MIDI: 248 0 0 0$')
+  check "160 clocks sent during the rescans, $clocks arrived" [ "$clocks" -ge 155 ]
+}
+
+unplug_and_replug_while_open() {
+  local scans driver=/sys/bus/platform/drivers/snd_virmidi
+  scans=$(log_count '^mac device list changed$')
+  echo snd_virmidi.0 > "$driver/unbind" || { echo "cannot unbind the VirMIDI card" >&2; return 1; }
+  wait_next_scan "$scans" >/dev/null || { echo "no rescan after the unplug" >&2; return 1; }
+  sleep 0.5
+  local inputs; inputs=$(read_list "MIDI Inputs")
+  check_not "VirMIDI still listed after the unplug: [$inputs]" grep -q VirMIDI <<<"$inputs" || return 1
+  scans=$(log_count '^mac device list changed$')
+  echo snd_virmidi.0 > "$driver/bind" || { echo "cannot bind the VirMIDI card again" >&2; return 1; }
+  wait_next_scan "$scans" >/dev/null || { echo "no rescan after the replug" >&2; return 1; }
+  wait_for 5 test -e "$(virmidi 3)"
+  sleep 0.5
+  inputs=$(read_list "MIDI Inputs")
+  check "VirMIDI 0-3 not listed again: [$inputs]" grep -q -x "VirMIDI 0-3" <<<"$inputs" || return 1
+  "$PLAYER" raw "$(virmidi 3)" 92 2A 33
+  wait_log '^MIDI: 146 42 51 0$' 1 10 || { echo "a note played after the replug did not arrive" >&2; return 1; }
+  local last; last=$(read_list "MIDI Data" --last 1 --columns 1,2,4)
+  check "last row after the replug: [$last]" [ "$last" = $'VirMIDI 0-3\tNote On\t42 (F# 3)' ]
+}
+
+# Every device's "When" only goes forward, across the rebuilds since the hotplug case.
+when_never_goes_back() {
+  local rows; rows=$(read_list "MIDI Data" --from "${HOTPLUG_FIRST_ROW:-0}" --columns 0,1) || { echo "cannot read the rows" >&2; return 1; }
+  check "only $(wc -l <<<"$rows") rows to look at" [ "$(grep -c . <<<"$rows")" -ge 150 ] || return 1
+  local backwards
+  backwards=$(awk -F '\t' '$1 != "" { if (($2 in last) && $1 + 0 < last[$2]) print "row " NR ": " $2 " " last[$2] " -> " $1; last[$2] = $1 + 0 }' <<<"$rows" | head -n 3)
+  check "When went back: $backwards" [ -z "$backwards" ] || return 1
+  local scans; scans=$(log_count '^mac device list changed$')
+  check "only $scans scans: the run had too few rebuilds to show it" [ "$scans" -ge 4 ]
+}
+
+# Bursts: whole, or the loss is shown. Each phase plays its own note, at
+# velocity 85, which nothing else here plays.
+burst_phase() { # NAME NOTE_HEX DEVICE_NAME SENT -- PLAY COMMAND...
+  local name=$1 note=$2 device=$3 sent=$4; shift 5
+  local line="^MIDI: [0-9]+ $((16#$note)) 85 0$" overflows_before
+  overflows_before=$(log_count "^Buffer overflow: $device\$")
+  "$@" || { echo "$name: the player failed" >&2; return 1; }
+  local got previous=-1
+  for _ in $(seq 1 40); do # until nothing more arrives
+    sleep 0.5
+    got=$(log_count "$line")
+    [ "$got" = "$previous" ] && break
+    previous=$got
+  done
+  local overflows=$(( $(log_count "^Buffer overflow: $device\$") - overflows_before ))
+  echo "$name: $got of $sent arrived, $overflows overflow rows" >> "$RESULTS/burst.measured"
+  check "$name: $got of $sent arrived and no loss was shown" [ "$got" = "$sent" ] || [ "$overflows" -ge 1 ]
+}
+
+bursts() {
+  burst_phase "200 notes in one write to a raw port" 50 "VirMIDI 0-1" 200 -- \
+    timeout 20 "$PLAYER" raw-repeat "$(virmidi 1)" 200 91 50 55 || return 1
+  burst_phase "2,000 notes in one write to a raw port" 51 "VirMIDI 0-1" 2000 -- \
+    timeout 20 "$PLAYER" raw-repeat "$(virmidi 1)" 2000 91 51 55 || return 1
+  burst_phase "20,000 notes in one write to a raw port" 52 "VirMIDI 0-1" 20000 -- \
+    timeout 30 "$PLAYER" raw-repeat "$(virmidi 1)" 20000 91 52 55 || return 1
+  # From a program's port, an event at a time, as fast as the sequencer takes them.
+  local scans; scans=$(log_count '^mac device list changed$')
+  "$PLAYER" port "Kestrapod Burst" wait-sub:30 paced:0:2000:91,53,55 paced:0:20000:91,54,55 sleep:5000 &
+  BURST_PID=$!
+  wait_next_scan "$scans" >/dev/null || { echo "the burst port was not picked up" >&2; return 1; }
+  burst_phase "2,000 notes from a program's port" 53 "Kestrapod Burst" 2000 -- true || return 1
+  burst_phase "20,000 notes from a program's port" 54 "Kestrapod Burst" 20000 -- true || return 1
+  wait "$BURST_PID"
+}
+
+sigterm_exits_cleanly() {
+  kill -0 "$PLUG_PID" 2>/dev/null && kill "$PLUG_PID"
+  sleep 0.5
+  stop_program
+  check "exit status $PROGRAM_STATUS after SIGTERM" [ "$PROGRAM_STATUS" = 0 ] || return 1
+  sleep 0.5
+  local left; left=$(sequencer_clients | grep -v -x -F -f <(echo "$CLIENTS_BEFORE") || true)
+  check "sequencer clients left behind: [$left]" [ -z "$left" ]
+}
+
+# ---- the run ---------------------------------------------------------------
+
+start=$SECONDS
+run_step sequencer_tests_of_the_suite sequencer_tests_of_the_suite
+start_session
+start_reader
+CLIENTS_BEFORE=$(sequencer_clients)
+PLUG_PID=
+start_real_program
+if wait_for 30 main_window_up; then
+  for case in idle_ten_seconds every_message_kind sysex_short_long_and_with_clock_inside sysex_cut_short_by_a_note \
+      bursts hotplug_while_a_clock_runs unplug_and_replug_while_open when_never_goes_back sigterm_exits_cleanly; do
+    run_step "$case" "$case"
+  done
+else
+  echo "FAIL: the program's window did not appear; its log ends:"
+  tail -n 15 "$WORK/log"
+  failed=$((failed + 1))
+fi
+[ -n "${PROGRAM_PID:-}" ] && stop_program
+cp "$WORK/log" "$RESULTS/program.log" 2>/dev/null || true
+stop_reader
+end_session
+cat "$RESULTS"/*.measured 2>/dev/null | sed 's/^/measured: /'
+echo "real stack: $((SECONDS - start)) s in the VM"
 finish

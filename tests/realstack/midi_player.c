@@ -10,7 +10,7 @@
  *       notes:N            N Note Ons back to back (channel 1, notes 0..127 in turn, velocity 1..127)
  *       paced:MS:N:HEX     the bytes N times, MS milliseconds apart, through the port
  *       sleep:MS           wait
- *       hold               keep the port until stdin closes or the process is ended
+ *       hold               keep the port until the process is ended
  *   midi_player readable-ports                 every readable port as CLIENT:PORT NAME
  *
  * Exit status 0 on success, 1 on a failure (said on stderr), 2 on bad usage. */
@@ -195,9 +195,8 @@ static int port(const char* name, int count, char** actions)
         } else if (strncmp(action, "sleep:", 6) == 0) {
             sleep_ms(strtol(action + 6, NULL, 10));
         } else if (strcmp(action, "hold") == 0) {
-            char buffer[64];
-            while (read(0, buffer, sizeof buffer) > 0) {
-            }
+            for (;;)
+                pause();
         } else {
             fprintf(stderr, "midi_player: unknown action %s\n", action);
             failed = 2;

@@ -37,25 +37,40 @@ wait_log() {
   wait_for "$seconds" enough
 }
 
-# The data list's rows, one per line, cells joined by tabs.
-data_rows() { read_list "MIDI Data"; }
+# Under TCG starting Python and AT-SPI takes seconds: one reader serves the run.
+start_reader() {
+  coproc READER { "$here_realstack/../support/read_accessible.py" kestrapod --serve 2>/dev/null; }
+}
+stop_reader() {
+  [ -n "${READER_PID:-}" ] || return 0
+  kill "$READER_PID" 2>/dev/null || true
+}
+# read_list LIST_NAME [options]: as tests/support/read_accessible.py, through the reader.
+read_list() {
+  local IFS=$'\t' line status=1
+  [ -n "${READER_PID:-}" ] && kill -0 "$READER_PID" 2>/dev/null || return 1
+  echo "$*" >&"${READER[1]}"
+  while IFS= read -r -t 60 line <&"${READER[0]}"; do
+    case "$line" in
+      END) status=0; break ;;
+      ERROR) break ;;
+      *) printf '%s\n' "$line" ;;
+    esac
+  done
+  return $status
+}
 
-# run_case NAME FUNCTION: a fresh session and program, the case, PASS or FAIL.
-# A case returns non-zero and says why on stderr (its own file) when it fails.
-run_case() {
-  local name=$1 function=$2 started=$SECONDS
-  start_session
-  start_real_program
-  local outcome=0
-  if ! wait_for 30 main_window_up; then
-    echo "the program's window did not appear" > "$RESULTS/$name.why"
-    outcome=1
-  else
-    "$function" 2>"$RESULTS/$name.why" || outcome=$?
-  fi
-  [ -n "${PROGRAM_PID:-}" ] && stop_program
-  cp "$WORK/log" "$RESULTS/$name.log" 2>/dev/null || true
-  end_session
+# check_not TEXT COMMAND...: fails the case with the text if COMMAND succeeds.
+check_not() {
+  local what=$1; shift
+  ! "$@" || { echo "$what" >&2; return 1; }
+}
+
+# run_step NAME FUNCTION: runs one case in the current session; PASS or FAIL.
+# A case returns non-zero and says why on stderr when it fails.
+run_step() {
+  local name=$1 function=$2 started=$SECONDS outcome=0
+  "$function" 2>"$RESULTS/$name.why" || outcome=$?
   if [ "$outcome" = 0 ]; then
     passed=$((passed + 1))
     echo "PASS: $name ($((SECONDS - started)) s)"
@@ -65,7 +80,7 @@ run_case() {
   fi
 }
 
-main_window_up() { [ -n "$(main_window_id)" ] && read_list "MIDI Inputs" >/dev/null && [ -n "$(read_list "MIDI Inputs" --count)" ]; }
+main_window_up() { [ -n "$(main_window_id)" ] && [ -n "$(read_list "MIDI Inputs" --count)" ]; }
 
 # check CONDITION_TEXT COMMAND...: fails the case with the text unless COMMAND succeeds.
 check() {

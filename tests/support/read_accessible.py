@@ -4,6 +4,9 @@
 #   read_accessible.py APP_NAME LIST_NAME --count    the number of rows
 #   read_accessible.py APP_NAME LIST_NAME --last N   the last N rows
 #   read_accessible.py APP_NAME LIST_NAME --rows 4,7 rows 4 and 7 (counted from 0)
+#   read_accessible.py APP_NAME LIST_NAME --from N   rows N to the last
+#   read_accessible.py APP_NAME --serve              requests on stdin (see serve)
+# After any of them, --columns 0,1 reads only those columns of a table.
 # A row is printed as the texts of its cells joined by tabs. Exits 1 when the
 # program or the list cannot be found.
 import sys
@@ -29,15 +32,37 @@ def row_count(widget):
     return widget.queryTable().nRows
 
 
-def read_rows(widget, rows):
+def read_rows(widget, rows, columns=None):
     if widget.getRole() == pyatspi.ROLE_LIST:
         return [[widget.getChildAtIndex(r).name] for r in rows]
     table = widget.queryTable()
-    return [[table.getAccessibleAt(r, c).name for c in range(table.nColumns)] for r in rows]
+    if columns is None:
+        columns = range(table.nColumns)
+    return [[table.getAccessibleAt(r, c).name for c in columns] for r in rows]
 
 
 def main():
-    app_name, list_name, options = sys.argv[1], sys.argv[2], sys.argv[3:]
+    if sys.argv[2:3] == ["--serve"]:
+        return serve(sys.argv[1])
+    return read(sys.argv[1], sys.argv[2], sys.argv[3:])
+
+
+def serve(app_name):
+    """One request a line on stdin (LIST_NAME and options, tab-separated), each
+    answered with its rows and a line holding only END (ERROR when the list
+    cannot be found). Saves starting Python and AT-SPI for every read."""
+    for line in sys.stdin:
+        words = line.rstrip("\n").split("\t")
+        try:
+            status = read(app_name, words[0], words[1:])
+        except Exception as error:  # a widget that went away while it was read
+            print(f"read_accessible: {error}", file=sys.stderr)
+            status = 1
+        print("END" if status == 0 else "ERROR", flush=True)
+    return 0
+
+
+def read(app_name, list_name, options):
     desktop = pyatspi.Registry.getDesktop(0)
     for app in desktop:
         if app is None or app.name != app_name:
@@ -53,9 +78,14 @@ def main():
             rows = range(max(0, count - int(options[1])), count)
         elif options[:1] == ["--rows"]:
             rows = [int(r) for r in options[1].split(",")]
+        elif options[:1] == ["--from"]:
+            rows = range(min(count, int(options[1])), count)
         else:
             rows = range(count)
-        for row in read_rows(widget, rows):
+        columns = None
+        if "--columns" in options:
+            columns = [int(c) for c in options[options.index("--columns") + 1].split(",")]
+        for row in read_rows(widget, rows, columns):
             print("\t".join(row))
         return 0
     print(f"read_accessible: no list '{list_name}' in '{app_name}'", file=sys.stderr)

@@ -11,6 +11,10 @@
 class MidiByteParser {
 public:
     void SetFilters(int32_t filters) { filters_ = filters; }
+    // As PortMidi does with the ALSA sequencer's events: a message that comes
+    // while a SysEx is in progress (the sequencer passed on its first pieces)
+    // ends the SysEx and is itself dropped.
+    void SetDropsMessageCuttingSysEx(bool drops) { dropsCutter_ = drops; }
 
     // Feeds one byte; calls deliver(PmMessage) for each message it completes.
     template <class Deliver>
@@ -50,6 +54,8 @@ private:
     int32_t filters_ = PM_FILT_ACTIVE;
     bool inSysEx_ = false;
     bool discarding_ = false; // dropping the rest of a SysEx cut by an overflow
+    bool dropsCutter_ = false;
+    bool droppingMessage_ = false; // the message that cut a SysEx short
     uint32_t sysExWord_ = 0;
     int sysExCount_ = 0;
     uint8_t status_ = 0;     // running status, 0 when none
@@ -93,15 +99,19 @@ void MidiByteParser::Feed(uint8_t byte, Deliver&& deliver)
         return;
     }
     if (byte & 0x80) { // any other status byte ends a SysEx that had no F7
+        droppingMessage_ = false;
         if (inSysEx_) {
             FlushSysExWord(deliver);
             inSysEx_ = false;
+            droppingMessage_ = dropsCutter_;
         }
         status_ = byte;
         needed_ = DataBytesFor(byte);
         have_ = 0;
         if (needed_ == 0) {
-            deliver(static_cast<PmMessage>(byte));
+            if (!droppingMessage_)
+                deliver(static_cast<PmMessage>(byte));
+            droppingMessage_ = false;
             status_ = 0;
         }
         return;
@@ -116,7 +126,9 @@ void MidiByteParser::Feed(uint8_t byte, Deliver&& deliver)
     data_[have_++] = byte;
     if (have_ < needed_)
         return;
-    deliver(Pm_Message(status_, data_[0], needed_ == 2 ? data_[1] : 0));
+    if (!droppingMessage_)
+        deliver(Pm_Message(status_, data_[0], needed_ == 2 ? data_[1] : 0));
+    droppingMessage_ = false;
     have_ = 0;
     if (status_ >= 0xF0)
         status_ = 0; // system common messages set no running status

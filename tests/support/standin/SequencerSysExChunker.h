@@ -4,10 +4,12 @@
 #include <vector>
 
 // What the ALSA sequencer does to a raw MIDI byte stream before PortMidi sees
-// it: a SysEx is held until its F7, a status byte that cuts it short, or 256
-// bytes have come, and then passed on as one piece; every other byte passes at
-// once. So a real-time byte sent inside a short SysEx reaches PortMidi before
-// the SysEx does, and one sent inside a long SysEx after its first pieces.
+// it: a SysEx is held until its F7 or until 256 bytes have come, and then
+// passed on as one piece; every other byte passes at once. So a real-time
+// byte sent inside a short SysEx reaches PortMidi before the SysEx does, and
+// one sent inside a long SysEx after its first pieces. A status byte (F0
+// included) that cuts a SysEx short makes the sequencer forget the piece it
+// was holding: a short SysEx without its F7 never reaches PortMidi.
 class SequencerSysExChunker {
 public:
     static constexpr size_t kPieceSize = 256;
@@ -21,7 +23,7 @@ public:
             return;
         }
         if (byte == 0xF0) {
-            PassHeld(pass); // a SysEx cut short by the next one
+            held_.clear(); // a SysEx cut short by the next one
             inSysEx_ = true;
             held_.push_back(byte);
             return;
@@ -38,7 +40,7 @@ public:
                 PassHeld(pass);
             return;
         }
-        PassHeld(pass); // any other status byte ends the SysEx without its F7
+        held_.clear(); // any other status byte ends the SysEx without its F7
         inSysEx_ = false;
         pass(byte);
     }

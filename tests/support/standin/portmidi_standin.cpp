@@ -115,6 +115,7 @@ void Stream::Enqueue(PmMessage message, int32_t now)
 
 void Stream::Deliver(const std::vector<uint8_t>& bytes, int32_t now, bool throughSequencer)
 {
+    parser.SetDropsMessageCuttingSysEx(throughSequencer);
     const auto toPortMidi = [&](uint8_t byte) { parser.Feed(byte, [&](PmMessage message) { Enqueue(message, now); }); };
     for (uint8_t byte : bytes) {
         if (throughSequencer)
