@@ -58,8 +58,14 @@ public:
     // has ended, so everything a device sent before the call is queued.
     void PollOnce();
 
-    // How often the open streams are read.
+    // How often the open streams are read: every millisecond while events
+    // flow and for a second after, every two when all is quiet (a wake-up
+    // alone costs about 1% of a core at 1 ms; polled every 2 ms the kernel
+    // still passed on a 2,000-note burst whole, and what a faster burst
+    // loses is counted by the kernel and shown).
     static constexpr int kPollIntervalUs = 1000;
+    static constexpr int kQuietPollIntervalUs = 2000;
+    static constexpr int kQuietAfterMs = 1000;
     // Events read from one stream in one PortMidi call.
     static constexpr int kReadBatch = 64;
     // How often the kernel's drop count is read while events flow, and while
@@ -92,6 +98,7 @@ private:
     // The latest time stamp of each device, kept across rebuilds (input thread only).
     std::map<QString, int32_t> latestTimestamp_;
     int64_t lastOverrunCheckMs_ = 0;
+    int64_t lastEventMs_ = 0; // input thread only
     bool initialized_ = false;
 
     std::mutex mutex_;
