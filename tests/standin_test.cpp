@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 #include <portmidi.h>
-#include <porttime.h>
 
 #include <algorithm>
 #include <chrono>
 
 #include "Scenario.h"
+#include "midi/PortTimeProc.h"
 #include "standin.h"
 
 namespace {
@@ -164,14 +164,14 @@ TEST_F(StandinTest, EventsCarryPortTimeWhenOpenedWithItAndTheQueueTimeOtherwise)
     Pt_Start(1, nullptr, nullptr);
     Pm_Initialize();
     PortMidiStream* withPortTime = nullptr;
-    ASSERT_EQ(Pm_OpenInput(&withPortTime, 0, nullptr, 64, reinterpret_cast<PmTimeProcPtr>(&Pt_Time), nullptr), pmNoError);
+    ASSERT_EQ(Pm_OpenInput(&withPortTime, 0, nullptr, 64, PortTimeProc(), nullptr), pmNoError);
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     Pm_Terminate(); // the queue's clock starts again
     Pm_Initialize();
     PortMidiStream* without = Open(0);
     withPortTime = nullptr;
     ASSERT_EQ(Pm_Close(without), pmNoError);
-    ASSERT_EQ(Pm_OpenInput(&withPortTime, 0, nullptr, 64, reinterpret_cast<PmTimeProcPtr>(&Pt_Time), nullptr), pmNoError);
+    ASSERT_EQ(Pm_OpenInput(&withPortTime, 0, nullptr, 64, PortTimeProc(), nullptr), pmNoError);
     standin::Send("In", { 0x90, 0x3C, 0x64 });
     PmEvent event {};
     ASSERT_EQ(Pm_Read(withPortTime, &event, 1), 1);

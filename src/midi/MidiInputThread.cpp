@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
-#include <porttime.h>
+
+#include "midi/PortTimeProc.h"
 
 namespace {
 
@@ -12,12 +13,6 @@ int64_t NowMs()
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
-
-// PortMidi stamps events with the time procedure it is given. PortTime runs
-// from the first start for the whole process, so "When" goes on across every
-// re-initialisation (without it, PortMidi's ALSA queue starts again near 0).
-// PortMidi takes its own Pt_Time in this form.
-const auto kPortTime = reinterpret_cast<PmTimeProcPtr>(&Pt_Time);
 
 } // namespace
 
@@ -65,7 +60,11 @@ std::vector<OpenedInput> MidiInputThread::Rebuild(int32_t bufferSize)
             input.device = device;
             input.name = QString::fromUtf8(info->name ? info->name : "");
             PortMidiStream* handle = nullptr;
-            input.opened = Pm_OpenInput(&handle, device, nullptr, bufferSize, kPortTime, nullptr);
+            // PortMidi stamps events with the time procedure it is given.
+            // PortTime runs from its first start for the whole process, so
+            // "When" goes on across re-initialisations (without it, PortMidi's
+            // ALSA queue starts again near 0).
+            input.opened = Pm_OpenInput(&handle, device, nullptr, bufferSize, PortTimeProc(), nullptr);
             if (input.opened == pmNoError && handle) {
                 input.queue = std::make_shared<InputEventQueue>();
                 streams_.push_back(Stream { handle, input.queue, input.name });
@@ -125,8 +124,10 @@ void MidiInputThread::Run()
         }
         lock.unlock();
         PollPass();
+        const bool quiet = NowMs() - lastEventMs_ >= kQuietAfterMs;
         lock.lock();
-        wake_.wait_for(lock, std::chrono::microseconds(kPollIntervalUs), [this] { return pending_ || stopping_; });
+        const std::chrono::microseconds interval(quiet ? kQuietPollIntervalUs : kPollIntervalUs);
+        wake_.wait_for(lock, interval, [this] { return pending_ || stopping_; });
     }
 }
 
@@ -135,8 +136,11 @@ void MidiInputThread::PollPass()
     bool readAny = false;
     for (Stream& stream : streams_)
         readAny = ReadStream(stream) || readAny;
+    const int64_t now = NowMs();
+    if (readAny)
+        lastEventMs_ = now;
     const int64_t interval = readAny ? kOverrunCheckIntervalMs : kQuietOverrunCheckIntervalMs;
-    if (NowMs() - lastOverrunCheckMs_ >= interval)
+    if (now - lastOverrunCheckMs_ >= interval)
         CheckKernelOverruns();
 }
 

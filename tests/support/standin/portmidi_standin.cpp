@@ -16,7 +16,8 @@
 #include <vector>
 
 #include <portmidi.h>
-#include <porttime.h>
+
+#include "midi/PortTimeProc.h"
 
 #include "MidiByteParser.h"
 #include "StandinState.h"
@@ -55,7 +56,7 @@ int32_t State::PortTimeLocked() const
 
 int32_t State::StampLocked(const Stream& stream) const
 {
-    if (stream.timeProc == reinterpret_cast<PmTimeProcPtr>(&Pt_Time))
+    if (stream.timeProc == PortTimeProc())
         return PortTimeLocked();
     if (stream.timeProc)
         return stream.timeProc(stream.timeInfo);
