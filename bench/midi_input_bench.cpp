@@ -3,7 +3,7 @@
 //    thread, its lock-free queues and the display tick into rows (four
 //    devices, the debug log discarding its lines);
 //  - the input thread's cost while nothing arrives, with four devices open,
-//    as a share of one core;
+//    as a share of one core, beside a thread that only wakes as often;
 //  - the floor under the display tick: one event out of a stream's queue.
 
 #include <QApplication>
@@ -11,6 +11,8 @@
 #include <time.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cstdio>
 #include <thread>
 
@@ -80,7 +82,7 @@ void BM_InputThreadIdle_ShareOfOneCore(benchmark::State& state)
     for (auto _ : state) {
         const double cpuBefore = ProcessCpuSeconds();
         const auto wallBefore = std::chrono::steady_clock::now();
-        std::this_thread::sleep_for(std::chrono::seconds(3));
+        std::this_thread::sleep_for(std::chrono::seconds(10));
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
         state.counters["idle_core_percent"] = 100.0 * (ProcessCpuSeconds() - cpuBefore) / wall;
     }
@@ -88,6 +90,34 @@ void BM_InputThreadIdle_ShareOfOneCore(benchmark::State& state)
     standin::Reset();
 }
 BENCHMARK(BM_InputThreadIdle_ShareOfOneCore)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The floor under that figure on this machine: a thread that only wakes as
+// often as the quiet input thread does, and does nothing.
+void BM_WakeUpOnly_ShareOfOneCore(benchmark::State& state)
+{
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stop = false;
+    std::thread sleeper([&] {
+        std::unique_lock lock(mutex);
+        while (!stop)
+            wake.wait_for(lock, std::chrono::microseconds(MidiInputThread::kQuietPollIntervalUs), [&] { return stop; });
+    });
+    for (auto _ : state) {
+        const double cpuBefore = ProcessCpuSeconds();
+        const auto wallBefore = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+        state.counters["idle_core_percent"] = 100.0 * (ProcessCpuSeconds() - cpuBefore) / wall;
+    }
+    {
+        std::lock_guard lock(mutex);
+        stop = true;
+    }
+    wake.notify_all();
+    sleeper.join();
+}
+BENCHMARK(BM_WakeUpOnly_ShareOfOneCore)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_QueuedStream_PollAndReadOneEventAtATime(benchmark::State& state)
 {
