@@ -14,7 +14,9 @@
 #include "app/App.h"
 #include "app/Module1.h"
 #include "display/DataListModel.h"
+#include "midi/InputEventQueue.h"
 #include "midi/MyMidiClientMBS.h"
+#include "midi/QueuedInputStream.h"
 #include "midi/SequencerClientsFile.h"
 #include "midi/WindowsMidiMBS.h"
 #include "standin.h"
@@ -383,14 +385,24 @@ TEST_F(DeviceChangeTest, AThousandReleaseCyclesWithDevicesComingAndGoing)
     EXPECT_EQ(window->DataList().rowCount(), 1000);
 }
 
-TEST_F(DeviceChangeTest, TheAlsaSequencerAnnouncesANewPort)
+// On the kernel's sequencer (the real-stack VM has one): the program running,
+// its devices scanned, the set-up client registered.
+class SequencerTest : public DeviceChangeTest {
+protected:
+    void SetUp() override
+    {
+        DeviceChangeTest::SetUp();
+        if (!QFile::exists(QStringLiteral("/dev/snd/seq")))
+            GTEST_SKIP() << "no ALSA sequencer here (/dev/snd/seq is missing)";
+        Start(kMacDescription);
+        ASSERT_TRUE(window->client->IsRegistered());
+        Tick();
+        log.Clear();
+    }
+};
+
+TEST_F(SequencerTest, TheAlsaSequencerAnnouncesANewPort)
 {
-    if (!QFile::exists(QStringLiteral("/dev/snd/seq")))
-        GTEST_SKIP() << "no ALSA sequencer here (/dev/snd/seq is missing)";
-    Start(kMacDescription);
-    ASSERT_TRUE(window->client->IsRegistered());
-    Tick();
-    log.Clear();
     snd_seq_t* other = nullptr;
     ASSERT_GE(snd_seq_open(&other, "default", SND_SEQ_OPEN_OUTPUT, 0), 0);
     snd_seq_set_client_name(other, "kestrapod test port");
@@ -403,14 +415,8 @@ TEST_F(DeviceChangeTest, TheAlsaSequencerAnnouncesANewPort)
 
 // PortMidi's own client comes and goes at every re-initialisation, and opens a
 // port for every stream; none of it is a device change.
-TEST_F(DeviceChangeTest, ClientsWithoutReadablePortsAreNoSetupChange)
+TEST_F(SequencerTest, ClientsWithoutReadablePortsAreNoSetupChange)
 {
-    if (!QFile::exists(QStringLiteral("/dev/snd/seq")))
-        GTEST_SKIP() << "no ALSA sequencer here (/dev/snd/seq is missing)";
-    Start(kMacDescription);
-    ASSERT_TRUE(window->client->IsRegistered());
-    Tick();
-    log.Clear();
     for (int round = 0; round < 3; ++round) {
         snd_seq_t* other = nullptr;
         ASSERT_GE(snd_seq_open(&other, "default", SND_SEQ_OPEN_DUPLEX, 0), 0);
@@ -441,6 +447,59 @@ TEST(SequencerClientsFile, TheInputPoolFailuresOfOneClient)
     EXPECT_EQ(InputPoolFailures(file, 0), -1) << "a kernel client has no input pool";
     EXPECT_EQ(InputPoolFailures(file, 13), -1);
     EXPECT_EQ(InputPoolFailures(file, 30), -1) << "not a part of another client's number";
+}
+
+// The input thread's queue: events in order, and a loss mark where the queue
+// was full (in place of what was dropped) or where PortMidi or the kernel lost
+// messages. Each step pushes (E: an event numbered from 1, L: a loss) or pops
+// one entry (P); what the pops give is compared, in order.
+TEST(InputEventQueue, LossMarksStandWhereMessagesWereLost)
+{
+    struct Case {
+        const char* steps;
+        const char* popped; // a digit per event, L per loss mark, - for nothing
+    };
+    for (const Case& c : {
+             Case { "EEPP", "12" },
+             Case { "EEEEEEPPPPP", "1234-" },        // full: 5 and 6 are dropped, the mark waits for room
+             Case { "EEEEEEPPEPPPP", "12" "34L7" },  // room again: the mark, then the next event
+             Case { "ELEPPP", "1L3" },               // a loss between two events stays between them
+             Case { "EEEELLPPEPPPP", "12" "34L7" },  // two losses while full: one mark
+         }) {
+        InputEventQueue queue(4);
+        std::string popped;
+        int number = 0;
+        for (const char* step = c.steps; *step; ++step) {
+            if (*step == 'E') {
+                ++number;
+                queue.PushEvent(static_cast<uint32_t>(number), number);
+            } else if (*step == 'L') {
+                ++number;
+                queue.PushLoss();
+            } else {
+                const auto entry = queue.Pop();
+                popped += !entry ? '-' : entry->lost ? 'L' : static_cast<char>('0' + entry->message);
+            }
+        }
+        EXPECT_EQ(popped, c.popped) << c.steps;
+    }
+}
+
+TEST(InputEventQueue, TheDisplayReadsALossMarkAsPortMidisOverflow)
+{
+    auto queue = std::make_shared<InputEventQueue>(8);
+    QueuedInputStream stream(queue);
+    queue->PushEvent(0x643C90, 7);
+    queue->PushLoss();
+    PortMidiEventMBS event;
+    EXPECT_EQ(stream.Poll(), 1);
+    ASSERT_EQ(stream.Read(event), 1);
+    EXPECT_EQ(event.Status(), 0x90);
+    EXPECT_EQ(event.When(), 7);
+    EXPECT_EQ(stream.Read(event), pmBufferOverflow);
+    EXPECT_EQ(stream.Poll(), 0);
+    EXPECT_EQ(stream.Read(event), 0);
+    EXPECT_LT(QueuedInputStream().Poll(), 0) << "a stream that did not open";
 }
 
 } // namespace

@@ -31,7 +31,7 @@ public:
     void PushEvent(uint32_t message, int32_t timestamp) { Push(Entry { message, timestamp, false }); }
     void PushLoss()
     {
-        if (!lossPending_)
+        if (!lossPending_) // else a mark is on its way already
             Push(Entry { 0, 0, true });
     }
 
@@ -62,8 +62,7 @@ private:
             entries_[next++ & mask_] = Entry { 0, 0, true };
             lossPending_ = false;
         }
-        if (!entry.lost || next == head)
-            entries_[next++ & mask_] = entry;
+        entries_[next++ & mask_] = entry;
         head_.store(next, std::memory_order_release);
     }
 
