@@ -206,11 +206,12 @@ protected:
         standin::Reset();
     }
 
-    void Start(std::initializer_list<const char*> inputs, const QString& description = kMacDescription)
+    void Start(std::initializer_list<const char*> inputs, const QString& description = kMacDescription,
+        MidiInputThread::Polling polling = MidiInputThread::Polling::OwnThread)
     {
         for (const char* name : inputs)
             standin::AddInput(name);
-        window = StartProgram(description);
+        window = StartProgram(description, polling);
         window->Timer2_Check_New_Devices().Fire(); // the first scan opens the streams
         log.Clear();
     }
@@ -420,7 +421,9 @@ TEST_F(DisplayTickTest, AnEndByteInTheFirstPositionEndsTheSysEx)
 
 TEST_F(DisplayTickTest, AnOverflowIsShownAndReadingGoesOn)
 {
-    Start({ "Keys" });
+    // PortMidi's queue overflows only when nothing reads it while the device
+    // sends: the streams are read on this thread, by the tick.
+    Start({ "Keys" }, kMacDescription, MidiInputThread::Polling::ByCaller);
     Send("Keys", { 0xF0, 0x01 });
     for (int i = 0; i <= kInputBufferSize; ++i)
         Send("Keys", { 0x02, 0x03, 0x04, 0x05 });
@@ -451,7 +454,14 @@ TEST_F(DisplayTickTest, A64KBDumpBesideANoteStreamArrivesWholeAndInOrder)
         sent += piece.size();
         standin::Send("Keys", { 0x90, static_cast<uint8_t>(notes++ % 128), 0x40 });
     }
-    while (standin::QueuedEvents("Synth") + standin::QueuedEvents("Keys") > 0)
+    // Until nothing waits, neither in PortMidi's queues nor in the input thread's.
+    const auto anyWaiting = [&] {
+        bool waiting = standin::QueuedEvents("Synth") + standin::QueuedEvents("Keys") > 0;
+        for (const QueuedInputStream& stream : window->ARRAY_MIDI_Stream)
+            waiting = waiting || stream.Poll() == 1;
+        return waiting;
+    };
+    while (anyWaiting())
         Tick();
 
     int row = 0;
