@@ -2,8 +2,8 @@
 // run (a QStandardItemModel with six items and their tags per row, shown in a
 // stock QTableView):
 //  - events per second through the whole display tick (stand-in queue, decode,
-//    rows), with the debug log discarding its lines; here the streams are read
-//    on the benchmark's thread (bench_midi_input measures the input thread);
+//    rows), with the debug log discarding its lines; the streams read on the
+//    benchmark's thread, and (four devices) by the input thread into its queues;
 //  - bytes per row resident with 1,000,000 rows held;
 //  - one tick's work (append 100 rows, scroll to the last, repaint) with
 //    1,000,000 rows held against 1,000 rows held.
@@ -59,22 +59,27 @@ QList<QStandardItem*> NaiveItems(const DataRow& row)
     return items;
 }
 
-// Events through the real display tick of the main window.
-void BM_Tick_EventsPerSecond_Compact(benchmark::State& state)
+// Events through the real display tick of the main window, from `devices`
+// stand-in devices, their streams read either on the benchmark's thread
+// (ByCaller: the tick's own work) or by the input thread into its queues.
+void TickEventsPerSecond(benchmark::State& state, int devices, MidiInputThread::Polling polling)
 {
     standin::Reset();
-    standin::AddInput(kDevice.toStdString());
+    const auto deviceName = [](int device) { return kDevice.toStdString() + " " + std::to_string(device); };
+    for (int device = 0; device < devices; ++device)
+        standin::AddInput(deviceName(device));
     Module1::ResetToInitialValues();
     Module1::OS = QStringLiteral("mac");
-    auto window = std::make_unique<Window1>(nullptr, MidiInputThread::Polling::ByCaller);
+    auto window = std::make_unique<Window1>(nullptr, polling);
     window->Timer2_Check_New_Devices().Fire();
     const auto previous = SetDebugLogSink([](const QString&) {});
     int64_t events = 0;
     for (auto _ : state) {
         state.PauseTiming();
         window->PushButton1_Clear_MIDI_Action();
-        for (int i = 0; i < kEventsPerTick; ++i)
-            standin::Send(kDevice.toStdString(), { 0x90, static_cast<uint8_t>(i & 127), 0x40 });
+        for (int device = 0; device < devices; ++device)
+            for (int i = 0; i < kEventsPerTick / devices; ++i)
+                standin::Send(deviceName(device), { 0x90, static_cast<uint8_t>(i & 127), 0x40 });
         state.ResumeTiming();
         window->Input().PollOnce();
         window->Timer1_Display_MIDI_Input_Data_Action();
@@ -85,7 +90,11 @@ void BM_Tick_EventsPerSecond_Compact(benchmark::State& state)
     window.reset();
     standin::Reset();
 }
-BENCHMARK(BM_Tick_EventsPerSecond_Compact)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TickEventsPerSecond, Compact, 1, MidiInputThread::Polling::ByCaller)->Unit(benchmark::kMillisecond);
+// From the devices' PortMidi queues through the input thread, its lock-free
+// queues and the tick into rows.
+BENCHMARK_CAPTURE(TickEventsPerSecond, InputThreadQueuesFourDevices, 4, MidiInputThread::Polling::OwnThread)
+    ->Unit(benchmark::kMillisecond);
 
 // PortMidi read on the UI thread, the same log line, and each event decoded into six items.
 void BM_Tick_EventsPerSecond_Naive(benchmark::State& state)

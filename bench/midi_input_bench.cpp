@@ -1,8 +1,6 @@
-// The input thread's figures:
-//  - events per second from the devices' PortMidi queues through the input
-//    thread, its lock-free queues and the display tick into rows (four
-//    devices, the debug log discarding its lines);
-//  - the input thread's cost while nothing arrives, with four devices open,
+// The input thread's figures (bench_display has the events per second
+// through it):
+//  - its cost while nothing arrives, with four devices open,
 //    as a share of one core, beside a thread that only wakes as often;
 //  - the floor under the display tick: one event out of a stream's queue.
 
@@ -13,60 +11,28 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <cstdio>
 #include <thread>
 
-#include "app/DebugLog.h"
 #include "app/Module1.h"
 #include "app/Window1.h"
-#include "display/DataListModel.h"
 #include "midi/QueuedInputStream.h"
 #include "standin.h"
 
 namespace {
 
 constexpr int kDevices = 4;
-constexpr int kEventsPerDeviceAndTick = 1000;
-
-std::string DeviceName(int device)
-{
-    return "Bench Keyboard " + std::to_string(device);
-}
 
 std::unique_ptr<Window1> WindowWithFourDevices()
 {
     standin::Reset();
     for (int device = 0; device < kDevices; ++device)
-        standin::AddInput(DeviceName(device));
+        standin::AddInput("Bench Keyboard " + std::to_string(device));
     Module1::ResetToInitialValues();
     Module1::OS = QStringLiteral("mac");
     auto window = std::make_unique<Window1>();
     window->Timer2_Check_New_Devices().Fire(); // opens the four streams
     return window;
 }
-
-void BM_InputThreadQueueAndTick_EventsPerSecond(benchmark::State& state)
-{
-    auto window = WindowWithFourDevices();
-    const auto previous = SetDebugLogSink([](const QString&) {});
-    int64_t events = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        window->PushButton1_Clear_MIDI_Action();
-        for (int device = 0; device < kDevices; ++device)
-            for (int i = 0; i < kEventsPerDeviceAndTick; ++i)
-                standin::Send(DeviceName(device), { 0x90, static_cast<uint8_t>(i & 127), 0x40 });
-        state.ResumeTiming();
-        window->Input().PollOnce(); // the input thread moves them into its queues
-        window->Timer1_Display_MIDI_Input_Data_Action();
-        events += window->DataList().rowCount();
-    }
-    state.SetItemsProcessed(events);
-    SetDebugLogSink(previous);
-    window.reset();
-    standin::Reset();
-}
-BENCHMARK(BM_InputThreadQueueAndTick_EventsPerSecond)->Unit(benchmark::kMillisecond);
 
 double ProcessCpuSeconds()
 {
@@ -75,17 +41,22 @@ double ProcessCpuSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-// The process's CPU time while its main thread sleeps is the input thread's.
+// The process's CPU time while its main thread sleeps for ten seconds, as a
+// share of one core: the time its other threads took.
+double CorePercentWhileSleeping()
+{
+    const double cpuBefore = ProcessCpuSeconds();
+    const auto wallBefore = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+    return 100.0 * (ProcessCpuSeconds() - cpuBefore) / wall;
+}
+
 void BM_InputThreadIdle_ShareOfOneCore(benchmark::State& state)
 {
     auto window = WindowWithFourDevices();
-    for (auto _ : state) {
-        const double cpuBefore = ProcessCpuSeconds();
-        const auto wallBefore = std::chrono::steady_clock::now();
-        std::this_thread::sleep_for(std::chrono::seconds(10));
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
-        state.counters["idle_core_percent"] = 100.0 * (ProcessCpuSeconds() - cpuBefore) / wall;
-    }
+    for (auto _ : state)
+        state.counters["idle_core_percent"] = CorePercentWhileSleeping();
     window.reset();
     standin::Reset();
 }
@@ -103,13 +74,8 @@ void BM_WakeUpOnly_ShareOfOneCore(benchmark::State& state)
         while (!stop)
             wake.wait_for(lock, std::chrono::microseconds(MidiInputThread::kQuietPollIntervalUs), [&] { return stop; });
     });
-    for (auto _ : state) {
-        const double cpuBefore = ProcessCpuSeconds();
-        const auto wallBefore = std::chrono::steady_clock::now();
-        std::this_thread::sleep_for(std::chrono::seconds(10));
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
-        state.counters["idle_core_percent"] = 100.0 * (ProcessCpuSeconds() - cpuBefore) / wall;
-    }
+    for (auto _ : state)
+        state.counters["idle_core_percent"] = CorePercentWhileSleeping();
     {
         std::lock_guard lock(mutex);
         stop = true;
