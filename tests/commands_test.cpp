@@ -2,7 +2,6 @@
 // and the release poll.
 
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QMenu>
@@ -59,12 +58,17 @@ protected:
         QCoreApplication::sendEvent(target, &press);
     }
     void ReleaseSpace() { spaceDown = false; }
-    // Runs the event loop until it is left with a code, or for `ms`; returns the code or -1.
+    // Runs the application's own event loop, as the program does, until it is
+    // left with a code or for `ms`; returns the code or -1. Leaving through
+    // QCoreApplication::exit() marks every later loop to return at once until
+    // the application's loop starts again, so a test never quits a loop of its own.
     int RunEventLoop(int ms)
     {
-        QEventLoop loop;
-        QTimer::singleShot(ms, &loop, [&] { loop.exit(-1); });
-        return loop.exec();
+        QTimer timeout;
+        timeout.setSingleShot(true);
+        QObject::connect(&timeout, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
+        timeout.start(ms);
+        return QCoreApplication::exec();
     }
 
     bool spaceDown = false;
@@ -176,10 +180,11 @@ TEST_F(SpaceBarTest, CtrlQQuitsThoughTheFileMenuIsHidden)
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     ASSERT_FALSE(window->FileMenu()->menuAction()->isVisible());
-    // The item quits through the application's quit(), which acts on its main loop only.
+    // The item quits through the application's quit(), queued to its main loop.
     QSignalSpy quitChosen(window->FileQuit(), &QAction::triggered);
     QTest::keyClick(window->Listbox2_MIDI_Data(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(quitChosen.count(), 1);
+    EXPECT_EQ(RunEventLoop(3000), 0) << "the application's loop ended";
 }
 
 TEST_F(SpaceBarTest, SpaceStillSelectsARowInTheDataList)
