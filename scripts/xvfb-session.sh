@@ -2,10 +2,11 @@
 # starts Xvfb on a display number it picks itself (so that several can start
 # at once) and exports DISPLAY; stop_xvfb ends it. Below them, a throw-away
 # HOME and the lookup of the program's main window.
+#   start_xvfb [WIDTHxHEIGHT]   the screen's size, 1280x800 unless given
 start_xvfb() {
   local number_file
   number_file=$(mktemp)
-  Xvfb -displayfd 9 -screen 0 1280x800x24 -nolisten tcp 9>"$number_file" >/dev/null 2>&1 &
+  Xvfb -displayfd 9 -screen 0 "${1:-1280x800}x24" -nolisten tcp 9>"$number_file" >/dev/null 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 1 100); do
     if [ -s "$number_file" ]; then

@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -254,9 +256,27 @@ TEST(WindowPlacementRule, StoredPositionsArePulledOntoTheScreen)
         EXPECT_EQ(place.x, c.expectedX) << c.x << "," << c.y;
         EXPECT_EQ(place.y, c.expectedY) << c.x << "," << c.y;
     }
-    const Placement big = PlaceWindow(0, 0, QSize(500, 400), window);
-    EXPECT_EQ(big.x, -110) << "a window wider than the screen is left at a negative position";
-    EXPECT_EQ(big.y, -147);
+}
+
+TEST(WindowPlacementRule, TheFrameCountsAndItsTitleBarStaysOnTheScreen)
+{
+    const QSize screen(1440, 900);
+    const QSize window(600, 556); // content and menu bar
+    const QMargins frame(1, 20, 1, 1);
+    struct Case { QSize screen; int64_t x, y, expectedX, expectedY; const char* what; };
+    const std::vector<Case> cases {
+        { screen, 1000, 600, 829, 333, "pulled in with the border, 10 pixels inside" },
+        { screen, 829, 333, 829, 333, "already inside" },
+        { screen, 0, 0, 10, 60, "first run" },
+        { screen, 5, 3, 5, 20, "the title bar would be above the screen" },
+        { QSize(720, 450), 1000, 600, 109, 20, "taller than the screen (200% on 1440 x 900): the title bar on it" },
+        { QSize(500, 400), 0, 0, 1, 20, "larger than the screen: the frame's top-left corner on it" },
+    };
+    for (const Case& c : cases) {
+        const Placement place = PlaceWindow(c.x, c.y, c.screen, window, frame);
+        EXPECT_EQ(place.x, c.expectedX) << c.what;
+        EXPECT_EQ(place.y, c.expectedY) << c.what;
+    }
 }
 
 class StoredOptionsTest : public testing::Test {
@@ -322,6 +342,41 @@ TEST_F(StoredOptionsTest, OptionsAndPositionComeBackInTheNextRun)
     EXPECT_TRUE(window->Space_Longpress_Exit_Enable);
     EXPECT_TRUE(window->Space_Longpress_Exit()->isChecked());
     EXPECT_EQ(window->geometry().topLeft(), where);
+}
+
+TEST_F(StoredOptionsTest, AWindowStoredOffTheScreenOpensWhollyOnItMeasuredWithItsMenuBar)
+{
+    window = StartProgram(kMacDescription);
+    Preferences::Value(Preferences::Key::window_position_x, qlonglong(5000));
+    Preferences::Value(Preferences::Key::window_position_y, qlonglong(5000));
+    RestartProgram(window, kMacDescription);
+    const QRect placed = window->geometry();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_EQ(window->size(), placed.size()) << "placed at its real size";
+    EXPECT_EQ(window->height(), Window1::kContentHeight + window->menuBar()->height());
+    // Pulled in to end 10 pixels inside the screen; the borders the window
+    // system adds are only known once it is shown, and may take a few of them.
+    const QRect frame = window->frameGeometry();
+    EXPECT_TRUE(QRect(QPoint(0, 0), Screen()).contains(frame));
+    EXPECT_LE(Screen().width() - (frame.right() + 1), 10);
+    EXPECT_LE(Screen().height() - (frame.bottom() + 1), 10);
+}
+
+TEST_F(StoredOptionsTest, OnlyARealMoveAfterTheWindowIsShownIsStored)
+{
+    window = StartProgram(kMacDescription);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(StoredRows().join(' ').contains("window_position")) << "showing the window is no move";
+    window->move(window->pos()); // the same place again
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(StoredRows().join(' ').contains("window_position"));
+
+    window->move(window->pos() + QPoint(40, 30));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(StoredRows(), QStringList({ "window_position_x=50", "window_position_y=90" }));
 }
 
 TEST_F(StoredOptionsTest, AnOptionChosenTwiceIsBackWhereItStartedEverywhere)

@@ -6,7 +6,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMoveEvent>
 #include <QPushButton>
 
 #include "app/MenuBar1.h"
@@ -160,11 +159,5 @@ void Window1::LayoutStep()
     // Lists sit a little lower inside their group boxes on macOS.
     listbox1_->setGeometry(listbox1_->geometry().adjusted(0, 7, 0, 1));
     listbox2_->setGeometry(listbox2_->geometry().adjusted(0, 13, 0, 0));
-}
-
-void Window1::moveEvent(QMoveEvent* event)
-{
-    QMainWindow::moveEvent(event);
-    Event_Moved();
 }
 

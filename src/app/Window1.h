@@ -142,6 +142,7 @@ private:
     SysExPacing pacing_;
     PortMidiEventMBS event_;  // the tick's event, replaced by each read
     int pendingScrollRow_ = -1;
+    QPoint lastPosition_; // where the window was placed or last moved to
 
     Timer* timer1_ = nullptr;
     Timer* timer2_ = nullptr;

@@ -3,7 +3,10 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QLayout>
+#include <QMoveEvent>
 #include <QScreen>
+#include <QStyle>
 
 #include "app/DebugLog.h"
 #include "app/Module1.h"
@@ -28,6 +31,18 @@ void RestoreOption(const QString& key, bool& flag, QAction* item)
     DebugLog(key + QStringLiteral(": ") + LogBool(flag));
 }
 
+// The title bar and borders the window system puts around the window. Before
+// the window is first shown they are not known yet; the style's title bar
+// height stands in for the title bar then.
+QMargins FrameAround(const QWidget& window)
+{
+    const QRect inner = window.geometry();
+    const QRect outer = window.frameGeometry();
+    if (outer != inner)
+        return { inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(), outer.bottom() - inner.bottom() };
+    return { 0, window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window), 0, 0 };
+}
+
 } // namespace
 
 void Window1::RestoreStoredOptionsAndPlacement()
@@ -42,10 +57,12 @@ void Window1::RestoreStoredOptionsAndPlacement()
 
     const QScreen* screen = QGuiApplication::screens().first();
     const QSize screenSize = screen->geometry().size();
-    const Placement place = PlaceWindow(Module1::window_position_x, Module1::window_position_y, screenSize, size());
+    layout()->activate(); // the fixed size (content and menu bar) is set now, not at the first show
+    const Placement place = PlaceWindow(Module1::window_position_x, Module1::window_position_y, screenSize, size(), FrameAround(*this));
     Module1::window_position_x = place.x;
     Module1::window_position_y = place.y;
     setGeometry(QRect(QPoint(static_cast<int>(place.x), static_cast<int>(place.y)), size()));
+    lastPosition_ = geometry().topLeft();
 
     DebugLog(QStringLiteral("screen_size_x: ") + QString::number(screenSize.width()));
     DebugLog(QStringLiteral("screen_size_y: ") + QString::number(screenSize.height()));
@@ -63,6 +80,17 @@ void Window1::RestoreStoredOptionsAndPlacement()
             RestoreOption(key, Module1::Release_Devices_Enable, Release_Devices());
         }
     }
+}
+
+void Window1::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    // Placing and showing the window raise moves of their own, to where it
+    // already is; only a change of place once it is on the screen is stored.
+    if (!isVisible() || geometry().topLeft() == lastPosition_)
+        return;
+    lastPosition_ = geometry().topLeft();
+    Event_Moved();
 }
 
 void Window1::Event_Moved()

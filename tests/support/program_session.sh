@@ -6,18 +6,29 @@
 here_support=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here_support/../../scripts/xvfb-session.sh"
 
+#   start_session [WIDTHxHEIGHT]   the screen's size, as start_xvfb takes it
 start_session() {
   WORK=$(mktemp -d)
   use_throwaway_home "$WORK"
-  start_xvfb
+  start_xvfb "${1:-}"
   local address
   address=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$WORK/dbus.pid" 2>"$WORK/dbus.log")
   export DBUS_SESSION_BUS_ADDRESS=$address
   export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 }
 
+# A window manager (openbox), for the tests that need title bars, frames and
+# a window manager's own placement.
+start_window_manager() {
+  openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+  WM_PID=$!
+  wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+  wait_for 10 wm_running || fail "openbox did not start"
+}
+
 end_session() {
   [ -n "${PROGRAM_PID:-}" ] && kill -KILL "$PROGRAM_PID" 2>/dev/null || true
+  [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null || true
   # The accessibility bus and registry, started on demand, end with the session bus.
   [ -s "$WORK/dbus.pid" ] && kill "$(cat "$WORK/dbus.pid")" 2>/dev/null || true
   stop_xvfb
@@ -36,6 +47,45 @@ stop_program() {
   kill -TERM "$PROGRAM_PID"
   wait "$PROGRAM_PID" || PROGRAM_STATUS=$?
   PROGRAM_PID=
+}
+
+# Prints the X window id of the program's main window once it is on the screen, or nothing.
+shown_window_id() {
+  xdotool search --onlyvisible --name '^Orvelle MIDI Monitor$' 2>/dev/null | head -1 || true
+}
+
+# window_place ID: "left top width height" of the window itself (menu bar
+# included, frame excluded), then "frame_left frame_right frame_top frame_bottom"
+# as the window manager reports its frame (0 0 0 0 without one), in screen pixels.
+window_place() {
+  local info frame
+  info=$(xwininfo -id "$1")
+  frame=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ',')
+  echo "$(awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
+               /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }' <<<"$info") ${frame:-0 0 0 0}"
+}
+
+# The preferences the program keeps in this session's throw-away home.
+PREFERENCES_DB_PATH=com.orvelle.kestrapod/Preferences.db
+# stored_rows: every stored preference as key=value, one per line, sorted.
+stored_rows() {
+  python3 - "$XDG_DATA_HOME/$PREFERENCES_DB_PATH" <<'PY'
+import os, sqlite3, sys
+if os.path.exists(sys.argv[1]):
+    for key, value in sqlite3.connect(sys.argv[1]).execute("SELECT Key, Value FROM Pref ORDER BY Key"):
+        print(f"{key}={value}")
+PY
+}
+# store_position X Y: the window position a previous run left.
+store_position() {
+  mkdir -p "$(dirname "$XDG_DATA_HOME/$PREFERENCES_DB_PATH")"
+  python3 - "$XDG_DATA_HOME/$PREFERENCES_DB_PATH" "$1" "$2" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute("CREATE TABLE IF NOT EXISTS Pref (Key VARCHAR UNIQUE, Value VARCHAR)")
+db.execute("INSERT OR REPLACE INTO Pref VALUES ('window_position_x', ?), ('window_position_y', ?)", sys.argv[2:4])
+db.commit()
+PY
 }
 
 # read_list LIST_NAME [--count|--last N]: what a screen reader reads of one of the program's lists.
