@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QMenu>
 #include <QAction>
+#include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -185,6 +186,60 @@ TEST_F(SpaceBarTest, CtrlQQuitsThoughTheFileMenuIsHidden)
     QTest::keyClick(window->Listbox2_MIDI_Data(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(quitChosen.count(), 1);
     EXPECT_EQ(RunEventLoop(3000), 0) << "the application's loop ended";
+}
+
+class ClearButtonFocusTest : public SpaceBarTest {
+protected:
+    void SetUp() override
+    {
+        SpaceBarTest::SetUp();
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        button = window->PushButton1_Clear_MIDI();
+    }
+    QPushButton* button = nullptr;
+};
+
+TEST_F(ClearButtonFocusTest, AClickClearsAndLeavesTheKeyboardFocusWhereItWas)
+{
+    for (const bool spaceClear : { false, true }) {
+        Options(spaceClear, false);
+        window->Listbox2_MIDI_Data()->setFocus();
+        AddRows(3);
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(window->DataList().rowCount(), 0);
+        EXPECT_EQ(QApplication::focusWidget(), window->Listbox2_MIDI_Data());
+
+        AddRows(4);
+        QTest::keyPress(QApplication::focusWidget(), Qt::Key_Space);
+        AddRows(2); // arriving while the key is held
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Space);
+        ReleaseSpace();
+        window->Timer4_KEYUP().Fire();
+        EXPECT_EQ(window->DataList().rowCount(), spaceClear ? 2 : 6) << "Space Clear " << spaceClear;
+        window->DataList().RemoveAllRows();
+    }
+}
+
+TEST_F(ClearButtonFocusTest, SpaceOnTheButtonReachedByTabClearsOnceAtThePress)
+{
+    for (const bool spaceClear : { false, true }) {
+        Options(spaceClear, false);
+        window->Listbox1_MIDI_Input_Devices()->setFocus();
+        QTest::keyClick(window->Listbox1_MIDI_Input_Devices(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), button) << "Tab still reaches the button";
+        AddRows(3);
+        QTest::keyPress(button, Qt::Key_Space);
+        AddRows(2);
+        QTest::keyRelease(button, Qt::Key_Space);
+        ReleaseSpace();
+        window->Timer4_KEYUP().Fire();
+        // Without the option the button itself clears, at the release; with it
+        // the option clears at the press and what arrived since stays.
+        EXPECT_EQ(window->DataList().rowCount(), spaceClear ? 2 : 0) << "Space Clear " << spaceClear;
+        window->DataList().RemoveAllRows();
+    }
 }
 
 TEST_F(SpaceBarTest, SpaceStillSelectsARowInTheDataList)

@@ -15,20 +15,8 @@ trap end_session EXIT
 start_window_manager
 screen_w=1440 screen_h=900
 
-window_shown() { id=$(shown_window_id); [ -n "$id" ]; }
-# Starts the program and waits until the window manager has framed its window;
-# leaves "left top width height frame_left frame_right frame_top frame_bottom" in place.
-open_window() {
-  start_program "$1" "$2" "$3"
-  wait_for 15 window_shown || fail "no window on the screen"
-  framed() { read -r -a place <<<"$(window_place "$id")"; [ "${place[6]}" != 0 ]; }
-  wait_for 5 framed || fail "openbox gave the window no frame"
-  sleep 0.5 # moves the window manager may still make
-  read -r -a place <<<"$(window_place "$id")"
-}
-
 # 1. Stored near the bottom-right corner, as a run on a larger screen leaves it.
-store_position 1000 600
+store_preferences window_position_x=1000 window_position_y=600
 open_window "$@"
 read -r x y w h fl fr ft fb <<<"${place[*]}"
 frame_right=$((x + w + fr)) frame_bottom=$((y + h + fb))

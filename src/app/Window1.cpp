@@ -106,6 +106,10 @@ void Window1::CreateControls()
     pushButton1_->setAccessibleName(QStringLiteral("Clear"));
     pushButton1_->setAutoDefault(false);
     pushButton1_->setDefault(false);
+    // A click leaves the keyboard focus where it was, as buttons do on macOS:
+    // a focused button is pressed by the space bar, which must stay the
+    // lists' and the "Space Clear" option's. Tab still reaches it.
+    pushButton1_->setFocusPolicy(Qt::TabFocus);
     PlaceInContent(content, pushButton1_, 233, 475, 135, 33);
     connect(pushButton1_, &QPushButton::clicked, this, [this] { PushButton1_Clear_MIDI_Action(); });
 

@@ -5,14 +5,41 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 
 #include "app/DebugLog.h"
 #include "app/Window1.h"
 #include "commands/KeyWatcher.h"
 #include "commands/SpaceKeyState.h"
 
+namespace {
+
+// With "Space Clear" on, the space press has already emptied the list; the
+// Clear button, when Tab gave it the focus, must not empty it again at the
+// release and take with it what arrived while the key was held.
+class SpaceLeavesButtonAlone : public QObject {
+public:
+    SpaceLeavesButtonAlone(QWidget* button, const bool& spaceClearEnabled)
+        : QObject(button)
+        , spaceClearEnabled_(spaceClearEnabled)
+    {
+        button->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+        return key && spaceClearEnabled_ && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space;
+    }
+
+private:
+    const bool& spaceClearEnabled_;
+};
+
+} // namespace
+
 void Window1::WatchKeys()
 {
+    new SpaceLeavesButtonAlone(pushButton1_, Space_Clear_Enable);
     new KeyWatcher(
         this,
         [this](QKeyEvent* key) {

@@ -65,6 +65,22 @@ window_place() {
                /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }' <<<"$info") ${frame:-0 0 0 0}"
 }
 
+# open_window PROGRAM STANDIN_DIR SCENARIO: starts the program and waits until
+# its window is on the screen (framed, under a window manager); leaves its id
+# in `id` and "left top width height frame_left frame_right frame_top
+# frame_bottom" in the array `place`.
+open_window() {
+  start_program "$1" "$2" "$3"
+  window_shown() { id=$(shown_window_id); [ -n "$id" ]; }
+  wait_for 15 window_shown || fail "no window on the screen"
+  if [ -n "${WM_PID:-}" ]; then
+    framed() { read -r -a place <<<"$(window_place "$id")"; [ "${place[6]}" != 0 ]; }
+    wait_for 5 framed || fail "the window manager gave the window no frame"
+  fi
+  sleep 0.5 # moves the window manager may still make
+  read -r -a place <<<"$(window_place "$id")"
+}
+
 # The preferences the program keeps in this session's throw-away home.
 PREFERENCES_DB_PATH=com.orvelle.kestrapod/Preferences.db
 # stored_rows: every stored preference as key=value, one per line, sorted.
@@ -76,14 +92,15 @@ if os.path.exists(sys.argv[1]):
         print(f"{key}={value}")
 PY
 }
-# store_position X Y: the window position a previous run left.
-store_position() {
+# store_preferences KEY=VALUE...: preferences as a previous run left them.
+store_preferences() {
   mkdir -p "$(dirname "$XDG_DATA_HOME/$PREFERENCES_DB_PATH")"
-  python3 - "$XDG_DATA_HOME/$PREFERENCES_DB_PATH" "$1" "$2" <<'PY'
+  python3 - "$XDG_DATA_HOME/$PREFERENCES_DB_PATH" "$@" <<'PY'
 import sqlite3, sys
 db = sqlite3.connect(sys.argv[1])
 db.execute("CREATE TABLE IF NOT EXISTS Pref (Key VARCHAR UNIQUE, Value VARCHAR)")
-db.execute("INSERT OR REPLACE INTO Pref VALUES ('window_position_x', ?), ('window_position_y', ?)", sys.argv[2:4])
+for pair in sys.argv[2:]:
+    db.execute("INSERT OR REPLACE INTO Pref VALUES (?, ?)", pair.split("=", 1))
 db.commit()
 PY
 }
