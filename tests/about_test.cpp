@@ -1,10 +1,15 @@
 // The About window, its link labels and the About command.
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,6 +20,7 @@
 #include "about/AppIcon.h"
 #include "about/LinkLabel.h"
 #include "about/Window2About.h"
+#include "display/DataListView.h"
 
 namespace {
 
@@ -157,6 +163,59 @@ TEST_F(AboutTest, ReturnClosesTheWindowAndTheNextRequestMakesANewOne)
     window->About()->trigger();
     ASSERT_NE(Window2About::Instance(), nullptr);
     EXPECT_TRUE(Window2About::Instance()->isVisible());
+}
+
+// Where the platform has no application menu (Linux, Windows), About and
+// Quit are reached from the lists and F1; the menu bar stays as designed.
+class AboutAndQuitTest : public AboutTest {
+protected:
+    void SetUp() override
+    {
+        window = StartProgram(kMacDescription); // Linux runs under the "mac" flag
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    // Right-clicks the list's visible area and returns the menu that opens.
+    QMenu* RightClick(QAbstractScrollArea* list)
+    {
+        QWidget* area = list->viewport();
+        const QPoint at(20, 10);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, area->mapToGlobal(at));
+        QCoreApplication::sendEvent(area, &event);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    }
+};
+
+TEST_F(AboutAndQuitTest, ARightClickOnEitherListOffersAboutAndQuit)
+{
+    for (QAbstractScrollArea* list : std::initializer_list<QAbstractScrollArea*> { window->Listbox1_MIDI_Input_Devices(), window->Listbox2_MIDI_Data() }) {
+        QMenu* menu = RightClick(list);
+        ASSERT_NE(menu, nullptr) << list->objectName().toStdString();
+        QStringList items;
+        for (QAction* item : menu->actions())
+            items << item->text().remove('&') + "|" + item->shortcut().toString();
+        EXPECT_EQ(items, QStringList({ "About Orvelle MIDI Monitor|F1", "Quit|Ctrl+Q" }));
+        EXPECT_EQ(menu->actions().at(1), window->FileQuit()) << "the quit the shortcut also reaches";
+
+        menu->actions().at(0)->trigger();
+        menu->close();
+        ASSERT_NE(Window2About::Instance(), nullptr);
+        EXPECT_TRUE(Window2About::Instance()->isVisible());
+        delete Window2About::Instance();
+    }
+}
+
+TEST_F(AboutAndQuitTest, F1OpensAboutAndTheMenuBarShowsOnlySettings)
+{
+    QTest::keyClick(window->Listbox2_MIDI_Data(), Qt::Key_F1);
+    ASSERT_NE(Window2About::Instance(), nullptr);
+    EXPECT_TRUE(Window2About::Instance()->isVisible());
+    QStringList shown;
+    for (QAction* menu : window->menuBar()->actions())
+        if (menu->isVisible())
+            shown << menu->text();
+    EXPECT_EQ(shown, QStringList({ "Settings" }));
 }
 
 TEST_F(AboutTest, TheIconIsDrawnUnderMacOnly)

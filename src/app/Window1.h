@@ -117,6 +117,7 @@ protected:
 private:
     void CreateControls();
     void AddMenuHandlers();
+    void AddListMenu();
     void WatchKeys();
     void OpenSetupClient();
     void LayoutStep();

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# The Clear button and the space bar in the real program, with a device
-# sending a note every 50 ms, driven by the mouse and keyboard as a user
-# drives them (xdotool, under openbox):
+# The real program driven by the mouse and keyboard as a user drives them
+# (xdotool, under openbox), with a device sending a note every 50 ms:
 #  - with "Space Clear" off, a click on Clear empties the list, and a space
 #    press after it removes nothing;
 #  - with it on, a click on Clear, then the space bar held for a second: the
 #    press empties the list, and what arrived while the key was held stays
-#    after the release.
-#   whole_program_clear_test.sh PROGRAM STANDIN_DIR
+#    after the release;
+#  - a right-click on either list opens a menu with About and Quit, which
+#    open the About window and quit; F1 opens the About window.
+#   whole_program_clicks_and_keys_test.sh PROGRAM STANDIN_DIR
 set -euo pipefail
 source "$(dirname "$0")/support/program_session.sh"
 start_session
@@ -63,4 +64,41 @@ after=$(rows)
 stop_program
 grep -c '^Space pressed$' "$WORK/log" | grep -qx 1 || fail "the held space bar was seen as $(grep -c '^Space pressed$' "$WORK/log") presses"
 echo "ok: Space Clear on: the press emptied the list; $held rows arrived while held, $after after the release"
-echo "PASS: a click on Clear leaves the space bar to the lists and to Space Clear"
+
+# About and Quit: the list's menu, then F1.
+about_shown() { [ -n "$(xdotool search --onlyvisible --name '^About Orvelle MIDI Monitor$' 2>/dev/null)" ]; }
+about_gone() { ! about_shown; }
+menu_id() { xdotool search --onlyvisible --pid "$PROGRAM_PID" 2>/dev/null | grep -vx "$id" | head -1 || true; }
+menu_open() { menu=$(menu_id); [ -n "$menu" ]; }
+# right_click_menu X Y: right-clicks there and leaves the menu's "left top width height" in `menu_place`.
+right_click_menu() {
+  xdotool mousemove --sync "$1" "$2" click 3
+  wait_for 3 menu_open || fail "a right-click at $1/$2 opened no menu"
+  read -r -a menu_place <<<"$(window_place "$menu")"
+}
+# choose_item N: clicks the Nth of the open menu's two items.
+choose_item() {
+  xdotool mousemove --sync $((menu_place[0] + menu_place[2] / 2)) $((menu_place[1] + menu_place[3] * (2 * $1 - 1) / 4)) click 1
+}
+
+open_window "$1" "$2" "$WORK/notes.scn"
+menu_bar=$((place[3] - 537))
+right_click_menu $((place[0] + 100)) $((place[1] + menu_bar + 60))  # the device list
+choose_item 1
+wait_for 3 about_shown || fail "About in the device list's menu opened no About window"
+xdotool key Escape
+wait_for 3 about_gone || fail "Escape left the About window open"
+xdotool mousemove --sync $((place[0] + 300)) $((place[1] + menu_bar + 250)) # over the data list
+xdotool key F1
+wait_for 3 about_shown || fail "F1 opened no About window"
+xdotool key Escape
+wait_for 3 about_gone || fail "Escape left the About window open"
+right_click_menu $((place[0] + 300)) $((place[1] + menu_bar + 250))  # the data list
+choose_item 2
+program_ended() { ! kill -0 "$PROGRAM_PID" 2>/dev/null; }
+wait_for 5 program_ended || fail "Quit in the data list's menu left the program running"
+wait "$PROGRAM_PID" && status=0 || status=$?
+PROGRAM_PID=
+[ "$status" = 0 ] || fail "Quit ended the program with status $status"
+echo "ok: the lists' menu opened About and quit (status 0); F1 opened About"
+echo "PASS: a click on Clear leaves the space bar to the lists and to Space Clear; About and Quit are a right-click away"
