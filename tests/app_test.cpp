@@ -24,6 +24,7 @@
 #include "app/OsFlag.h"
 #include "display/DataListModel.h"
 #include "display/DataListView.h"
+#include "display/DataRow.h"
 #include "standin.h"
 
 namespace {
@@ -183,8 +184,12 @@ TEST_F(ProgramTest, ControlsCarryTheirCaptionsNamesAndAccessibleNames)
 TEST_F(ProgramTest, TheDataListOpensEmptyUnderSixHeadingsWithTheDesignWidths)
 {
     Start(kMacDescription);
-    window->show();
     DataListView* list = window->Listbox2_MIDI_Data();
+    QFont narrow = list->font();
+    narrow.setPixelSize(9); // every event text fits 110 pixels, as on the designed font
+    list->setFont(narrow);
+    list->FitColumnToTexts(2, EventColumnTexts(), 1);
+    window->show();
     QAbstractItemModel* model = list->model();
     EXPECT_EQ(model->rowCount(), 0);
     QStringList headings;
@@ -197,6 +202,29 @@ TEST_F(ProgramTest, TheDataListOpensEmptyUnderSixHeadingsWithTheDesignWidths)
     EXPECT_NEAR(list->columnWidth(4) * 2 + 400, list->viewport()->width(), 1);
     EXPECT_EQ(list->horizontalHeader()->sectionResizeMode(4), QHeaderView::Interactive);
     EXPECT_EQ(list->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+TEST_F(ProgramTest, EveryEventTextFitsItsColumnOnThisPlatformsFontAndTheListKeepsItsWidth)
+{
+    Start(kMacDescription);
+    window->show();
+    DataListView* list = window->Listbox2_MIDI_Data();
+    const QFontMetrics metrics = list->viewport()->fontMetrics();
+    const QStringList texts = EventColumnTexts();
+    ASSERT_TRUE(texts.contains("SysEx start byte:240"));
+    ASSERT_TRUE(texts.contains("Channel Aftertouch"));
+    int widest = 0;
+    for (const QString& text : texts) {
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+        const QRect cell = list->CellRect(0, 2);
+        EXPECT_EQ(metrics.elidedText(text, Qt::ElideRight, cell.width() - 6), text) << text.toStdString();
+    }
+    if (widest + 6 > 110) {
+        EXPECT_EQ(list->columnWidth(2), widest + 6) << "widened just enough";
+    }
+    EXPECT_EQ(list->columnWidth(1) + list->columnWidth(2), 300) << "Device gave what Event took";
+    EXPECT_EQ(list->columnWidth(0), 60);
+    EXPECT_EQ(list->columnWidth(3), 40);
 }
 
 TEST_F(ProgramTest, TimersStartWithTheirDesignModesAndPeriods)

@@ -12,6 +12,7 @@
 #include "LogCapture.h"
 #include "TestWindow.h"
 #include "app/Module1.h"
+#include "display/ColumnFit.h"
 #include "display/DataListModel.h"
 #include "display/DataListView.h"
 #include "display/DataRow.h"
@@ -138,6 +139,22 @@ QStringList Describe(const SysExEventRows& made)
         }
     }
     return out;
+}
+
+TEST(ColumnFit, AColumnTakesWhatItLacksFromItsDonorAndTheTotalStays)
+{
+    const std::vector<int> design { 60, 190, 110, 40 };
+    struct Case { int needed; std::vector<int> expected; const char* what; };
+    const std::vector<Case> cases {
+        { 100, design, "fits already" },
+        { 110, design, "fits exactly" },
+        { 136, { 60, 164, 136, 40 }, "widened just enough" },
+        { 400, { 60, 0, 300, 40 }, "the donor gives at most all it has" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WidenColumn(design, 2, c.needed, 1), c.expected) << c.what;
+    EXPECT_EQ(WidenColumn(design, 2, 136, 2), design) << "a column is not its own donor";
+    EXPECT_EQ(WidenColumn(design, 7, 136, 1), design) << "no such column";
 }
 
 TEST(SysExRows, EachEventGivesItsBytesInOrderUntilTheEndByte)

@@ -13,6 +13,7 @@
 #include "app/Module1.h"
 #include "display/DataListModel.h"
 #include "display/DataListView.h"
+#include "display/DataRow.h"
 #include "midi/MyMidiClientMBS.h"
 
 namespace {
@@ -121,6 +122,8 @@ void Window1::CreateControls()
     listbox2_->setModel(dataList_);
     listbox2_->SetCellTextPaint([this](QPainter& g, int row, int column) { return Listbox2_MIDI_Data_CellTextPaint(g, row, column); });
     PlaceInContent(content, listbox2_, 27, 153, 546, 310);
+    // "SysEx start byte:240" must not be cut short where the font is wider than the design's.
+    listbox2_->FitColumnToTexts(2, EventColumnTexts(), 1);
 
     timer3_ = new Timer(Mode::Off, 1000, this);
     timer3_->setObjectName(QStringLiteral("Timer3_Space_Longpress"));

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include "display/ColumnFit.h"
 #include "display/DataListAccessible.h"
 
 namespace {
@@ -58,6 +59,13 @@ void DataListView::setModel(QAbstractItemModel* model)
 int DataListView::rowCount() const
 {
     return model_ ? model_->rowCount() : 0;
+}
+
+void DataListView::FitColumnToTexts(int column, const QStringList& texts, int donor)
+{
+    fit_ = { column, texts, donor };
+    designWidthsApplied_ = false;
+    ApplyColumnWidths();
 }
 
 int DataListView::columnWidth(int column) const
@@ -264,8 +272,17 @@ void DataListView::ApplyColumnWidths()
     const int ownWidths = static_cast<int>(widths.size());
     // The design widths once; after that the user's own widths stay.
     if (!designWidthsApplied_) {
+        std::vector<int> design;
+        for (const QString& width : widths)
+            design.push_back(width.trimmed().toInt());
+        if (fit_.column >= 0) {
+            int widest = 0;
+            for (const QString& text : std::as_const(fit_.texts))
+                widest = qMax(widest, viewport()->fontMetrics().horizontalAdvance(text));
+            design = WidenColumn(design, static_cast<size_t>(fit_.column), widest + 2 * kCellPadding, static_cast<size_t>(fit_.donor));
+        }
         for (int column = 0; column < ownWidths; ++column)
-            setColumnWidth(column, widths.at(column).trimmed().toInt());
+            setColumnWidth(column, design[static_cast<size_t>(column)]);
         designWidthsApplied_ = true;
     }
     int used = 0;

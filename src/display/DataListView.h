@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QStringList>
 #include <functional>
 
 class QAbstractItemModel;
@@ -29,6 +30,10 @@ public:
     int rowHeight() const { return rowHeight_; }
     int columnWidth(int column) const;
     void setColumnWidth(int column, int width);
+    // Where the list's font makes one of `texts` wider than the design width
+    // of `column`, that column is widened just enough and `donor` gives the
+    // difference; on a font where they fit the design widths stay.
+    void FitColumnToTexts(int column, const QStringList& texts, int donor);
 
     // The scroll position is the index of the top visible row. Setting it to
     // a row the list cannot scroll that far shows the last page instead.
@@ -74,4 +79,9 @@ private:
     int rowHeight_ = 0;
     int selectedRow_ = -1;
     bool designWidthsApplied_ = false;
+    struct FittedColumn {
+        int column = -1;
+        QStringList texts;
+        int donor = -1;
+    } fit_;
 };

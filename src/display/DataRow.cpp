@@ -114,6 +114,23 @@ QString CellText(const DataRow& row, int column, const QString& deviceName)
     return {};
 }
 
+QStringList EventColumnTexts()
+{
+    QStringList texts;
+    const auto add = [&texts](const DataRow& row) {
+        const QString text = CellText(row, 2, QString());
+        if (!texts.contains(text))
+            texts << text;
+    };
+    for (int status = 0; status < 256; ++status)
+        add(DataRow { .status = static_cast<uint8_t>(status) });
+    for (int byte = 0; byte < 256; ++byte)
+        add(DataRow { .kind = RowKind::SysExByte, .data1 = static_cast<uint8_t>(byte) });
+    for (RowKind kind : { RowKind::SysExStart, RowKind::SysExEnd, RowKind::Overflow })
+        add(DataRow { .kind = kind });
+    return texts;
+}
+
 QString CellTag(const DataRow& row, int column)
 {
     if (row.kind != RowKind::Message)

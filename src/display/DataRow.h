@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -33,6 +34,9 @@ QString Note_Text(int note);
 
 // The text of one cell; the device name comes from the caller.
 QString CellText(const DataRow& row, int column, const QString& deviceName);
+
+// Every text the "Event" column (column 2) can show.
+QStringList EventColumnTexts();
 
 // The colour word a cell carries in its tag ("Red", "Blue", "LightGreen",
 // "DarkGreen"), or the empty text for a cell without one.
