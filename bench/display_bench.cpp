@@ -20,7 +20,7 @@
 #include <map>
 
 #include "app/App.h"
-#include "app/DebugLog.h"
+#include "core/DebugLog.h"
 #include "app/MenuBar1.h"
 #include "app/Module1.h"
 #include "app/Window1.h"

@@ -14,14 +14,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "app/DebugLog.h"
+#include "core/DebugLog.h"
 
 #include "LogCapture.h"
 #include "TestWindow.h"
 #include "app/App.h"
 #include "app/MenuBar1.h"
 #include "app/Module1.h"
-#include "app/OsFlag.h"
+#include "core/OsFlag.h"
 #include "display/DataListModel.h"
 #include "display/DataListView.h"
 #include "display/DataRow.h"

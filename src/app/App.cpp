@@ -1,9 +1,9 @@
 #include "app/App.h"
 
-#include "app/DebugLog.h"
+#include "core/DebugLog.h"
 #include "app/MenuBar1.h"
 #include "app/Module1.h"
-#include "app/OsFlag.h"
+#include "core/OsFlag.h"
 #include "commands/KeyWatcher.h"
 #include "midi/DeviceRelease.h"
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/Timer.h"
+#include "core/Timer.h"
 #include "display/SysExPacing.h"
 #include "midi/MidiInputThread.h"
 #include "midi/PortMidiMBS.h"

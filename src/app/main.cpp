@@ -1,9 +1,9 @@
 #include <QIcon>
 
 #include "about/AppIcon.h"
-#include "app/AlsaErrors.h"
+#include "core/AlsaErrors.h"
 #include "app/App.h"
-#include "app/TerminationSignals.h"
+#include "core/TerminationSignals.h"
 #include "app/Window1.h"
 
 int main(int argc, char** argv)

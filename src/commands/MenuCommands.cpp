@@ -5,7 +5,7 @@
 #include <QAction>
 
 #include "about/Window2About.h"
-#include "app/DebugLog.h"
+#include "core/DebugLog.h"
 #include "app/Module1.h"
 #include "app/Window1.h"
 #include "prefs/Preferences.h"

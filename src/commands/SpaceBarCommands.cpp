@@ -7,7 +7,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-#include "app/DebugLog.h"
+#include "core/DebugLog.h"
 #include "app/Window1.h"
 #include "commands/KeyWatcher.h"
 #include "commands/SpaceKeyState.h"

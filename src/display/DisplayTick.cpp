@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "app/DebugLog.h"
+#include "core/DebugLog.h"
 #include "app/Module1.h"
 #include "app/Window1.h"
 #include "display/DataListModel.h"

@@ -4,7 +4,7 @@
 
 #include <QListWidget>
 
-#include "app/DebugLog.h"
+#include "core/DebugLog.h"
 #include "app/Module1.h"
 #include "app/Window1.h"
 #include "midi/WindowsMidiMBS.h"

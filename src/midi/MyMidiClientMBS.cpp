@@ -1,6 +1,6 @@
 #include "midi/MyMidiClientMBS.h"
 
-#include "app/DebugLog.h"
+#include "core/DebugLog.h"
 #include "app/Module1.h"
 
 void MyMidiClientMBS::Event_SetupChanged()

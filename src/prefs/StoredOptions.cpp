@@ -8,7 +8,7 @@
 #include <QScreen>
 #include <QStyle>
 
-#include "app/DebugLog.h"
+#include "core/DebugLog.h"
 #include "app/Module1.h"
 #include "app/Window1.h"
 #include "prefs/Preferences.h"

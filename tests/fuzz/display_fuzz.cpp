@@ -27,9 +27,9 @@
 
 #include "MidiByteParser.h"
 #include "TestWindow.h"
-#include "app/AlsaErrors.h"
+#include "core/AlsaErrors.h"
 #include "app/App.h"
-#include "app/DebugLog.h"
+#include "core/DebugLog.h"
 #include "app/Module1.h"
 #include "display/DataListModel.h"
 #include "display/DataRow.h"

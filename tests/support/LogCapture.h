@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/DebugLog.h"
+#include "core/DebugLog.h"
 
 #include <ostream>
 

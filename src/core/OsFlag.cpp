@@ -1,4 +1,4 @@
-#include "app/OsFlag.h"
+#include "core/OsFlag.h"
 
 #include <QOperatingSystemVersion>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "app/AlsaErrors.h"
+#include "core/AlsaErrors.h"
 
 #if __has_include(<alsa/asoundlib.h>) && defined(__linux__)
 #include <alsa/asoundlib.h>

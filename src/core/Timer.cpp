@@ -1,4 +1,4 @@
-#include "app/Timer.h"
+#include "core/Timer.h"
 
 Timer::Timer(RunMode mode, int periodMs, QObject* parent)
     : QObject(parent)
