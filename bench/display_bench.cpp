@@ -69,8 +69,7 @@ void TickEventsPerSecond(benchmark::State& state, int devices, MidiInputThread::
     for (int device = 0; device < devices; ++device)
         standin::AddInput(deviceName(device));
     Module1::ResetToInitialValues();
-    Module1::OS = QStringLiteral("mac");
-    auto window = std::make_unique<Window1>(nullptr, polling);
+    auto window = std::make_unique<Window1>(PlatformFlavour::Mac, polling);
     window->Timer2_Check_New_Devices().Fire();
     const auto previous = SetDebugLogSink([](const QString&) {});
     int64_t events = 0;

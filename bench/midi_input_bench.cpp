@@ -28,8 +28,7 @@ std::unique_ptr<Window1> WindowWithFourDevices()
     for (int device = 0; device < kDevices; ++device)
         standin::AddInput("Bench Keyboard " + std::to_string(device));
     Module1::ResetToInitialValues();
-    Module1::OS = QStringLiteral("mac");
-    auto window = std::make_unique<Window1>();
+    auto window = std::make_unique<Window1>(PlatformFlavour::Mac);
     window->Timer2_Check_New_Devices().Fire(); // opens the four streams
     return window;
 }

@@ -21,7 +21,7 @@
 #include "app/App.h"
 #include "app/MenuBar1.h"
 #include "app/Module1.h"
-#include "core/OsFlag.h"
+#include "core/PlatformFlavour.h"
 #include "display/DataListModel.h"
 #include "display/DataListView.h"
 #include "display/DataRow.h"
@@ -29,7 +29,7 @@
 
 namespace {
 
-TEST(OsFlag, WindowsAnywhereInTheDescriptionInAnyCaseMeansWindows)
+TEST(PlatformFlavour, WindowsAnywhereInTheDescriptionInAnyCaseMeansWindows)
 {
     const std::vector<std::pair<QString, QString>> cases {
         { "Windows 10.0.19045 (19045)", "windows" },
@@ -42,10 +42,10 @@ TEST(OsFlag, WindowsAnywhereInTheDescriptionInAnyCaseMeansWindows)
         { "", "mac" },
     };
     for (const auto& [description, flag] : cases)
-        EXPECT_EQ(OsFlagFromDescription(description), flag) << description.toStdString();
+        EXPECT_EQ(FlavourName(FlavourFromDescription(description)), flag) << description.toStdString();
 }
 
-TEST(OsFlag, ThisPlatformDescribesItselfAsNameVersionAndBuild)
+TEST(PlatformFlavour, ThisPlatformDescribesItselfAsNameVersionAndBuild)
 {
     const QString description = PlatformVersionDescription();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\S+ \\d+\\.\\d+\\.\\d+ \\(.*\\)$")).match(description).hasMatch())
@@ -77,7 +77,7 @@ TEST(DebugLogOnStderr, LinesAreWrittenWholeAndInOrderOnceTheEventLoopIsFree)
 
 TEST(Startup, GlobalsStartWithTheirInitialValues)
 {
-    const Module1Values expected { QString(), true, true, -2, false, true, 0, 0 };
+    const Module1Values expected { true, -2, true };
     EXPECT_EQ(Module1ValuesAtStart(), expected);
     Module1::ResetToInitialValues();
     EXPECT_EQ(CurrentModule1Values(), expected);
@@ -116,7 +116,7 @@ protected:
 TEST_F(ProgramTest, OpeningLogsTheDescriptionThenTheFlagOnce)
 {
     Start(kWindowsDescription);
-    EXPECT_EQ(Module1::OS, "windows");
+    EXPECT_EQ(App::Instance().Flavour(), PlatformFlavour::Windows);
     ASSERT_EQ(log.Lines().mid(0, 2),
         QStringList({ "We are on: " + kWindowsDescription, QStringLiteral("OS is: windows") }));
     EXPECT_EQ(log.Lines().filter(QStringLiteral("We are on: ")).size(), 1);
@@ -331,7 +331,6 @@ TEST_F(ProgramTest, ActivationUnderMacOrWithoutTheOptionOnlyTracksActivity)
         const Module1Values before = CurrentModule1Values();
         auto* app = static_cast<App*>(qApp);
         app->Event_Deactivate();
-        EXPECT_FALSE(Module1::App_Is_Active);
         EXPECT_EQ(window->windowTitle(), "Orvelle MIDI Monitor");
         EXPECT_EQ(window->Timer2_Check_New_Devices().runMode(), Timer::RunMode::Repeating);
         app->Event_Activate();

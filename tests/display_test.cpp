@@ -189,10 +189,10 @@ TEST(SysExRows, OnlyNonRealTimeStatusBytesOtherThanStartAndEndCutASysExShort)
 
 TEST(SysExPacingCounters, WindowsRepaintsWithThe10thEventAndEvery50thAfter)
 {
-    SysExPacing pacing;
+    SysExPacing pacing { PlatformFlavour::Windows };
     std::vector<int> first, further;
     for (int event = 1; event <= 120; ++event) {
-        switch (pacing.Pace("windows")) {
+        switch (pacing.Pace()) {
         case SysExPacing::Repaint::First: first.push_back(event); break;
         case SysExPacing::Repaint::Further: further.push_back(event); break;
         case SysExPacing::Repaint::None: break;
@@ -202,9 +202,9 @@ TEST(SysExPacingCounters, WindowsRepaintsWithThe10thEventAndEvery50thAfter)
     EXPECT_EQ(further, (std::vector<int> { 60, 110 }));
     EXPECT_EQ(pacing.Delay_Count, 0); // 120 is a multiple of 5
 
-    SysExPacing mac;
+    SysExPacing mac { PlatformFlavour::Mac };
     for (int event = 1; event <= 30; ++event)
-        EXPECT_EQ(mac.Pace("mac"), SysExPacing::Repaint::None);
+        EXPECT_EQ(mac.Pace(), SysExPacing::Repaint::None);
     EXPECT_EQ(mac.Delay_Count, 0); // wrapped with the 15th and the 30th
 }
 

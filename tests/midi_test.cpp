@@ -306,7 +306,6 @@ TEST_F(DeviceChangeTest, ReleaseGivesTheDevicesBackAndReacquiringRestoresEachOnc
     ASSERT_EQ(standin::OpenStreamCount(), 2);
 
     Application().Event_Deactivate();
-    EXPECT_FALSE(Module1::App_Is_Active);
     EXPECT_EQ(window->windowTitle(), "Orvelle MIDI Monitor (Inactive)");
     EXPECT_EQ(window->Timer1_Display_MIDI_Input_Data().runMode(), Timer::RunMode::Off);
     EXPECT_EQ(window->Timer2_Check_New_Devices().runMode(), Timer::RunMode::Off);

@@ -23,9 +23,9 @@
 
 namespace {
 
-QString PreferencesFile(const QString& os = QStringLiteral("mac"))
+QString PreferencesFile(PlatformFlavour flavour = PlatformFlavour::Mac)
 {
-    return QDir(Preferences::FolderFor(os)).filePath(Preferences::kFileName);
+    return QDir(Preferences::FolderFor(flavour)).filePath(Preferences::kFileName);
 }
 
 // Every row of Pref, as "key=value", read straight from the file.
@@ -51,7 +51,6 @@ protected:
         qputenv("XDG_DATA_HOME", (folder.path() + "/data").toUtf8());
         QDir::setCurrent(folder.path());
         Module1::ResetToInitialValues();
-        Module1::OS = "mac";
     }
     void TearDown() override
     {
@@ -63,10 +62,9 @@ protected:
 
 TEST_F(PreferencesTest, TheFirstRunCreatesTheFolderTheFileAndItsTable)
 {
-    Preferences::Init_Database();
+    EXPECT_TRUE(Preferences::Init_Database(PlatformFlavour::Mac)) << "the file was created";
     EXPECT_EQ(PreferencesFile(), folder.path() + "/data/com.orvelle.kestrapod/Preferences.db");
     EXPECT_TRUE(QFile::exists(PreferencesFile()));
-    EXPECT_TRUE(Module1::Preferences_File_Is_New);
     EXPECT_EQ(StoredRows(), QStringList());
     EXPECT_FALSE(Preferences::Value("Space_Clear_Enable").isValid());
     EXPECT_FALSE(Preferences::ToBool(Preferences::Value("Space_Clear_Enable")));
@@ -75,7 +73,7 @@ TEST_F(PreferencesTest, TheFirstRunCreatesTheFolderTheFileAndItsTable)
 
 TEST_F(PreferencesTest, ValuesKeepTheirTypeInARunAndComeBackFromTextInTheNext)
 {
-    Preferences::Init_Database();
+    Preferences::Init_Database(PlatformFlavour::Mac);
     Preferences::Value("Space_Clear_Enable", true);
     Preferences::Value("Space_Longpress_Exit_Enable", false);
     Preferences::Value("window_position_x", qlonglong(-120));
@@ -85,10 +83,7 @@ TEST_F(PreferencesTest, ValuesKeepTheirTypeInARunAndComeBackFromTextInTheNext)
     EXPECT_EQ(StoredRows(), QStringList({ "Space_Clear_Enable=True", "Space_Longpress_Exit_Enable=False",
         "window_position_x=-120", "window_position_y=345" }));
 
-    Module1::ResetToInitialValues();
-    Module1::OS = "mac";
-    Preferences::Init_Database();
-    EXPECT_FALSE(Module1::Preferences_File_Is_New);
+    EXPECT_FALSE(Preferences::Init_Database(PlatformFlavour::Mac)) << "the file is there";
     EXPECT_EQ(Preferences::Value("Space_Clear_Enable").typeId(), QMetaType::QString);
     EXPECT_TRUE(Preferences::ToBool(Preferences::Value("Space_Clear_Enable")));
     EXPECT_FALSE(Preferences::ToBool(Preferences::Value("Space_Longpress_Exit_Enable")));
@@ -98,7 +93,7 @@ TEST_F(PreferencesTest, ValuesKeepTheirTypeInARunAndComeBackFromTextInTheNext)
 
 TEST_F(PreferencesTest, WritingAKeyTwiceLeavesOneRowWithTheSecondValue)
 {
-    Preferences::Init_Database();
+    Preferences::Init_Database(PlatformFlavour::Mac);
     Preferences::Value("window_position_x", qlonglong(1));
     Preferences::Value("window_position_x", qlonglong(2));
     EXPECT_EQ(StoredRows(), QStringList({ "window_position_x=2" }));
@@ -106,7 +101,7 @@ TEST_F(PreferencesTest, WritingAKeyTwiceLeavesOneRowWithTheSecondValue)
 
 TEST_F(PreferencesTest, KeysAndValuesAreStoredAsGivenNeverAsSql)
 {
-    Preferences::Init_Database();
+    Preferences::Init_Database(PlatformFlavour::Mac);
     const QString odd = "x'); DROP TABLE Pref; --";
     Preferences::Value(odd, odd);
     EXPECT_EQ(StoredRows(), QStringList({ odd + "=" + odd }));
@@ -114,10 +109,8 @@ TEST_F(PreferencesTest, KeysAndValuesAreStoredAsGivenNeverAsSql)
 
 TEST_F(PreferencesTest, UnderWindowsTheFileLivesInLibsBelowTheWorkingDirectory)
 {
-    Module1::OS = "windows";
-    Preferences::Init_Database();
+    EXPECT_TRUE(Preferences::Init_Database(PlatformFlavour::Windows));
     EXPECT_TRUE(QFile::exists(folder.path() + "/Libs/Preferences.db"));
-    EXPECT_TRUE(Module1::Preferences_File_Is_New);
 }
 
 TEST(PreferenceConversions, OnlyTheStoredFormsReadAsTrueOrANumber)
@@ -145,8 +138,7 @@ protected:
     void ExpectDefaultsAndUntouchedFile(const QString& file)
     {
         const QByteArray before = Bytes(file);
-        Preferences::Init_Database();
-        EXPECT_FALSE(Module1::Preferences_File_Is_New);
+        EXPECT_FALSE(Preferences::Init_Database(PlatformFlavour::Mac));
         EXPECT_FALSE(Preferences::ToBool(Preferences::Value("Space_Clear_Enable")));
         EXPECT_EQ(Preferences::ToInt64(Preferences::Value("window_position_x")), 0);
         Preferences::Value("window_position_x", qlonglong(77));
@@ -155,7 +147,7 @@ protected:
     }
     void WriteFile(const QByteArray& bytes)
     {
-        QDir().mkpath(Preferences::FolderFor("mac"));
+        QDir().mkpath(Preferences::FolderFor(PlatformFlavour::Mac));
         QFile f(PreferencesFile());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
@@ -170,7 +162,7 @@ TEST_F(BadPreferencesFileTest, ATextFileNamedLikeThePreferences)
 
 TEST_F(BadPreferencesFileTest, AnSqliteFileWithoutThePrefTable)
 {
-    QDir().mkpath(Preferences::FolderFor("mac"));
+    QDir().mkpath(Preferences::FolderFor(PlatformFlavour::Mac));
     {
         auto db = SqliteDatabase::Create(PreferencesFile());
         ASSERT_TRUE(db->Execute("CREATE TABLE Other (a TEXT)"));
@@ -180,7 +172,7 @@ TEST_F(BadPreferencesFileTest, AnSqliteFileWithoutThePrefTable)
 
 TEST_F(BadPreferencesFileTest, AFileThatCannotBeWritten)
 {
-    Preferences::Init_Database();
+    Preferences::Init_Database(PlatformFlavour::Mac);
     Preferences::Value("Space_Clear_Enable", true);
     Preferences::dbv.reset();
     QFile::setPermissions(PreferencesFile(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
@@ -194,8 +186,7 @@ TEST_F(BadPreferencesFileTest, AFileThatCannotBeWritten)
                 _exit(3);
         }
         Module1::ResetToInitialValues();
-        Module1::OS = "mac";
-        Preferences::Init_Database();
+        Preferences::Init_Database(PlatformFlavour::Mac);
         const bool read = Preferences::ToBool(Preferences::Value("Space_Clear_Enable"));
         Preferences::Value("Space_Clear_Enable", false);
         const bool unchanged = Preferences::ToBool(Preferences::Value("Space_Clear_Enable"));
@@ -211,28 +202,27 @@ TEST_F(BadPreferencesFileTest, AFileThatCannotBeWritten)
 TEST_F(BadPreferencesFileTest, AFolderThatCannotBeMadeBecauseAFileHasItsName)
 {
     QDir().mkpath(folder.path() + "/data");
-    QFile blocker(Preferences::FolderFor("mac"));
+    QFile blocker(Preferences::FolderFor(PlatformFlavour::Mac));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.write("in the way");
     blocker.close();
-    Preferences::Init_Database();
+    EXPECT_FALSE(Preferences::Init_Database(PlatformFlavour::Mac));
     EXPECT_EQ(Preferences::dbv, nullptr);
-    EXPECT_FALSE(Module1::Preferences_File_Is_New);
     Preferences::Value("Space_Clear_Enable", true);
     EXPECT_TRUE(Preferences::ToBool(Preferences::Value("Space_Clear_Enable"))) << "without a file the value lives for the run";
-    EXPECT_EQ(Bytes(Preferences::FolderFor("mac")), QByteArray("in the way"));
+    EXPECT_EQ(Bytes(Preferences::FolderFor(PlatformFlavour::Mac)), QByteArray("in the way"));
 }
 
 TEST_F(BadPreferencesFileTest, UnknownKeysAndGarbageValuesAreLoadedAndReadAsDefaults)
 {
-    QDir().mkpath(Preferences::FolderFor("mac"));
+    QDir().mkpath(Preferences::FolderFor(PlatformFlavour::Mac));
     {
         auto db = SqliteDatabase::Create(PreferencesFile());
         ASSERT_TRUE(db->Execute("CREATE TABLE Pref (Key VARCHAR UNIQUE, Value VARCHAR)"));
         ASSERT_TRUE(db->Execute("INSERT INTO Pref VALUES ('Colour','mauve'), ('Space_Clear_Enable','maybe'), "
                                 "('window_position_x','far'), ('window_position_y', NULL), ('Space_Longpress_Exit_Enable','True')"));
     }
-    Preferences::Init_Database();
+    Preferences::Init_Database(PlatformFlavour::Mac);
     EXPECT_EQ(Preferences::Value("Colour").toString(), "mauve");
     EXPECT_FALSE(Preferences::ToBool(Preferences::Value("Space_Clear_Enable")));
     EXPECT_EQ(Preferences::ToInt64(Preferences::Value("window_position_x")), 0);
@@ -307,14 +297,14 @@ TEST_F(StoredOptionsTest, UnderWindowsTheFirstRunSwitchesDeviceReleaseOnAndStore
     EXPECT_TRUE(Module1::Release_Devices_Enable);
     EXPECT_TRUE(window->Release_Devices()->isChecked());
     EXPECT_EQ(log.Lines().last(), "Release_Devices_Enable: True");
-    EXPECT_TRUE(StoredRows(PreferencesFile("windows")).contains("Release_Devices_Enable=True"));
+    EXPECT_TRUE(StoredRows(PreferencesFile(PlatformFlavour::Windows)).contains("Release_Devices_Enable=True"));
 }
 
 TEST_F(StoredOptionsTest, UnderWindowsAnExistingFileWithoutTheKeyLeavesDeviceReleaseOff)
 {
     window = StartProgram(kWindowsDescription);
     {
-        auto db = SqliteDatabase::OpenExisting(PreferencesFile("windows"));
+        auto db = SqliteDatabase::OpenExisting(PreferencesFile(PlatformFlavour::Windows));
         ASSERT_TRUE(db->Execute("DELETE FROM Pref WHERE Key = 'Release_Devices_Enable'"));
     }
     log.Clear();
@@ -396,11 +386,11 @@ TEST_F(StoredOptionsTest, AnOptionChosenTwiceIsBackWhereItStartedEverywhere)
         option.item->trigger();
         EXPECT_EQ(option.item->isChecked(), !before) << option.key.toStdString();
         EXPECT_EQ(option.flag(), !before);
-        EXPECT_TRUE(StoredRows(PreferencesFile("windows")).contains(option.key + "=" + LogBool(!before)));
+        EXPECT_TRUE(StoredRows(PreferencesFile(PlatformFlavour::Windows)).contains(option.key + "=" + LogBool(!before)));
         option.item->trigger();
         EXPECT_EQ(option.item->isChecked(), before);
         EXPECT_EQ(option.flag(), before);
-        EXPECT_TRUE(StoredRows(PreferencesFile("windows")).contains(option.key + "=" + LogBool(before)));
+        EXPECT_TRUE(StoredRows(PreferencesFile(PlatformFlavour::Windows)).contains(option.key + "=" + LogBool(before)));
         EXPECT_EQ(log.Lines(), QStringList({ option.line, option.line }));
     }
 }

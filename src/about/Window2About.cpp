@@ -10,7 +10,6 @@
 #include "about/AboutLinks.h"
 #include "about/AppIcon.h"
 #include "about/LinkLabel.h"
-#include "app/Module1.h"
 
 namespace {
 
@@ -73,10 +72,10 @@ void Canvas::paintEvent(QPaintEvent*)
     painter.drawPixmap(rect(), backdrop_);
 }
 
-Window2About* Window2About::Shared(QWidget* parent)
+Window2About* Window2About::Shared(QWidget* parent, PlatformFlavour flavour)
 {
     if (!g_instance)
-        g_instance = new Window2About(parent);
+        g_instance = new Window2About(parent, flavour);
     return g_instance;
 }
 
@@ -98,7 +97,7 @@ QString Window2About::DonationText()
         .join(lineEnding);
 }
 
-Window2About::Window2About(QWidget* parent)
+Window2About::Window2About(QWidget* parent, PlatformFlavour flavour)
     : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("Window2About"));
@@ -107,7 +106,7 @@ Window2About::Window2About(QWidget* parent)
     setFixedSize(kWidth, kHeight);
     setModal(false);
     CreateControls();
-    OpenControls();
+    OpenControls(flavour);
     if (parent) {
         QRect placed(QPoint(0, 0), size());
         placed.moveCenter(parent->geometry().center());
@@ -156,7 +155,7 @@ void Window2About::CreateControls()
 }
 
 // Each control's opening step.
-void Window2About::OpenControls()
+void Window2About::OpenControls(PlatformFlavour flavour)
 {
     SetPointSize(Label3About, 12);
     SetPointSize(Label3About1, 12);
@@ -170,7 +169,7 @@ void Window2About::OpenControls()
     SetPointSize(Label3About3Donate1, 10);
     SetBlack(Label3About3Donate1);
 
-    if (Module1::OS == QLatin1String("mac") && !IconPNG1().isNull()) {
+    if (flavour == PlatformFlavour::Mac && !IconPNG1().isNull()) {
         QPixmap picture(Canvas1->size());
         picture.fill(Qt::transparent);
         QPainter painter(&picture);

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QPixmap>
 
+#include "core/PlatformFlavour.h"
+
 class LinkLabel;
 class QGroupBox;
 class QLabel;
@@ -32,7 +34,7 @@ public:
     static constexpr int kHeight = 358;
 
     // The open About window, or a new one centred over the parent.
-    static Window2About* Shared(QWidget* parent);
+    static Window2About* Shared(QWidget* parent, PlatformFlavour flavour);
     // The open About window, or nullptr.
     static Window2About* Instance();
 
@@ -49,7 +51,7 @@ public:
     static QString DonationText();
 
 private:
-    explicit Window2About(QWidget* parent);
+    Window2About(QWidget* parent, PlatformFlavour flavour);
     void CreateControls();
-    void OpenControls();
+    void OpenControls(PlatformFlavour flavour);
 };

@@ -3,7 +3,7 @@
 #include "core/DebugLog.h"
 #include "app/MenuBar1.h"
 #include "app/Module1.h"
-#include "core/OsFlag.h"
+#include "core/PlatformFlavour.h"
 #include "commands/KeyWatcher.h"
 #include "midi/DeviceRelease.h"
 
@@ -38,25 +38,22 @@ void App::Event_Open()
 
 void App::Event_Open(const QString& versionDescription)
 {
-    Module1::OS = versionDescription;
-    DebugLog(QStringLiteral("We are on: ") + Module1::OS);
-    Module1::OS = OsFlagFromDescription(versionDescription);
-    DebugLog(QStringLiteral("OS is: ") + Module1::OS);
-    if (Module1::OS == QLatin1String("mac"))
+    DebugLog(QStringLiteral("We are on: ") + versionDescription);
+    flavour_ = FlavourFromDescription(versionDescription);
+    DebugLog(QStringLiteral("OS is: ") + FlavourName(flavour_));
+    if (flavour_ == PlatformFlavour::Mac)
         MenuBar1::Shared().RemoveItem(QStringLiteral("Release_Devices"));
 }
 
 void App::Event_Activate()
 {
-    Module1::App_Is_Active = true;
-    if (Module1::OS == QLatin1String("windows") && Module1::Release_Devices_Enable)
+    if (flavour_ == PlatformFlavour::Windows && Module1::Release_Devices_Enable)
         ReacquireDevices();
 }
 
 void App::Event_Deactivate()
 {
-    Module1::App_Is_Active = false;
-    if (Module1::OS == QLatin1String("windows") && Module1::Release_Devices_Enable)
+    if (flavour_ == PlatformFlavour::Windows && Module1::Release_Devices_Enable)
         ReleaseDevices();
 }
 

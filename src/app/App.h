@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+#include "core/PlatformFlavour.h"
+
 // The version record the application hands to the platform.
 struct VersionRecord {
     int major = 2;
@@ -28,11 +30,16 @@ public:
 
     static const VersionRecord& Version();
 
-    // Fixes the OS flag from the platform's version description.
+    // Fixes the platform's flavour from its version description.
     void Event_Open();
     void Event_Open(const QString& versionDescription);
     void Event_Activate();
     void Event_Deactivate();
+
+    // Mac until Event_Open has read the platform's description.
+    PlatformFlavour Flavour() const { return flavour_; }
+    // The running application object.
+    static App& Instance() { return *static_cast<App*>(qApp); }
 
     // Lets the main window see every key event once, before any widget.
     bool notify(QObject* receiver, QEvent* event) override;
@@ -41,4 +48,5 @@ private:
     void OnApplicationStateChanged(Qt::ApplicationState state);
 
     std::optional<bool> wasActive_; // unset until the first state change
+    PlatformFlavour flavour_ = PlatformFlavour::Mac;
 };

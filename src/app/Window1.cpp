@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include "app/App.h"
 #include "app/MenuBar1.h"
 #include "app/Module1.h"
 #include "display/DataListModel.h"
@@ -31,11 +32,13 @@ void PlaceInContent(QWidget* content, QWidget* control, int left, int top, int w
 
 } // namespace
 
-Window1::Window1(QWidget* parent, MidiInputThread::Polling polling)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+Window1::Window1(PlatformFlavour flavour, MidiInputThread::Polling polling)
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                       | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , flavour_(flavour)
     , input_(std::make_unique<MidiInputThread>(polling))
 {
+    pacing_.flavour = flavour;
     if (!g_instance)
         g_instance = this;
     CreateControls();
@@ -52,7 +55,7 @@ Window1::~Window1()
 Window1& Window1::Shared()
 {
     if (!g_instance) {
-        auto* window = new Window1;
+        auto* window = new Window1(App::Instance().Flavour());
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         window->Event_Open();
         window->show();
@@ -179,7 +182,7 @@ void Window1::Event_Open()
 
 void Window1::OpenSetupClient()
 {
-    if (Module1::OS != QLatin1String("mac"))
+    if (flavour_ != PlatformFlavour::Mac)
         return;
     // Without a MIDI service to register with, the first scan alone builds the device list.
     client = std::make_unique<MyMidiClientMBS>();
@@ -188,7 +191,7 @@ void Window1::OpenSetupClient()
 
 void Window1::LayoutStep()
 {
-    if (Module1::OS != QLatin1String("mac"))
+    if (flavour_ != PlatformFlavour::Mac)
         return;
     // Lists sit a little lower inside their group boxes on macOS.
     listbox1_->setGeometry(listbox1_->geometry().adjusted(0, 7, 0, 1));

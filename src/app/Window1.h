@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/PlatformFlavour.h"
 #include "core/Timer.h"
 #include "display/SysExPacing.h"
 #include "midi/MidiInputThread.h"
@@ -32,7 +33,7 @@ public:
     static constexpr int kContentWidth = 600;
     static constexpr int kContentHeight = 537;
 
-    explicit Window1(QWidget* parent = nullptr, MidiInputThread::Polling polling = MidiInputThread::Polling::OwnThread);
+    explicit Window1(PlatformFlavour flavour, MidiInputThread::Polling polling = MidiInputThread::Polling::OwnThread);
     ~Window1() override;
 
     // The shared window: the first request creates it, runs its Open handler and shows it.
@@ -48,6 +49,8 @@ public:
     bool Key_Space = false;
     bool Space_Clear_Enable = false;
     bool Space_Longpress_Exit_Enable = false;
+
+    PlatformFlavour Flavour() const { return flavour_; }
 
     // Every PortMidi call goes through it.
     MidiInputThread& Input() { return *input_; }
@@ -90,6 +93,8 @@ public:
     // Returns true when an F7 in the event ended the stream's SysEx.
     bool Display_SysEx_Event(const PortMidiEventMBS& event, size_t k);
     void Pace_SysEx_Event();
+    // The SysEx repaint counters, and the flavour they pace for.
+    SysExPacing& Pacing() { return pacing_; }
 
     // Window events.
     void Event_Moved();
@@ -122,7 +127,7 @@ private:
     void OpenSetupClient();
     void LayoutStep();
     void RestoreStoredOptionsAndPlacement();
-    void RebuildDeviceSet(const QString& variant);
+    void RebuildDeviceSet();
     // Shows what the streams of the current device set still hold.
     void ShowQueuedInput();
 
@@ -138,6 +143,7 @@ private:
     void PublishDataRows();
     void RepaintNow();
 
+    const PlatformFlavour flavour_;
     std::unique_ptr<MidiInputThread> input_;
     std::vector<StreamDisplayState> streamStates_;
     SysExPacing pacing_;

@@ -68,7 +68,7 @@ bool Window1::_Release_Devices_Action()
 
 bool Window1::_About_Action()
 {
-    Window2About* about = Window2About::Shared(this);
+    Window2About* about = Window2About::Shared(this, Flavour());
     about->show();
     about->raise();
     about->activateWindow();

@@ -20,7 +20,7 @@
 
 void Window1::Timer1_Display_MIDI_Input_Data_Action()
 {
-    pacing_ = SysExPacing {};
+    pacing_ = SysExPacing { pacing_.flavour }; // fresh counters each tick
     for (size_t k = 0; k < ARRAY_MIDI_Stream.size(); ++k) {
         while (ARRAY_MIDI_Stream[k].Poll() == 1) {
             const int read = ARRAY_MIDI_Stream[k].Read(event_);
@@ -101,7 +101,7 @@ bool Window1::Display_SysEx_Event(const PortMidiEventMBS& event, size_t k)
 
 void Window1::Pace_SysEx_Event()
 {
-    switch (pacing_.Pace(Module1::OS)) {
+    switch (pacing_.Pace()) {
     case SysExPacing::Repaint::None:
         return;
     case SysExPacing::Repaint::First:

@@ -1,8 +1,8 @@
 #include "display/SysExPacing.h"
 
-SysExPacing::Repaint SysExPacing::Pace(const QString& os)
+SysExPacing::Repaint SysExPacing::Pace()
 {
-    if (os == QLatin1String("windows")) {
+    if (flavour == PlatformFlavour::Windows) {
         if (++Delay_Count == 5)
             Delay_Count = 0; // where a 10 ms pause once was
         ++Refresh_Count;
@@ -18,9 +18,7 @@ SysExPacing::Repaint SysExPacing::Pace(const QString& os)
         }
         return repaint;
     }
-    if (os == QLatin1String("mac")) {
-        if (++Delay_Count == 15)
-            Delay_Count = 0; // where a 30 ms pause once was
-    }
+    if (++Delay_Count == 15)
+        Delay_Count = 0; // where a 30 ms pause once was
     return Repaint::None;
 }

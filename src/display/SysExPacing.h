@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QString>
 #include <cstdint>
+
+#include "core/PlatformFlavour.h"
 
 // The counters a display tick keeps while SysEx streams in. Under "windows"
 // the window is repainted with the 10th SysEx event of a tick and every 50th
@@ -11,10 +12,11 @@
 struct SysExPacing {
     enum class Repaint { None, First, Further };
 
+    PlatformFlavour flavour = PlatformFlavour::Mac;
     int64_t Delay_Count = 0;
     int64_t Refresh_Count = 0;
     int64_t First_Refresh_Done = 0;
 
-    // Counts one SysEx event under the OS flag; says whether to repaint now.
-    Repaint Pace(const QString& os);
+    // Counts one SysEx event; says whether to repaint now.
+    Repaint Pace();
 };

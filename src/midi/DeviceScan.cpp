@@ -20,26 +20,26 @@ void Window1::Timer2_Check_New_Devices_Action()
 {
     Timer2_Check_New_Devices().setPeriod(kScanPeriodMs);
 
-    if (Module1::OS == QLatin1String("mac")) {
+    if (flavour_ == PlatformFlavour::Mac) {
         if (!Module1::MacMIDIListChange)
             return;
         Module1::MacMIDIListChange = false;
         DebugLog(QStringLiteral("mac device list changed"));
-        RebuildDeviceSet(Module1::OS);
+        RebuildDeviceSet();
         return;
     }
 
-    if (Module1::OS == QLatin1String("windows")) {
+    {
         const int64_t lastDevice = WindowsMidiMBS().NumberOfMidiInputDevices() - 1;
         DebugLog(QStringLiteral("MIDI_Devices: ") + QString::number(lastDevice));
         if (lastDevice == Module1::Windows_MIDI_Devices_Old)
             return;
         Module1::Windows_MIDI_Devices_Old = lastDevice;
-        RebuildDeviceSet(Module1::OS);
+        RebuildDeviceSet();
     }
 }
 
-void Window1::RebuildDeviceSet(const QString& variant)
+void Window1::RebuildDeviceSet()
 {
     // The display tick never sees half-filled arrays.
     Timer1_Display_MIDI_Input_Data().setRunMode(Timer::RunMode::Off);
@@ -53,7 +53,7 @@ void Window1::RebuildDeviceSet(const QString& variant)
     ARRAY_MIDI_Device_Name.clear();
     ForgetStreamStates();
 
-    const bool windows = variant == QLatin1String("windows");
+    const bool windows = flavour_ == PlatformFlavour::Windows;
     for (OpenedInput& input : inputs) {
         if (windows)
             DebugLog(QString::number(input.device) + QStringLiteral(", OpenInput return: ") + QString::number(input.opened));

@@ -5,27 +5,26 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
-#include "app/Module1.h"
 
 namespace Preferences {
 
 QHash<QString, QVariant> dic;
 std::unique_ptr<SqliteDatabase> dbv;
 
-QString FolderFor(const QString& os)
+QString FolderFor(PlatformFlavour flavour)
 {
-    if (os == QLatin1String("windows"))
+    if (flavour == PlatformFlavour::Windows)
         return QDir::current().filePath(QStringLiteral("Libs"));
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(kFolderName);
 }
 
-void Init_Database()
+bool Init_Database(PlatformFlavour flavour)
 {
     dic.clear();
     dbv.reset();
 
     // The data folder itself may be missing on a fresh account: create what is missing.
-    const QString folder = FolderFor(Module1::OS);
+    const QString folder = FolderFor(flavour);
     if (!QFileInfo(folder).isDir())
         QDir().mkpath(folder);
     const QString file = QDir(folder).filePath(kFileName);
@@ -34,13 +33,13 @@ void Init_Database()
         dbv = SqliteDatabase::OpenExisting(file);
         if (dbv)
             ReadTable();
-        return;
+        return false;
     }
     dbv = SqliteDatabase::Create(file);
     if (!dbv)
-        return;
-    Module1::Preferences_File_Is_New = true;
+        return false;
     dbv->Execute("CREATE TABLE Pref (Key VARCHAR UNIQUE, Value VARCHAR)"); // a failure shows in later writes
+    return true;
 }
 
 void ReadTable()

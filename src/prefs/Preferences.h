@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/PlatformFlavour.h"
 #include "prefs/SqliteDatabase.h"
 
 // The preferences store: a cache that answers every read and a one-table
@@ -33,12 +34,13 @@ inline const QString window_position_y = QStringLiteral("window_position_y");
 inline const QString kFolderName = QStringLiteral("com.orvelle.kestrapod");
 inline const QString kFileName = QStringLiteral("Preferences.db");
 
-// Where the file lives under the OS flag: the application-data folder's
-// com.orvelle.kestrapod folder ("mac"), or Libs under the working directory ("windows").
-QString FolderFor(const QString& os);
+// Where the file lives: the application-data folder's com.orvelle.kestrapod
+// folder (Mac), or Libs under the working directory (Windows).
+QString FolderFor(PlatformFlavour flavour);
 
 // Finds or creates the folder and the file and loads the file into the cache.
-void Init_Database();
+// Returns true when it created the file in this run.
+bool Init_Database(PlatformFlavour flavour);
 // Loads every row of Pref into the cache.
 void ReadTable();
 

@@ -47,20 +47,18 @@ QMargins FrameAround(const QWidget& window)
 
 void Window1::RestoreStoredOptionsAndPlacement()
 {
-    Preferences::Init_Database();
+    const bool fileIsNew = Preferences::Init_Database(flavour_);
 
     RestoreOption(Preferences::Key::Space_Clear_Enable, Space_Clear_Enable, Space_Clear());
     RestoreOption(Preferences::Key::Space_Longpress_Exit_Enable, Space_Longpress_Exit_Enable, Space_Longpress_Exit());
 
-    Module1::window_position_x = Preferences::ToInt64(Preferences::Value(Preferences::Key::window_position_x));
-    Module1::window_position_y = Preferences::ToInt64(Preferences::Value(Preferences::Key::window_position_y));
+    const int64_t storedX = Preferences::ToInt64(Preferences::Value(Preferences::Key::window_position_x));
+    const int64_t storedY = Preferences::ToInt64(Preferences::Value(Preferences::Key::window_position_y));
 
     const QScreen* screen = QGuiApplication::screens().first();
     const QSize screenSize = screen->geometry().size();
     layout()->activate(); // the fixed size (content and menu bar) is set now, not at the first show
-    const Placement place = PlaceWindow(Module1::window_position_x, Module1::window_position_y, screenSize, size(), FrameAround(*this));
-    Module1::window_position_x = place.x;
-    Module1::window_position_y = place.y;
+    const Placement place = PlaceWindow(storedX, storedY, screenSize, size(), FrameAround(*this));
     setGeometry(QRect(QPoint(static_cast<int>(place.x), static_cast<int>(place.y)), size()));
     lastPosition_ = geometry().topLeft();
 
@@ -69,9 +67,9 @@ void Window1::RestoreStoredOptionsAndPlacement()
     DebugLog(QStringLiteral("window position x: ") + QString::number(geometry().x()));
     DebugLog(QStringLiteral("window position y: ") + QString::number(geometry().y()));
 
-    if (Module1::OS == QLatin1String("windows")) {
+    if (flavour_ == PlatformFlavour::Windows) {
         const QString& key = Preferences::Key::Release_Devices_Enable;
-        if (Module1::Preferences_File_Is_New) {
+        if (fileIsNew) {
             Module1::Release_Devices_Enable = true;
             Check(Release_Devices(), true);
             Preferences::Value(key, true);

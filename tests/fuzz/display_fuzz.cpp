@@ -30,7 +30,6 @@
 #include "core/AlsaErrors.h"
 #include "app/App.h"
 #include "core/DebugLog.h"
-#include "app/Module1.h"
 #include "display/DataListModel.h"
 #include "display/DataRow.h"
 #include "standin.h"
@@ -240,7 +239,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Harness& h = *g_harness;
     h.window->PushButton1_Clear_MIDI_Action();
-    Module1::OS = size > 0 && (data[0] & 0x80) ? QStringLiteral("windows") : QStringLiteral("mac");
+    h.window->Pacing().flavour = size > 0 && (data[0] & 0x80) ? PlatformFlavour::Windows : PlatformFlavour::Mac;
 
     Sent sent[kDevices];
     int32_t now = 0;

@@ -23,7 +23,7 @@ std::unique_ptr<Window1> Launch(const QString& versionDescription, MidiInputThre
     MenuBar1::DestroyShared();
     MenuBar1::Shared();
     static_cast<App*>(qApp)->Event_Open(versionDescription);
-    auto window = std::make_unique<Window1>(nullptr, polling);
+    auto window = std::make_unique<Window1>(App::Instance().Flavour(), polling);
     window->Event_Open();
     return window;
 }
@@ -66,8 +66,7 @@ void EndProgram(std::unique_ptr<Window1>& window)
 Module1Values CurrentModule1Values()
 {
     using namespace Module1;
-    return { OS, App_Is_Active, MacMIDIListChange, Windows_MIDI_Devices_Old, Preferences_File_Is_New,
-        Release_Devices_Enable, window_position_x, window_position_y };
+    return { MacMIDIListChange, Windows_MIDI_Devices_Old, Release_Devices_Enable };
 }
 
 namespace {

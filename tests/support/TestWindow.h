@@ -23,14 +23,9 @@ QString RunFolder();
 
 // The application-wide variables as the test program found them at start.
 struct Module1Values {
-    QString OS;
-    bool App_Is_Active;
     bool MacMIDIListChange;
     int64_t Windows_MIDI_Devices_Old;
-    bool Preferences_File_Is_New;
     bool Release_Devices_Enable;
-    int64_t window_position_x;
-    int64_t window_position_y;
     bool operator==(const Module1Values&) const = default;
 };
 Module1Values CurrentModule1Values();

@@ -1,4 +1,4 @@
-#include "core/OsFlag.h"
+#include "core/PlatformFlavour.h"
 
 #include <QOperatingSystemVersion>
 #include <QRegularExpression>
@@ -8,11 +8,15 @@
 #include <sys/utsname.h>
 #endif
 
-QString OsFlagFromDescription(const QString& description)
+PlatformFlavour FlavourFromDescription(const QString& description)
 {
-    return description.contains(QLatin1String("Windows"), Qt::CaseInsensitive)
-        ? QStringLiteral("windows")
-        : QStringLiteral("mac");
+    return description.contains(QLatin1String("Windows"), Qt::CaseInsensitive) ? PlatformFlavour::Windows
+                                                                                 : PlatformFlavour::Mac;
+}
+
+QString FlavourName(PlatformFlavour flavour)
+{
+    return flavour == PlatformFlavour::Windows ? QStringLiteral("windows") : QStringLiteral("mac");
 }
 
 namespace {
