@@ -22,7 +22,6 @@
 #include "app/App.h"
 #include "core/DebugLog.h"
 #include "app/MenuBar1.h"
-#include "app/Module1.h"
 #include "app/Window1.h"
 #include "display/DataListModel.h"
 #include "display/DataListView.h"
@@ -68,9 +67,8 @@ void TickEventsPerSecond(benchmark::State& state, int devices, MidiInputThread::
     const auto deviceName = [](int device) { return kDevice.toStdString() + " " + std::to_string(device); };
     for (int device = 0; device < devices; ++device)
         standin::AddInput(deviceName(device));
-    Module1::ResetToInitialValues();
     auto window = std::make_unique<Window1>(PlatformFlavour::Mac, polling);
-    window->Timer2_Check_New_Devices().Fire();
+    window->Monitor().ScanTimer().Fire();
     const auto previous = SetDebugLogSink([](const QString&) {});
     int64_t events = 0;
     for (auto _ : state) {
@@ -80,9 +78,9 @@ void TickEventsPerSecond(benchmark::State& state, int devices, MidiInputThread::
             for (int i = 0; i < kEventsPerTick / devices; ++i)
                 standin::Send(deviceName(device), { 0x90, static_cast<uint8_t>(i & 127), 0x40 });
         state.ResumeTiming();
-        window->Input().PollOnce();
-        window->Timer1_Display_MIDI_Input_Data_Action();
-        events += window->DataList().rowCount();
+        window->Monitor().Input().PollOnce();
+        window->Monitor().DisplayTick();
+        events += window->Monitor().Rows().rowCount();
     }
     state.SetItemsProcessed(events);
     SetDebugLogSink(previous);

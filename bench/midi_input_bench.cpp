@@ -13,7 +13,6 @@
 #include <mutex>
 #include <thread>
 
-#include "app/Module1.h"
 #include "app/Window1.h"
 #include "midi/QueuedInputStream.h"
 #include "standin.h"
@@ -27,9 +26,8 @@ std::unique_ptr<Window1> WindowWithFourDevices()
     standin::Reset();
     for (int device = 0; device < kDevices; ++device)
         standin::AddInput("Bench Keyboard " + std::to_string(device));
-    Module1::ResetToInitialValues();
     auto window = std::make_unique<Window1>(PlatformFlavour::Mac);
-    window->Timer2_Check_New_Devices().Fire(); // opens the four streams
+    window->Monitor().ScanTimer().Fire(); // opens the four streams
     return window;
 }
 

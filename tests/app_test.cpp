@@ -20,7 +20,6 @@
 #include "TestWindow.h"
 #include "app/App.h"
 #include "app/MenuBar1.h"
-#include "app/Module1.h"
 #include "core/PlatformFlavour.h"
 #include "display/DataListModel.h"
 #include "display/DataListView.h"
@@ -75,12 +74,15 @@ TEST(DebugLogOnStderr, LinesAreWrittenWholeAndInOrderOnceTheEventLoopIsFree)
     EXPECT_EQ(lines.last(), "MIDI: 19999");
 }
 
-TEST(Startup, GlobalsStartWithTheirInitialValues)
+TEST(Startup, AFreshMonitorAndWindowStartFromTheirInitialState)
 {
-    const Module1Values expected { true, -2, true };
-    EXPECT_EQ(Module1ValuesAtStart(), expected);
-    Module1::ResetToInitialValues();
-    EXPECT_EQ(CurrentModule1Values(), expected);
+    for (const PlatformFlavour flavour : { PlatformFlavour::Mac, PlatformFlavour::Windows }) {
+        const MidiMonitor monitor(flavour, MidiInputThread::Polling::ByCaller);
+        EXPECT_TRUE(monitor.RebuildPending()) << "the first scan rebuilds under Mac";
+        EXPECT_EQ(monitor.LastWindowsDevice(), -2) << "a count no device set has: the first scan rebuilds under Windows";
+    }
+    const Window1 window(PlatformFlavour::Windows, MidiInputThread::Polling::ByCaller);
+    EXPECT_TRUE(window.Release_Devices_Enable);
 }
 
 TEST(Startup, TheApplicationCarriesItsVersionRecord)
@@ -232,8 +234,8 @@ TEST_F(ProgramTest, TimersStartWithTheirDesignModesAndPeriods)
     Start(kMacDescription);
     using Mode = Timer::RunMode;
     const std::vector<std::tuple<Timer*, Mode, int>> expected {
-        { &window->Timer1_Display_MIDI_Input_Data(), Mode::Off, 20 },
-        { &window->Timer2_Check_New_Devices(), Mode::Repeating, 20 },
+        { &window->Monitor().DisplayTimer(), Mode::Off, 20 },
+        { &window->Monitor().ScanTimer(), Mode::Repeating, 20 },
         { &window->Timer3_Space_Longpress(), Mode::Off, 1000 },
         { &window->Timer4_KEYUP(), Mode::Off, 20 },
     };
@@ -327,14 +329,17 @@ TEST_F(ProgramTest, ActivationUnderMacOrWithoutTheOptionOnlyTracksActivity)
     for (const auto& [description, release] :
         { std::pair { kMacDescription, true }, std::pair { kMacDescription, false }, std::pair { kWindowsDescription, false } }) {
         Start(description);
-        Module1::Release_Devices_Enable = release;
-        const Module1Values before = CurrentModule1Values();
+        window->Release_Devices_Enable = release;
+        const auto state = [this] {
+            return std::tuple(window->Monitor().RebuildPending(), window->Monitor().LastWindowsDevice(), window->Release_Devices_Enable);
+        };
+        const auto before = state();
         auto* app = static_cast<App*>(qApp);
         app->Event_Deactivate();
         EXPECT_EQ(window->windowTitle(), "Orvelle MIDI Monitor");
-        EXPECT_EQ(window->Timer2_Check_New_Devices().runMode(), Timer::RunMode::Repeating);
+        EXPECT_EQ(window->Monitor().ScanTimer().runMode(), Timer::RunMode::Repeating);
         app->Event_Activate();
-        EXPECT_EQ(CurrentModule1Values(), before);
+        EXPECT_EQ(state(), before);
         EndProgram(window);
     }
 }

@@ -30,7 +30,7 @@ protected:
         standin::AddInput("Keys");
         SpaceKeyState::SetSource([this] { return spaceDown; });
         window = StartProgram(kMacDescription);
-        window->Timer2_Check_New_Devices().Fire();
+        window->Monitor().ScanTimer().Fire();
         log.Clear();
     }
     void TearDown() override
@@ -83,21 +83,21 @@ TEST_F(SpaceBarTest, APressClearsTheListOnceWhateverHasTheFocus)
     for (QWidget* target : std::initializer_list<QWidget*> { window->Listbox2_MIDI_Data(), window->Listbox1_MIDI_Input_Devices(),
              window->PushButton1_Clear_MIDI(), window.get() }) {
         AddRows(3);
-        ASSERT_GT(window->DataList().rowCount(), 0);
+        ASSERT_GT(window->Monitor().Rows().rowCount(), 0);
         log.Clear();
         PressSpace(target);
         PressSpace(target, true); // the keyboard's auto-repeat
         PressSpace(target, true);
-        EXPECT_EQ(window->DataList().rowCount(), 0) << target->objectName().toStdString();
+        EXPECT_EQ(window->Monitor().Rows().rowCount(), 0) << target->objectName().toStdString();
         AddRows(2);
         PressSpace(target, true);
-        EXPECT_EQ(window->DataList().rowCount(), 2) << "one clearing per press";
+        EXPECT_EQ(window->Monitor().Rows().rowCount(), 2) << "one clearing per press";
         EXPECT_EQ(log.Count("Space pressed"), 1);
         ReleaseSpace();
         window->Timer4_KEYUP().Fire();
         EXPECT_EQ(log.Lines().last(), "space released");
         EXPECT_FALSE(window->Key_Space);
-        window->DataList().RemoveAllRows();
+        window->Monitor().Rows().RemoveAllRows();
     }
 }
 
@@ -107,7 +107,7 @@ TEST_F(SpaceBarTest, WithClearingOffTheRowsStay)
     AddRows(4);
     log.Clear();
     PressSpace(window->Listbox2_MIDI_Data());
-    EXPECT_EQ(window->DataList().rowCount(), 4);
+    EXPECT_EQ(window->Monitor().Rows().rowCount(), 4);
     EXPECT_EQ(log.Lines(), QStringList({ "Space pressed" }));
 }
 
@@ -208,7 +208,7 @@ TEST_F(ClearButtonFocusTest, AClickClearsAndLeavesTheKeyboardFocusWhereItWas)
         window->Listbox2_MIDI_Data()->setFocus();
         AddRows(3);
         QTest::mouseClick(button, Qt::LeftButton);
-        EXPECT_EQ(window->DataList().rowCount(), 0);
+        EXPECT_EQ(window->Monitor().Rows().rowCount(), 0);
         EXPECT_EQ(QApplication::focusWidget(), window->Listbox2_MIDI_Data());
 
         AddRows(4);
@@ -217,8 +217,8 @@ TEST_F(ClearButtonFocusTest, AClickClearsAndLeavesTheKeyboardFocusWhereItWas)
         QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Space);
         ReleaseSpace();
         window->Timer4_KEYUP().Fire();
-        EXPECT_EQ(window->DataList().rowCount(), spaceClear ? 2 : 6) << "Space Clear " << spaceClear;
-        window->DataList().RemoveAllRows();
+        EXPECT_EQ(window->Monitor().Rows().rowCount(), spaceClear ? 2 : 6) << "Space Clear " << spaceClear;
+        window->Monitor().Rows().RemoveAllRows();
     }
 }
 
@@ -237,8 +237,8 @@ TEST_F(ClearButtonFocusTest, SpaceOnTheButtonReachedByTabClearsOnceAtThePress)
         window->Timer4_KEYUP().Fire();
         // Without the option the button itself clears, at the release; with it
         // the option clears at the press and what arrived since stays.
-        EXPECT_EQ(window->DataList().rowCount(), spaceClear ? 2 : 0) << "Space Clear " << spaceClear;
-        window->DataList().RemoveAllRows();
+        EXPECT_EQ(window->Monitor().Rows().rowCount(), spaceClear ? 2 : 0) << "Space Clear " << spaceClear;
+        window->Monitor().Rows().RemoveAllRows();
     }
 }
 

@@ -11,7 +11,6 @@
 
 #include "LogCapture.h"
 #include "TestWindow.h"
-#include "app/Module1.h"
 #include "display/ColumnFit.h"
 #include "display/DataListModel.h"
 #include "display/DataListView.h"
@@ -229,13 +228,13 @@ protected:
         for (const char* name : inputs)
             standin::AddInput(name);
         window = StartProgram(description, polling);
-        window->Timer2_Check_New_Devices().Fire(); // the first scan opens the streams
+        window->Monitor().ScanTimer().Fire(); // the first scan opens the streams
         log.Clear();
     }
     void Tick() { RunDisplayTick(*window); }
     void Send(const char* device, std::vector<uint8_t> bytes) { ASSERT_TRUE(standin::Send(device, bytes)); }
 
-    DataListModel& List() const { return window->DataList(); }
+    DataListModel& List() const { return window->Monitor().Rows(); }
     QStringList Row(int row) const
     {
         QStringList cells;
@@ -283,7 +282,7 @@ TEST_F(DisplayTickTest, ADisplayTickLeavesTheScanTimerAlone)
 {
     Start({ "Synth" });
     standin::SetSequencerHoldsSysEx(false);
-    Timer& scan = window->Timer2_Check_New_Devices();
+    Timer& scan = window->Monitor().ScanTimer();
     for (const Timer::RunMode mode : { Timer::RunMode::Off, Timer::RunMode::Repeating }) {
         scan.setRunMode(mode);
         Tick(); // nothing queued
@@ -309,8 +308,8 @@ TEST_F(DisplayTickTest, ADevicesTimeNeverGoesBack)
     Send("Keys", { 0xF3, 0x05 });
     Send("Pads", { 0x99, 0x24, 0x64 }); // another device keeps its own time
     Tick();
-    Module1::MacMIDIListChange = true;
-    window->Timer2_Check_New_Devices().Fire();
+    window->Monitor().SetupChanged();
+    window->Monitor().ScanTimer().Fire();
     standin::SetTime(98);
     Send("Keys", { 0x80, 0x3C, 0x00 });
     Tick();
@@ -363,7 +362,7 @@ TEST_F(DisplayTickTest, ASysExSpreadOverThreeTicksStaysASysEx)
     Tick();
     EXPECT_EQ(Events(), QStringList({ "SysEx start byte:240", "SysEx byte:1", "SysEx byte:2", "SysEx byte:3",
         "SysEx byte:4", "SysEx byte:5", "SysEx byte:6", "SysEx byte:7", "SysEx byte:8", "SysEx end byte:247" }));
-    EXPECT_FALSE(window->InSysEx(0));
+    EXPECT_FALSE(window->Monitor().InSysEx(0));
 }
 
 TEST_F(DisplayTickTest, OneStreamsSysExNeverSwallowsAnotherStreamsNotes)
@@ -409,7 +408,7 @@ TEST_F(DisplayTickTest, ASysExCutShortByANoteOnShowsTheNote)
     Send("Synth", { 0xF0, 0x01, 0x02, 0x03, 0x04, 0x90, 0x3C, 0x64 });
     Tick();
     EXPECT_EQ(Events().last(), "Note On");
-    EXPECT_FALSE(window->InSysEx(0));
+    EXPECT_FALSE(window->Monitor().InSysEx(0));
     Send("Synth", { 0x01, 0x02 }); // running status, not SysEx bytes
     Tick();
     EXPECT_EQ(Events().last(), "Note On");
@@ -474,7 +473,7 @@ TEST_F(DisplayTickTest, A64KBDumpBesideANoteStreamArrivesWholeAndInOrder)
     // Until nothing waits, neither in PortMidi's queues nor in the input thread's.
     const auto anyWaiting = [&] {
         bool waiting = standin::QueuedEvents("Synth") + standin::QueuedEvents("Keys") > 0;
-        for (const QueuedInputStream& stream : window->ARRAY_MIDI_Stream)
+        for (const QueuedInputStream& stream : window->Monitor().Streams())
             waiting = waiting || stream.Poll() == 1;
         return waiting;
     };
@@ -510,7 +509,7 @@ TEST_F(DisplayTickTest, UnderWindowsALongSysExRepaintsAsItArrives)
     standin::AddInput("Synth");
     WindowsMidiMBS::SetCountSource([] { return 1; });
     window = StartProgram(kWindowsDescription);
-    window->Timer2_Check_New_Devices().Fire();
+    window->Monitor().ScanTimer().Fire();
     standin::SetSequencerHoldsSysEx(false); // the SysEx reaches PortMidi in the pieces sent
     std::vector<uint8_t> dump { 0xF0 };
     dump.resize(120 * 4, 0x11); // 120 events, no end byte
@@ -541,8 +540,8 @@ TEST_F(DisplayTickTest, RowsKeepTheDeviceNameTheyArrivedWith)
     Tick();
     standin::Unplug("Old Keys");
     standin::AddInput("New Keys");
-    Module1::MacMIDIListChange = true;
-    window->Timer2_Check_New_Devices().Fire();
+    window->Monitor().SetupChanged();
+    window->Monitor().ScanTimer().Fire();
     Send("New Keys", { 0x90, 0x3C, 0x64 });
     Tick();
     EXPECT_EQ(List().Text(0, 1), "Old Keys");

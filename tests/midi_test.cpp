@@ -12,7 +12,6 @@
 #include "LogCapture.h"
 #include "TestWindow.h"
 #include "app/App.h"
-#include "app/Module1.h"
 #include "display/DataListModel.h"
 #include "midi/InputEventQueue.h"
 #include "midi/MyMidiClientMBS.h"
@@ -34,7 +33,7 @@ protected:
     }
 
     void Start(const QString& description) { window = StartProgram(description); }
-    void Tick() { window->Timer2_Check_New_Devices().Fire(); }
+    void Tick() { window->Monitor().ScanTimer().Fire(); }
     void SetWindowsInputCount(int64_t count)
     {
         WindowsMidiMBS::SetCountSource([count] { return count; });
@@ -69,19 +68,21 @@ TEST_F(DeviceScanTest, MacFirstTickOpensOneStreamPerInputInDeviceOrder)
     log.Clear();
     Tick();
     EXPECT_EQ(Rows(), QStringList({ "In A", "In B", "In C" }));
-    EXPECT_EQ(window->ARRAY_MIDI_Device_Name, QStringList({ "In A", "In B", "In C" }));
-    ASSERT_EQ(window->ARRAY_MIDI_Stream.size(), 3u);
+    EXPECT_EQ(window->Monitor().DeviceNames(), QStringList({ "In A", "In B", "In C" }));
+    ASSERT_EQ(window->Monitor().Streams().size(), 3u);
     EXPECT_EQ(standin::OpenStreamCount(), 3);
-    EXPECT_FALSE(Module1::MacMIDIListChange);
+    EXPECT_FALSE(window->Monitor().RebuildPending());
     EXPECT_EQ(log.Lines(), QStringList({ "mac device list changed" }));
 
     // Stream k belongs to name k.
     standin::Send("In B", { 0x90, 0x3C, 0x64 });
-    window->Input().PollOnce();
-    PortMidiEventMBS event;
-    EXPECT_EQ(window->ARRAY_MIDI_Stream[0].Poll(), 0);
-    ASSERT_EQ(window->ARRAY_MIDI_Stream[1].Read(event), 1);
-    EXPECT_EQ(event.Status(), 0x90);
+    window->Monitor().Input().PollOnce();
+    EXPECT_EQ(window->Monitor().Streams()[0].Poll(), 0);
+    EXPECT_EQ(window->Monitor().Streams()[1].Poll(), 1);
+    window->Monitor().DisplayTick();
+    ASSERT_EQ(window->Monitor().Rows().rowCount(), 1);
+    EXPECT_EQ(window->Monitor().Rows().Text(0, 1), "In B");
+    EXPECT_EQ(window->Monitor().Rows().Text(0, 2), "Note On");
 }
 
 TEST_F(DeviceScanTest, MacTickWithoutAPendingChangeDoesNothing)
@@ -97,10 +98,10 @@ TEST_F(DeviceScanTest, MacTickWithoutAPendingChangeDoesNothing)
     EXPECT_EQ(standin::InitializeCount(), initialisations);
     EXPECT_TRUE(log.Lines().isEmpty());
 
-    Module1::MacMIDIListChange = true;
+    window->Monitor().SetupChanged();
     Tick();
     EXPECT_EQ(Rows(), QStringList({ "In A", "In B", "In C", "In D" }));
-    EXPECT_FALSE(Module1::MacMIDIListChange);
+    EXPECT_FALSE(window->Monitor().RebuildPending());
 }
 
 TEST_F(DeviceScanTest, RebuildsReplaceRowsAndStreamsInsteadOfAddingToThem)
@@ -108,12 +109,12 @@ TEST_F(DeviceScanTest, RebuildsReplaceRowsAndStreamsInsteadOfAddingToThem)
     PlugFiveDevices();
     Start(kMacDescription);
     for (int rebuild = 0; rebuild < 5; ++rebuild) {
-        Module1::MacMIDIListChange = true;
+        window->Monitor().SetupChanged();
         Tick();
     }
     EXPECT_EQ(Rows(), QStringList({ "In A", "In B", "In C" }));
-    EXPECT_EQ(window->ARRAY_MIDI_Stream.size(), 3u);
-    EXPECT_EQ(window->ARRAY_MIDI_Device_Name.size(), 3);
+    EXPECT_EQ(window->Monitor().Streams().size(), 3u);
+    EXPECT_EQ(window->Monitor().DeviceNames().size(), 3);
     EXPECT_EQ(standin::OpenStreamCount(), 3) << "every old stream was closed";
 }
 
@@ -124,9 +125,9 @@ TEST_F(DeviceScanTest, MacDeviceThatFailsToOpenIsShownNotAvailableAndKeepsItsPla
     Start(kMacDescription);
     Tick();
     EXPECT_EQ(Rows(), QStringList({ "In A", "In B (Not Available)", "In C" }));
-    EXPECT_EQ(window->ARRAY_MIDI_Device_Name, QStringList({ "In A", "In B", "In C" }));
-    ASSERT_EQ(window->ARRAY_MIDI_Stream.size(), 3u);
-    EXPECT_LT(window->ARRAY_MIDI_Stream[1].Poll(), 0) << "an unopened stream reports an error, never data";
+    EXPECT_EQ(window->Monitor().DeviceNames(), QStringList({ "In A", "In B", "In C" }));
+    ASSERT_EQ(window->Monitor().Streams().size(), 3u);
+    EXPECT_LT(window->Monitor().Streams()[1].Poll(), 0) << "an unopened stream reports an error, never data";
     EXPECT_EQ(standin::OpenStreamCount(), 2);
     EXPECT_EQ(log.Lines().filter("OpenInput").size(), 0);
 }
@@ -140,10 +141,10 @@ TEST_F(DeviceScanTest, WindowsFirstTickLogsEachOpenAndListsFailuresWithoutStream
     log.Clear();
     Tick();
     EXPECT_EQ(Rows(), QStringList({ "In A", "In B (Not Available)", "In C" }));
-    EXPECT_EQ(window->ARRAY_MIDI_Device_Name, QStringList({ "In A", "In C" }));
-    EXPECT_EQ(window->ARRAY_MIDI_Stream.size(), 2u);
+    EXPECT_EQ(window->Monitor().DeviceNames(), QStringList({ "In A", "In C" }));
+    EXPECT_EQ(window->Monitor().Streams().size(), 2u);
     EXPECT_EQ(standin::OpenStreamCount(), 2);
-    EXPECT_EQ(Module1::Windows_MIDI_Devices_Old, 2);
+    EXPECT_EQ(window->Monitor().LastWindowsDevice(), 2);
     EXPECT_EQ(log.Lines(),
         QStringList({ "MIDI_Devices: 2", "1, OpenInput return: 0", "new name: In A", "2, OpenInput return: -10000",
             "4, OpenInput return: 0", "new name: In C" }));
@@ -168,7 +169,7 @@ TEST_F(DeviceScanTest, WindowsRebuildsOnlyWhenTheInputCountChanges)
     standin::AddInput("In Y");
     Tick();
     EXPECT_EQ(Rows(), QStringList({ "In B", "In C", "In Z", "In Y" }));
-    EXPECT_EQ(Module1::Windows_MIDI_Devices_Old, 3);
+    EXPECT_EQ(window->Monitor().LastWindowsDevice(), 3);
 }
 
 TEST_F(DeviceScanTest, WindowsWithoutAnyInputBuildsAnEmptyListOnce)
@@ -179,8 +180,8 @@ TEST_F(DeviceScanTest, WindowsWithoutAnyInputBuildsAnEmptyListOnce)
     Tick();
     EXPECT_EQ(log.Lines(), QStringList({ "MIDI_Devices: -1" }));
     EXPECT_EQ(Rows(), QStringList());
-    EXPECT_TRUE(window->ARRAY_MIDI_Stream.empty());
-    EXPECT_EQ(window->Timer1_Display_MIDI_Input_Data().runMode(), Timer::RunMode::Repeating);
+    EXPECT_TRUE(window->Monitor().Streams().empty());
+    EXPECT_EQ(window->Monitor().DisplayTimer().runMode(), Timer::RunMode::Repeating);
     const int initialisations = standin::InitializeCount();
     Tick();
     EXPECT_EQ(log.Lines(), QStringList({ "MIDI_Devices: -1", "MIDI_Devices: -1" }));
@@ -192,23 +193,22 @@ TEST_F(DeviceScanTest, TheDisplayTimerIsOffDuringARebuildAndRepeatingAfterIt)
     PlugFiveDevices();
     Start(kMacDescription);
     std::vector<Timer::RunMode> modesDuringRebuild;
-    standin::OnInitialize([&] { modesDuringRebuild.push_back(window->Timer1_Display_MIDI_Input_Data().runMode()); });
-    window->Timer1_Display_MIDI_Input_Data().setRunMode(Timer::RunMode::Repeating);
+    standin::OnInitialize([&] { modesDuringRebuild.push_back(window->Monitor().DisplayTimer().runMode()); });
+    window->Monitor().DisplayTimer().setRunMode(Timer::RunMode::Repeating);
     Tick();
     standin::OnInitialize(nullptr);
     EXPECT_EQ(modesDuringRebuild, std::vector<Timer::RunMode> { Timer::RunMode::Off });
-    EXPECT_EQ(window->Timer1_Display_MIDI_Input_Data().runMode(), Timer::RunMode::Repeating);
+    EXPECT_EQ(window->Monitor().DisplayTimer().runMode(), Timer::RunMode::Repeating);
 }
 
 TEST_F(DeviceScanTest, EveryTickSetsTheScanPeriodToOneSecond)
 {
     for (const QString& description : { kMacDescription, kWindowsDescription }) {
         Start(description);
-        Module1::MacMIDIListChange = false;
-        Module1::Windows_MIDI_Devices_Old = -1; // no rebuild under either flag
-        window->Timer2_Check_New_Devices().setPeriod(20);
+        Tick(); // the first scan's rebuild; the next finds no change under either flavour
+        window->Monitor().ScanTimer().setPeriod(20);
         Tick();
-        EXPECT_EQ(window->Timer2_Check_New_Devices().period(), 1000);
+        EXPECT_EQ(window->Monitor().ScanTimer().period(), 1000);
         EndProgram(window);
     }
 }
@@ -217,10 +217,10 @@ TEST_F(DeviceScanTest, TheFirstScanRunsByItselfShortlyAfterTheWindowIsCreated)
 {
     standin::AddInput("In A");
     Start(kMacDescription);
-    EXPECT_EQ(window->Timer1_Display_MIDI_Input_Data().runMode(), Timer::RunMode::Off);
+    EXPECT_EQ(window->Monitor().DisplayTimer().runMode(), Timer::RunMode::Off);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Rows() == QStringList({ "In A" }); }, 2000));
-    EXPECT_EQ(window->Timer1_Display_MIDI_Input_Data().runMode(), Timer::RunMode::Repeating);
-    EXPECT_EQ(window->Timer2_Check_New_Devices().period(), 1000);
+    EXPECT_EQ(window->Monitor().DisplayTimer().runMode(), Timer::RunMode::Repeating);
+    EXPECT_EQ(window->Monitor().ScanTimer().period(), 1000);
 }
 
 TEST_F(DeviceScanTest, RowsShowDeviceNamesAsPlainText)
@@ -242,7 +242,7 @@ protected:
         plugged = static_cast<int>(inputs.size());
         WindowsMidiMBS::SetCountSource([this] { return plugged; });
         Start(kWindowsDescription);
-        ASSERT_TRUE(Module1::Release_Devices_Enable);
+        ASSERT_TRUE(window->Release_Devices_Enable);
         Tick();
     }
     int plugged = 0;
@@ -267,7 +267,7 @@ TEST_F(DeviceChangeTest, ABurstOfSetupChangesGivesOneRebuild)
     standin::AddInput("In B");
     for (int i = 0; i < 3; ++i)
         window->client->Event_SetupChanged();
-    EXPECT_TRUE(Module1::MacMIDIListChange);
+    EXPECT_TRUE(window->Monitor().RebuildPending());
     EXPECT_EQ(log.Lines(), QStringList({ "MacSetupChanged", "MacSetupChanged", "MacSetupChanged" }));
     Tick();
     Tick();
@@ -287,7 +287,7 @@ TEST_F(DeviceChangeTest, AChangeUnderSteadyInputIsRebuiltWithinAboutASecond)
     QObject::connect(&clock, &QTimer::timeout, [] { standin::Send("Clock", { 0xF8 }); });
     clock.start();
     QTest::qWait(1200); // steady input for longer than a scan period
-    const int clockRowsBefore = window->DataList().rowCount();
+    const int clockRowsBefore = window->Monitor().Rows().rowCount();
     EXPECT_GT(clockRowsBefore, 50);
 
     standin::AddInput("New Keys");
@@ -297,7 +297,7 @@ TEST_F(DeviceChangeTest, AChangeUnderSteadyInputIsRebuiltWithinAboutASecond)
     EXPECT_TRUE(QTest::qWaitFor([&] { return Rows() == QStringList({ "Clock", "New Keys" }); }, 3000));
     EXPECT_LE(waited.elapsed(), 1500);
     QTest::qWait(200);
-    EXPECT_GT(window->DataList().rowCount(), clockRowsBefore + 10) << "the clock goes on after the rebuild";
+    EXPECT_GT(window->Monitor().Rows().rowCount(), clockRowsBefore + 10) << "the clock goes on after the rebuild";
 }
 
 TEST_F(DeviceChangeTest, ReleaseGivesTheDevicesBackAndReacquiringRestoresEachOnce)
@@ -307,22 +307,22 @@ TEST_F(DeviceChangeTest, ReleaseGivesTheDevicesBackAndReacquiringRestoresEachOnc
 
     Application().Event_Deactivate();
     EXPECT_EQ(window->windowTitle(), "Orvelle MIDI Monitor (Inactive)");
-    EXPECT_EQ(window->Timer1_Display_MIDI_Input_Data().runMode(), Timer::RunMode::Off);
-    EXPECT_EQ(window->Timer2_Check_New_Devices().runMode(), Timer::RunMode::Off);
+    EXPECT_EQ(window->Monitor().DisplayTimer().runMode(), Timer::RunMode::Off);
+    EXPECT_EQ(window->Monitor().ScanTimer().runMode(), Timer::RunMode::Off);
     EXPECT_EQ(standin::OpenStreamCount(), 0) << "free for other programs";
-    EXPECT_EQ(Module1::Windows_MIDI_Devices_Old, -2);
-    EXPECT_TRUE(Module1::MacMIDIListChange);
+    EXPECT_EQ(window->Monitor().LastWindowsDevice(), -2);
+    EXPECT_TRUE(window->Monitor().RebuildPending());
     EXPECT_EQ(Rows(), QStringList({ "In A", "In B" })) << "the list keeps its rows until the next scan";
 
     Application().Event_Activate();
     EXPECT_EQ(window->windowTitle(), "Orvelle MIDI Monitor");
-    EXPECT_EQ(window->Timer2_Check_New_Devices().runMode(), Timer::RunMode::Repeating);
-    EXPECT_EQ(window->Timer2_Check_New_Devices().period(), 20);
+    EXPECT_EQ(window->Monitor().ScanTimer().runMode(), Timer::RunMode::Repeating);
+    EXPECT_EQ(window->Monitor().ScanTimer().period(), 20);
     Tick();
     EXPECT_EQ(Rows(), QStringList({ "In A", "In B" }));
     EXPECT_EQ(standin::OpenStreamCount(), 2);
-    EXPECT_EQ(window->Timer1_Display_MIDI_Input_Data().runMode(), Timer::RunMode::Repeating);
-    EXPECT_EQ(window->Timer2_Check_New_Devices().period(), 1000);
+    EXPECT_EQ(window->Monitor().DisplayTimer().runMode(), Timer::RunMode::Repeating);
+    EXPECT_EQ(window->Monitor().ScanTimer().period(), 1000);
 }
 
 TEST_F(DeviceChangeTest, AnActivateWithoutAReleaseRebuildsOnlyIfTheCountChanged)
@@ -330,7 +330,7 @@ TEST_F(DeviceChangeTest, AnActivateWithoutAReleaseRebuildsOnlyIfTheCountChanged)
     StartWindowsWithRelease({ "In A" });
     const int initialisations = standin::InitializeCount();
     Application().Event_Activate();
-    EXPECT_EQ(window->Timer2_Check_New_Devices().period(), 20);
+    EXPECT_EQ(window->Monitor().ScanTimer().period(), 20);
     Tick();
     EXPECT_EQ(standin::InitializeCount(), initialisations);
     standin::AddInput("In B");
@@ -346,13 +346,13 @@ TEST_F(DeviceChangeTest, ASysExCutByAReleaseDoesNotGoOnInTheNewStreams)
     standin::SetSequencerHoldsSysEx(false); // the SysEx reaches PortMidi in the pieces sent
     standin::Send("Synth", { 0xF0, 0x01, 0x02, 0x03 });
     RunDisplayTick(*window);
-    ASSERT_TRUE(window->InSysEx(0));
+    ASSERT_TRUE(window->Monitor().InSysEx(0));
     Application().Event_Deactivate();
     Application().Event_Activate();
     Tick();
     standin::Send("Synth", { 0xF7 }); // a stray end byte: a message of its own now
     RunDisplayTick(*window);
-    DataListModel& list = window->DataList();
+    DataListModel& list = window->Monitor().Rows();
     const int last = list.rowCount() - 1;
     EXPECT_EQ(list.Text(last, 1), "Synth");
     EXPECT_EQ(list.Text(last, 2), "SysEx end byte:247");
@@ -378,10 +378,10 @@ TEST_F(DeviceChangeTest, AThousandReleaseCyclesWithDevicesComingAndGoing)
         standin::Send(inputs.back(), { 0x90, 0x3C, 0x64 });
         RunDisplayTick(*window);
         ASSERT_EQ(standin::OpenStreamCount(), plugged) << "cycle " << cycle;
-        ASSERT_EQ(window->ARRAY_MIDI_Stream.size(), static_cast<size_t>(plugged));
+        ASSERT_EQ(window->Monitor().Streams().size(), static_cast<size_t>(plugged));
         ASSERT_EQ(standin::InvalidStreamCalls(), 0) << "cycle " << cycle;
     }
-    EXPECT_EQ(window->DataList().rowCount(), 1000);
+    EXPECT_EQ(window->Monitor().Rows().rowCount(), 1000);
 }
 
 // On the kernel's sequencer (the real-stack VM has one): the program running,
@@ -407,7 +407,7 @@ TEST_F(SequencerTest, TheAlsaSequencerAnnouncesANewPort)
     snd_seq_set_client_name(other, "kestrapod test port");
     ASSERT_GE(snd_seq_create_simple_port(other, "out", SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ,
                   SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION), 0);
-    EXPECT_TRUE(QTest::qWaitFor([] { return Module1::MacMIDIListChange; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window->Monitor().RebuildPending(); }, 2000));
     EXPECT_GE(log.Count("MacSetupChanged"), 1);
     snd_seq_close(other);
 }
@@ -425,7 +425,7 @@ TEST_F(SequencerTest, ClientsWithoutReadablePortsAreNoSetupChange)
         snd_seq_close(other);
         QTest::qWait(100);
     }
-    EXPECT_FALSE(Module1::MacMIDIListChange);
+    EXPECT_FALSE(window->Monitor().RebuildPending());
     EXPECT_EQ(log.Count("MacSetupChanged"), 0);
 }
 

@@ -16,7 +16,6 @@
 
 #include "LogCapture.h"
 #include "TestWindow.h"
-#include "app/Module1.h"
 #include "prefs/Preferences.h"
 #include "prefs/SqliteDatabase.h"
 #include "prefs/WindowPlacement.h"
@@ -50,12 +49,10 @@ protected:
     {
         qputenv("XDG_DATA_HOME", (folder.path() + "/data").toUtf8());
         QDir::setCurrent(folder.path());
-        Module1::ResetToInitialValues();
     }
     void TearDown() override
     {
         Preferences::dbv.reset();
-        Module1::ResetToInitialValues();
     }
     QTemporaryDir folder;
 };
@@ -185,7 +182,6 @@ TEST_F(BadPreferencesFileTest, AFileThatCannotBeWritten)
             if (setgid(65534) != 0 || setuid(65534) != 0)
                 _exit(3);
         }
-        Module1::ResetToInitialValues();
         Preferences::Init_Database(PlatformFlavour::Mac);
         const bool read = Preferences::ToBool(Preferences::Value("Space_Clear_Enable"));
         Preferences::Value("Space_Clear_Enable", false);
@@ -288,13 +284,13 @@ TEST_F(StoredOptionsTest, TheFirstRunOpensWithOptionsOffAtTenSixty)
     EXPECT_EQ(log.Lines().mid(2), QStringList({ "Space_Clear_Enable: False", "Space_Longpress_Exit_Enable: False",
         "screen_size_x: " + QString::number(Screen().width()), "screen_size_y: " + QString::number(Screen().height()),
         "window position x: 10", "window position y: 60" }));
-    EXPECT_TRUE(Module1::Release_Devices_Enable) << "under mac nothing reads the option";
+    EXPECT_TRUE(window->Release_Devices_Enable) << "under mac nothing reads the option";
 }
 
 TEST_F(StoredOptionsTest, UnderWindowsTheFirstRunSwitchesDeviceReleaseOnAndStoresIt)
 {
     window = StartProgram(kWindowsDescription);
-    EXPECT_TRUE(Module1::Release_Devices_Enable);
+    EXPECT_TRUE(window->Release_Devices_Enable);
     EXPECT_TRUE(window->Release_Devices()->isChecked());
     EXPECT_EQ(log.Lines().last(), "Release_Devices_Enable: True");
     EXPECT_TRUE(StoredRows(PreferencesFile(PlatformFlavour::Windows)).contains("Release_Devices_Enable=True"));
@@ -309,7 +305,7 @@ TEST_F(StoredOptionsTest, UnderWindowsAnExistingFileWithoutTheKeyLeavesDeviceRel
     }
     log.Clear();
     RestartProgram(window, kWindowsDescription);
-    EXPECT_FALSE(Module1::Release_Devices_Enable);
+    EXPECT_FALSE(window->Release_Devices_Enable);
     EXPECT_FALSE(window->Release_Devices()->isChecked());
     EXPECT_EQ(log.Lines().last(), "Release_Devices_Enable: False");
 }
@@ -377,7 +373,7 @@ TEST_F(StoredOptionsTest, AnOptionChosenTwiceIsBackWhereItStartedEverywhere)
         { window->Space_Clear(), [&] { return window->Space_Clear_Enable; }, "Space_Clear_Enable", "Space Clear meuitem pressed" },
         { window->Space_Longpress_Exit(), [&] { return window->Space_Longpress_Exit_Enable; }, "Space_Longpress_Exit_Enable",
             "Space Longpress Exit meuitem pressed" },
-        { window->Release_Devices(), [] { return Module1::Release_Devices_Enable; }, "Release_Devices_Enable",
+        { window->Release_Devices(), [&] { return window->Release_Devices_Enable; }, "Release_Devices_Enable",
             "Release_Devices meuitem pressed" },
     };
     for (const Option& option : options) {

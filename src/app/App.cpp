@@ -2,10 +2,9 @@
 
 #include "core/DebugLog.h"
 #include "app/MenuBar1.h"
-#include "app/Module1.h"
 #include "core/PlatformFlavour.h"
 #include "commands/KeyWatcher.h"
-#include "midi/DeviceRelease.h"
+#include "app/Window1.h"
 
 App::App(int& argc, char** argv)
     : QApplication(argc, argv)
@@ -47,14 +46,16 @@ void App::Event_Open(const QString& versionDescription)
 
 void App::Event_Activate()
 {
-    if (flavour_ == PlatformFlavour::Windows && Module1::Release_Devices_Enable)
-        ReacquireDevices();
+    Window1* window = Window1::Instance();
+    if (flavour_ == PlatformFlavour::Windows && window && window->Release_Devices_Enable)
+        window->ReacquireDevices();
 }
 
 void App::Event_Deactivate()
 {
-    if (flavour_ == PlatformFlavour::Windows && Module1::Release_Devices_Enable)
-        ReleaseDevices();
+    Window1* window = Window1::Instance();
+    if (flavour_ == PlatformFlavour::Windows && window && window->Release_Devices_Enable)
+        window->ReleaseDevices();
 }
 
 bool App::notify(QObject* receiver, QEvent* event)

@@ -7,11 +7,11 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 
 #include "app/App.h"
 #include "app/MenuBar1.h"
-#include "app/Module1.h"
 #include "display/DataListModel.h"
 #include "display/DataListView.h"
 #include "display/DataRow.h"
@@ -36,9 +36,8 @@ Window1::Window1(PlatformFlavour flavour, MidiInputThread::Polling polling)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                       | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , flavour_(flavour)
-    , input_(std::make_unique<MidiInputThread>(polling))
+    , monitor_(new MidiMonitor(flavour, polling, this))
 {
-    pacing_.flavour = flavour;
     if (!g_instance)
         g_instance = this;
     CreateControls();
@@ -81,13 +80,6 @@ void Window1::CreateControls()
     layout()->setSizeConstraint(QLayout::SetFixedSize); // not resizable
 
     using Mode = Timer::RunMode;
-    timer1_ = new Timer(Mode::Off, 20, this);
-    timer1_->setObjectName(QStringLiteral("Timer1_Display_MIDI_Input_Data"));
-    timer1_->SetAction([this] { Timer1_Display_MIDI_Input_Data_Action(); });
-    timer2_ = new Timer(Mode::Repeating, 20, this);
-    timer2_->setObjectName(QStringLiteral("Timer2_Check_New_Devices"));
-    timer2_->SetAction([this] { Timer2_Check_New_Devices_Action(); });
-
     groupBox1_ = new QGroupBox(QStringLiteral("MIDI Inputs"), content);
     groupBox1_->setObjectName(QStringLiteral("GroupBox1InputDevices"));
     PlaceInContent(content, groupBox1_, 13, 8, 574, 118);
@@ -118,11 +110,10 @@ void Window1::CreateControls()
     PlaceInContent(content, pushButton1_, 233, 475, 135, 33);
     connect(pushButton1_, &QPushButton::clicked, this, [this] { PushButton1_Clear_MIDI_Action(); });
 
-    dataList_ = new DataListModel(this);
     listbox2_ = new DataListView(groupBox2_);
     listbox2_->setObjectName(QStringLiteral("Listbox2_MIDI_Data"));
     listbox2_->setAccessibleName(QStringLiteral("MIDI Data"));
-    listbox2_->setModel(dataList_);
+    listbox2_->setModel(&monitor_->Rows());
     listbox2_->SetCellTextPaint([this](QPainter& g, int row, int column) { return Listbox2_MIDI_Data_CellTextPaint(g, row, column); });
     PlaceInContent(content, listbox2_, 27, 153, 546, 310);
     // "SysEx start byte:240" must not be cut short where the font is wider than the design's.
@@ -138,6 +129,28 @@ void Window1::CreateControls()
     setTabOrder(pushButton1_, listbox2_);
 
     AddListMenu();
+
+    connect(monitor_, &MidiMonitor::DeviceListChanged, this, &Window1::ShowDeviceList);
+    connect(monitor_, &MidiMonitor::ScrollTo, listbox2_, &DataListView::SetScrollPosition);
+    connect(monitor_, &MidiMonitor::RepaintNow, this, qOverload<>(&QWidget::repaint));
+}
+
+void Window1::PushButton1_Clear_MIDI_Action()
+{
+    monitor_->Clear();
+}
+
+bool Window1::Listbox2_MIDI_Data_CellTextPaint(QPainter& g, int row, int column)
+{
+    if (const auto colour = TagColour(monitor_->Rows().Tag(row, column)))
+        g.setPen(*colour);
+    return false;
+}
+
+void Window1::ShowDeviceList(const QStringList& shown)
+{
+    listbox1_->clear();
+    listbox1_->addItems(shown);
 }
 
 void Window1::AddListMenu()
@@ -185,8 +198,20 @@ void Window1::OpenSetupClient()
     if (flavour_ != PlatformFlavour::Mac)
         return;
     // Without a MIDI service to register with, the first scan alone builds the device list.
-    client = std::make_unique<MyMidiClientMBS>();
+    client = std::make_unique<MyMidiClientMBS>([this] { monitor_->SetupChanged(); });
     client->Init(QStringLiteral("test"));
+}
+
+void Window1::ReleaseDevices()
+{
+    setWindowTitle(QStringLiteral("Orvelle MIDI Monitor (Inactive)"));
+    monitor_->Release();
+}
+
+void Window1::ReacquireDevices()
+{
+    setWindowTitle(QStringLiteral("Orvelle MIDI Monitor"));
+    monitor_->Reacquire();
 }
 
 void Window1::LayoutStep()

@@ -6,7 +6,6 @@
 
 #include "about/Window2About.h"
 #include "core/DebugLog.h"
-#include "app/Module1.h"
 #include "app/Window1.h"
 #include "prefs/Preferences.h"
 
@@ -61,8 +60,8 @@ bool Window1::_Space_Longpress_Exit_Action()
 bool Window1::_Release_Devices_Action()
 {
     DebugLog(QStringLiteral("Release_Devices meuitem pressed"));
-    Module1::Release_Devices_Enable = FlipCheckmark(Release_Devices());
-    Preferences::Value(Preferences::Key::Release_Devices_Enable, Module1::Release_Devices_Enable);
+    Release_Devices_Enable = FlipCheckmark(Release_Devices());
+    Preferences::Value(Preferences::Key::Release_Devices_Enable, Release_Devices_Enable);
     return true;
 }
 

@@ -1,10 +1,19 @@
 #pragma once
 
+#include <functional>
+
 #include "midi/MidiClientMBS.h"
 
-// The program's set-up client: every change raises the pending-rebuild flag
-// that the next device scan acts on, however many changes came before it.
+// The program's set-up client: every change is logged and handed on, on the
+// UI thread, to whoever rebuilds the device set at its next scan.
 class MyMidiClientMBS : public MidiClientMBS {
 public:
+    explicit MyMidiClientMBS(std::function<void()> onSetupChanged)
+        : onSetupChanged_(std::move(onSetupChanged))
+    {
+    }
     void Event_SetupChanged() override;
+
+private:
+    std::function<void()> onSetupChanged_;
 };

@@ -9,7 +9,6 @@
 #include <QStyle>
 
 #include "core/DebugLog.h"
-#include "app/Module1.h"
 #include "app/Window1.h"
 #include "prefs/Preferences.h"
 #include "prefs/WindowPlacement.h"
@@ -70,12 +69,12 @@ void Window1::RestoreStoredOptionsAndPlacement()
     if (flavour_ == PlatformFlavour::Windows) {
         const QString& key = Preferences::Key::Release_Devices_Enable;
         if (fileIsNew) {
-            Module1::Release_Devices_Enable = true;
+            Release_Devices_Enable = true;
             Check(Release_Devices(), true);
             Preferences::Value(key, true);
             DebugLog(key + QStringLiteral(": ") + LogBool(true));
         } else {
-            RestoreOption(key, Module1::Release_Devices_Enable, Release_Devices());
+            RestoreOption(key, Release_Devices_Enable, Release_Devices());
         }
     }
 }

@@ -104,8 +104,8 @@ void Flood(Harness& h, int device, const std::vector<uint8_t>& bytes, Sent& sent
 // counts what PortMidi's queues hold at every step).
 void Tick(Harness& h)
 {
-    h.window->Input().PollOnce();
-    h.window->Timer1_Display_MIDI_Input_Data_Action();
+    h.window->Monitor().Input().PollOnce();
+    h.window->Monitor().DisplayTick();
 }
 
 // Ticks until every queue is empty (a SysEx end leaves the rest of its stream
@@ -116,7 +116,7 @@ void DrainAll(Harness& h)
         bool queued = false;
         for (const char* name : kDeviceNames)
             queued = queued || standin::QueuedEvents(name) > 0;
-        for (const QueuedInputStream& stream : h.window->ARRAY_MIDI_Stream)
+        for (const QueuedInputStream& stream : h.window->Monitor().Streams())
             queued = queued || stream.Poll() == 1;
         if (!queued)
             return;
@@ -140,7 +140,7 @@ bool IsSubsequence(const std::vector<Channel>& shown, const std::vector<Channel>
 
 void Check(Harness& h, const Sent (&sent)[kDevices])
 {
-    const DataListModel& list = h.window->DataList();
+    const DataListModel& list = h.window->Monitor().Rows();
     std::vector<Channel> shown[kDevices];
     int32_t lastWhen[kDevices] = { INT32_MIN, INT32_MIN };
     bool overflowRow[kDevices] = {};
@@ -212,9 +212,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     // Bytes reach PortMidi as they come, as the harness's own parser sees them.
     standin::SetSequencerHoldsSysEx(false);
     h->window = StartProgram(kMacDescription, MidiInputThread::Polling::ByCaller);
-    h->window->Timer2_Check_New_Devices().Fire(); // the first scan opens the streams
+    h->window->Monitor().ScanTimer().Fire(); // the first scan opens the streams
     for (int d = 0; d < kDevices; ++d)
-        h->deviceIndex[d] = h->window->DataList().InternDevice(QString::fromLatin1(kDeviceNames[d]));
+        h->deviceIndex[d] = h->window->Monitor().Rows().InternDevice(QString::fromLatin1(kDeviceNames[d]));
 
     // Every input starts from the state a note on leaves: running status 90
     // and no SysEx in progress, in the stand-in, in our parsers and in the window.
@@ -239,7 +239,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Harness& h = *g_harness;
     h.window->PushButton1_Clear_MIDI_Action();
-    h.window->Pacing().flavour = size > 0 && (data[0] & 0x80) ? PlatformFlavour::Windows : PlatformFlavour::Mac;
+    h.window->Monitor().Pacing().flavour = size > 0 && (data[0] & 0x80) ? PlatformFlavour::Windows : PlatformFlavour::Mac;
 
     Sent sent[kDevices];
     int32_t now = 0;

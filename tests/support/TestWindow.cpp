@@ -5,7 +5,6 @@
 
 #include "app/App.h"
 #include "app/MenuBar1.h"
-#include "app/Module1.h"
 #include "midi/WindowsMidiMBS.h"
 #include "standin.h"
 
@@ -19,7 +18,6 @@ std::unique_ptr<QTemporaryDir>& Folder()
 
 std::unique_ptr<Window1> Launch(const QString& versionDescription, MidiInputThread::Polling polling = MidiInputThread::Polling::OwnThread)
 {
-    Module1::ResetToInitialValues();
     MenuBar1::DestroyShared();
     MenuBar1::Shared();
     static_cast<App*>(qApp)->Event_Open(versionDescription);
@@ -51,8 +49,8 @@ void RestartProgram(std::unique_ptr<Window1>& window, const QString& versionDesc
 
 void RunDisplayTick(Window1& window)
 {
-    window.Input().PollOnce();
-    window.Timer1_Display_MIDI_Input_Data().Fire();
+    window.Monitor().Input().PollOnce();
+    window.Monitor().DisplayTimer().Fire();
 }
 
 void EndProgram(std::unique_ptr<Window1>& window)
@@ -60,25 +58,4 @@ void EndProgram(std::unique_ptr<Window1>& window)
     window.reset();
     MenuBar1::DestroyShared();
     WindowsMidiMBS::SetCountSource({});
-    Module1::ResetToInitialValues();
-}
-
-Module1Values CurrentModule1Values()
-{
-    using namespace Module1;
-    return { MacMIDIListChange, Windows_MIDI_Devices_Old, Release_Devices_Enable };
-}
-
-namespace {
-Module1Values g_atStart;
-}
-
-const Module1Values& Module1ValuesAtStart()
-{
-    return g_atStart;
-}
-
-void RecordModule1ValuesAtStart()
-{
-    g_atStart = CurrentModule1Values();
 }

@@ -21,18 +21,6 @@ void RestartProgram(std::unique_ptr<Window1>& window, const QString& versionDesc
 // The folder StartProgram made for this run's files.
 QString RunFolder();
 
-// The application-wide variables as the test program found them at start.
-struct Module1Values {
-    bool MacMIDIListChange;
-    int64_t Windows_MIDI_Devices_Old;
-    bool Release_Devices_Enable;
-    bool operator==(const Module1Values&) const = default;
-};
-Module1Values CurrentModule1Values();
-// Taken by main() before any test runs.
-const Module1Values& Module1ValuesAtStart();
-void RecordModule1ValuesAtStart();
-
 // A display tick once the input thread has queued everything the devices sent
 // before this call.
 void RunDisplayTick(Window1& window);

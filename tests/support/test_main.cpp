@@ -10,7 +10,6 @@
 
 int main(int argc, char** argv)
 {
-    RecordModule1ValuesAtStart();
     testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
