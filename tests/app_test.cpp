@@ -236,8 +236,8 @@ TEST_F(ProgramTest, TimersStartWithTheirDesignModesAndPeriods)
     const std::vector<std::tuple<Timer*, Mode, int>> expected {
         { &window->Monitor().DisplayTimer(), Mode::Off, 20 },
         { &window->Monitor().ScanTimer(), Mode::Repeating, 20 },
-        { &window->Timer3_Space_Longpress(), Mode::Off, 1000 },
-        { &window->Timer4_KEYUP(), Mode::Off, 20 },
+        { &window->SpaceBar().LongPressTimer(), Mode::Off, 1000 },
+        { &window->SpaceBar().ReleasePollTimer(), Mode::Off, 20 },
     };
     for (const auto& [timer, mode, period] : expected) {
         EXPECT_EQ(timer->runMode(), mode) << timer->objectName().toStdString();

@@ -15,6 +15,7 @@
 
 #include "LogCapture.h"
 #include "TestWindow.h"
+#include "commands/SpaceBarCommands.h"
 #include "commands/SpaceKeyState.h"
 #include "display/DataListModel.h"
 #include "display/DataListView.h"
@@ -48,8 +49,8 @@ protected:
     }
     void Options(bool clear, bool exit)
     {
-        window->Space_Clear_Enable = clear;
-        window->Space_Longpress_Exit_Enable = exit;
+        window->SpaceBar().SetClearEnabled(clear);
+        window->SpaceBar().SetLongPressExitEnabled(exit);
     }
     // A press of the space bar as the keyboard delivers it to `target`.
     void PressSpace(QWidget* target, bool autoRepeat = false)
@@ -94,9 +95,9 @@ TEST_F(SpaceBarTest, APressClearsTheListOnceWhateverHasTheFocus)
         EXPECT_EQ(window->Monitor().Rows().rowCount(), 2) << "one clearing per press";
         EXPECT_EQ(log.Count("Space pressed"), 1);
         ReleaseSpace();
-        window->Timer4_KEYUP().Fire();
+        window->SpaceBar().ReleasePollTimer().Fire();
         EXPECT_EQ(log.Lines().last(), "space released");
-        EXPECT_FALSE(window->Key_Space);
+        EXPECT_FALSE(window->SpaceBar().SpaceIsDown());
         window->Monitor().Rows().RemoveAllRows();
     }
 }
@@ -129,7 +130,7 @@ TEST_F(SpaceBarTest, ReleasedEarlyNothingHappensWhenTheLongPressTimerFires)
     QTimer::singleShot(300, [this] { ReleaseSpace(); });
     EXPECT_EQ(RunEventLoop(1800), -1) << "still running";
     EXPECT_EQ(log.Lines(), QStringList({ "Space pressed", "space released" }));
-    EXPECT_EQ(window->Timer4_KEYUP().runMode(), Timer::RunMode::Off);
+    EXPECT_EQ(window->SpaceBar().ReleasePollTimer().runMode(), Timer::RunMode::Off);
 }
 
 TEST_F(SpaceBarTest, WithExitOffALongPressIsOnlyLogged)
@@ -145,10 +146,10 @@ TEST_F(SpaceBarTest, AnotherKeyStartsTheReleasePollWhichStopsAtOnce)
 {
     QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
     QCoreApplication::sendEvent(window->Listbox2_MIDI_Data(), &a);
-    EXPECT_EQ(window->Timer4_KEYUP().runMode(), Timer::RunMode::Repeating);
-    EXPECT_EQ(window->Timer3_Space_Longpress().runMode(), Timer::RunMode::Off);
-    window->Timer4_KEYUP().Fire();
-    EXPECT_EQ(window->Timer4_KEYUP().runMode(), Timer::RunMode::Off);
+    EXPECT_EQ(window->SpaceBar().ReleasePollTimer().runMode(), Timer::RunMode::Repeating);
+    EXPECT_EQ(window->SpaceBar().LongPressTimer().runMode(), Timer::RunMode::Off);
+    window->SpaceBar().ReleasePollTimer().Fire();
+    EXPECT_EQ(window->SpaceBar().ReleasePollTimer().runMode(), Timer::RunMode::Off);
     EXPECT_EQ(log.Lines(), QStringList({ "space released" }));
 }
 
@@ -157,16 +158,16 @@ TEST_F(SpaceBarTest, AnotherKeyWhileTheSpaceBarIsHeldChangesNothing)
     PressSpace(window.get());
     QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
     QCoreApplication::sendEvent(window.get(), &a);
-    window->Timer4_KEYUP().Fire();
-    EXPECT_TRUE(window->Key_Space);
-    EXPECT_EQ(window->Timer4_KEYUP().runMode(), Timer::RunMode::Repeating);
+    window->SpaceBar().ReleasePollTimer().Fire();
+    EXPECT_TRUE(window->SpaceBar().SpaceIsDown());
+    EXPECT_EQ(window->SpaceBar().ReleasePollTimer().runMode(), Timer::RunMode::Repeating);
     EXPECT_EQ(log.Lines(), QStringList({ "Space pressed" }));
 }
 
 TEST_F(SpaceBarTest, KeyDownNeverClaimsAKeyAndTheListStillGetsIt)
 {
     for (const QString& text : { QStringLiteral(" "), QStringLiteral("a"), QString(), QStringLiteral("\r") })
-        EXPECT_FALSE(window->Event_KeyDown(text));
+        EXPECT_FALSE(window->SpaceBar().OnKeyDown(text));
     AddRows(5);
     window->show();
     DataListView* list = window->Listbox2_MIDI_Data();
@@ -216,7 +217,7 @@ TEST_F(ClearButtonFocusTest, AClickClearsAndLeavesTheKeyboardFocusWhereItWas)
         AddRows(2); // arriving while the key is held
         QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Space);
         ReleaseSpace();
-        window->Timer4_KEYUP().Fire();
+        window->SpaceBar().ReleasePollTimer().Fire();
         EXPECT_EQ(window->Monitor().Rows().rowCount(), spaceClear ? 2 : 6) << "Space Clear " << spaceClear;
         window->Monitor().Rows().RemoveAllRows();
     }
@@ -234,7 +235,7 @@ TEST_F(ClearButtonFocusTest, SpaceOnTheButtonReachedByTabClearsOnceAtThePress)
         AddRows(2);
         QTest::keyRelease(button, Qt::Key_Space);
         ReleaseSpace();
-        window->Timer4_KEYUP().Fire();
+        window->SpaceBar().ReleasePollTimer().Fire();
         // Without the option the button itself clears, at the release; with it
         // the option clears at the press and what arrived since stays.
         EXPECT_EQ(window->Monitor().Rows().rowCount(), spaceClear ? 2 : 0) << "Space Clear " << spaceClear;
@@ -248,6 +249,33 @@ TEST_F(SpaceBarTest, SpaceStillSelectsARowInTheDataList)
     window->show();
     PressSpace(window->Listbox2_MIDI_Data());
     EXPECT_EQ(window->Listbox2_MIDI_Data()->SelectedRow(), 0);
+}
+
+// The commands need no window: a press clears once, a held bar quits once
+// the long-press timer fires, and the release poll ends the press.
+TEST(SpaceBarCommandsAlone, OnePressClearsOnceAndALongPressQuits)
+{
+    bool down = true;
+    SpaceKeyState::SetSource([&] { return down; });
+    int clears = 0, quits = 0;
+    SpaceBarCommands commands([&] { ++clears; }, [&] { ++quits; });
+    commands.SetClearEnabled(true);
+    commands.SetLongPressExitEnabled(true);
+    EXPECT_FALSE(commands.OnKeyDown(QStringLiteral(" ")));
+    EXPECT_FALSE(commands.OnKeyDown(QStringLiteral(" "))); // auto-repeat
+    EXPECT_EQ(clears, 1);
+    EXPECT_EQ(commands.LongPressTimer().runMode(), Timer::RunMode::Once);
+    commands.LongPressTimer().Fire();
+    EXPECT_EQ(quits, 1);
+    commands.ReleasePollTimer().Fire();
+    EXPECT_TRUE(commands.SpaceIsDown()) << "still held";
+    down = false;
+    commands.ReleasePollTimer().Fire();
+    EXPECT_FALSE(commands.SpaceIsDown());
+    EXPECT_EQ(commands.ReleasePollTimer().runMode(), Timer::RunMode::Off);
+    commands.LongPressTimer().Fire();
+    EXPECT_EQ(quits, 1) << "released: the timer does nothing";
+    SpaceKeyState::SetSource({});
 }
 
 TEST(SpaceKeyStateFallback, WithoutAPlatformAnswerTheLastSeenPressOrReleaseCounts)

@@ -277,7 +277,7 @@ protected:
 TEST_F(StoredOptionsTest, TheFirstRunOpensWithOptionsOffAtTenSixty)
 {
     window = StartProgram(kMacDescription);
-    EXPECT_FALSE(window->Space_Clear_Enable);
+    EXPECT_FALSE(window->SpaceBar().ClearEnabled());
     EXPECT_FALSE(window->Space_Clear()->isChecked());
     EXPECT_FALSE(window->Space_Longpress_Exit()->isChecked());
     EXPECT_EQ(window->geometry().topLeft(), QPoint(10, 60));
@@ -323,9 +323,9 @@ TEST_F(StoredOptionsTest, OptionsAndPositionComeBackInTheNextRun)
     EXPECT_TRUE(StoredRows().contains("window_position_x=" + QString::number(where.x())));
 
     RestartProgram(window, kMacDescription);
-    EXPECT_TRUE(window->Space_Clear_Enable);
+    EXPECT_TRUE(window->SpaceBar().ClearEnabled());
     EXPECT_TRUE(window->Space_Clear()->isChecked());
-    EXPECT_TRUE(window->Space_Longpress_Exit_Enable);
+    EXPECT_TRUE(window->SpaceBar().LongPressExitEnabled());
     EXPECT_TRUE(window->Space_Longpress_Exit()->isChecked());
     EXPECT_EQ(window->geometry().topLeft(), where);
 }
@@ -370,8 +370,8 @@ TEST_F(StoredOptionsTest, AnOptionChosenTwiceIsBackWhereItStartedEverywhere)
     window = StartProgram(kWindowsDescription);
     struct Option { QAction* item; std::function<bool()> flag; QString key; QString line; };
     const std::vector<Option> options {
-        { window->Space_Clear(), [&] { return window->Space_Clear_Enable; }, "Space_Clear_Enable", "Space Clear meuitem pressed" },
-        { window->Space_Longpress_Exit(), [&] { return window->Space_Longpress_Exit_Enable; }, "Space_Longpress_Exit_Enable",
+        { window->Space_Clear(), [&] { return window->SpaceBar().ClearEnabled(); }, "Space_Clear_Enable", "Space Clear meuitem pressed" },
+        { window->Space_Longpress_Exit(), [&] { return window->SpaceBar().LongPressExitEnabled(); }, "Space_Longpress_Exit_Enable",
             "Space Longpress Exit meuitem pressed" },
         { window->Release_Devices(), [&] { return window->Release_Devices_Enable; }, "Release_Devices_Enable",
             "Release_Devices meuitem pressed" },

@@ -1,6 +1,7 @@
 #include "app/Window1.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLayout>
@@ -42,7 +43,7 @@ Window1::Window1(PlatformFlavour flavour, MidiInputThread::Polling polling)
         g_instance = this;
     CreateControls();
     AddMenuHandlers();
-    WatchKeys();
+    spaceBar_->Watch(this, pushButton1_);
 }
 
 Window1::~Window1()
@@ -79,7 +80,6 @@ void Window1::CreateControls()
     setCentralWidget(content);
     layout()->setSizeConstraint(QLayout::SetFixedSize); // not resizable
 
-    using Mode = Timer::RunMode;
     groupBox1_ = new QGroupBox(QStringLiteral("MIDI Inputs"), content);
     groupBox1_->setObjectName(QStringLiteral("GroupBox1InputDevices"));
     PlaceInContent(content, groupBox1_, 13, 8, 574, 118);
@@ -119,10 +119,7 @@ void Window1::CreateControls()
     // "SysEx start byte:240" must not be cut short where the font is wider than the design's.
     listbox2_->FitColumnToTexts(2, EventColumnTexts(), 1);
 
-    timer3_ = new Timer(Mode::Off, 1000, this);
-    timer3_->setObjectName(QStringLiteral("Timer3_Space_Longpress"));
-    timer4_ = new Timer(Mode::Off, 20, this);
-    timer4_->setObjectName(QStringLiteral("Timer4_KEYUP"));
+    spaceBar_ = new SpaceBarCommands([this] { PushButton1_Clear_MIDI_Action(); }, [] { QCoreApplication::exit(0); }, this);
 
     // Tab order: the device list, then in the data box the button and the list.
     setTabOrder(listbox1_, pushButton1_);

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/PlatformFlavour.h"
-#include "core/Timer.h"
+#include "commands/SpaceBarCommands.h"
 #include "display/MidiMonitor.h"
 
 class DataListView;
@@ -36,23 +36,20 @@ public:
 
     // The set-up change client, under "mac" only.
     std::unique_ptr<MyMidiClientMBS> client;
-    bool Key_Space = false;
-    bool Space_Clear_Enable = false;
-    bool Space_Longpress_Exit_Enable = false;
     // Under Windows: give the devices back while the application is inactive.
     bool Release_Devices_Enable = true;
 
     PlatformFlavour Flavour() const { return flavour_; }
     // The devices, what they sent, and the timers that read them.
     MidiMonitor& Monitor() { return *monitor_; }
+    // The space bar's commands and their two options.
+    SpaceBarCommands& SpaceBar() { return *spaceBar_; }
     // Under Windows with the option on: the devices are given back while
     // another application is active, and taken again when this one is.
     void ReleaseDevices();
     void ReacquireDevices();
 
     // Controls, by name.
-    Timer& Timer3_Space_Longpress() { return *timer3_; }
-    Timer& Timer4_KEYUP() { return *timer4_; }
     QGroupBox* GroupBox1InputDevices() const { return groupBox1_; }
     QListWidget* Listbox1_MIDI_Input_Devices() const { return listbox1_; }
     QGroupBox* GroupBox2MIDIData() const { return groupBox2_; }
@@ -80,11 +77,6 @@ public:
 
     // Window events.
     void Event_Moved();
-    // Returns false for every key: the toolkit's own handling goes on.
-    bool Event_KeyDown(const QString& key);
-    void Event_KeyUp(const QString& key);
-    void Timer3_Space_Longpress_Action();
-    void Timer4_KEYUP_Action();
 
     // Menu commands; each returns true (handled). They are named after their
     // menu items' handlers, leading underscore included, so the names stay.
@@ -100,7 +92,6 @@ private:
     void CreateControls();
     void AddMenuHandlers();
     void AddListMenu();
-    void WatchKeys();
     void OpenSetupClient();
     void LayoutStep();
     void RestoreStoredOptionsAndPlacement();
@@ -110,8 +101,7 @@ private:
     MidiMonitor* monitor_ = nullptr;
     QPoint lastPosition_; // where the window was placed or last moved to
 
-    Timer* timer3_ = nullptr;
-    Timer* timer4_ = nullptr;
+    SpaceBarCommands* spaceBar_ = nullptr;
     QGroupBox* groupBox1_ = nullptr;
     QListWidget* listbox1_ = nullptr;
     QGroupBox* groupBox2_ = nullptr;

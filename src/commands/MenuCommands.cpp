@@ -44,16 +44,16 @@ void Window1::AddMenuHandlers()
 bool Window1::_Space_Clear_Action()
 {
     DebugLog(QStringLiteral("Space Clear meuitem pressed"));
-    Space_Clear_Enable = FlipCheckmark(Space_Clear());
-    Preferences::Value(Preferences::Key::Space_Clear_Enable, Space_Clear_Enable);
+    spaceBar_->SetClearEnabled(FlipCheckmark(Space_Clear()));
+    Preferences::Value(Preferences::Key::Space_Clear_Enable, spaceBar_->ClearEnabled());
     return true;
 }
 
 bool Window1::_Space_Longpress_Exit_Action()
 {
     DebugLog(QStringLiteral("Space Longpress Exit meuitem pressed"));
-    Space_Longpress_Exit_Enable = FlipCheckmark(Space_Longpress_Exit());
-    Preferences::Value(Preferences::Key::Space_Longpress_Exit_Enable, Space_Longpress_Exit_Enable);
+    spaceBar_->SetLongPressExitEnabled(FlipCheckmark(Space_Longpress_Exit()));
+    Preferences::Value(Preferences::Key::Space_Longpress_Exit_Enable, spaceBar_->LongPressExitEnabled());
     return true;
 }
 

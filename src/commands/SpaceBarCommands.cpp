@@ -1,92 +1,101 @@
-// The space bar's two commands: a press clears the data list ("Space Clear"),
-// holding it for a second quits ("Space Longpress Exit"). The key-down handler
-// notices the press, Timer3 decides whether it became a long press, and Timer4
-// polls the keyboard every 20 ms until the space bar is up again.
+#include "commands/SpaceBarCommands.h"
 
-#include <QCoreApplication>
 #include <QKeyEvent>
-#include <QPushButton>
+#include <QWidget>
 
-#include "core/DebugLog.h"
-#include "app/Window1.h"
 #include "commands/KeyWatcher.h"
 #include "commands/SpaceKeyState.h"
+#include "core/DebugLog.h"
 
 namespace {
+
+constexpr int kLongPressMs = 1000;
+constexpr int kReleasePollMs = 20;
 
 // With "Space Clear" on, the space press has already emptied the list; the
 // Clear button, when Tab gave it the focus, must not empty it again at the
 // release and take with it what arrived while the key was held.
 class SpaceLeavesButtonAlone : public QObject {
 public:
-    SpaceLeavesButtonAlone(QWidget* button, const bool& spaceClearEnabled)
+    SpaceLeavesButtonAlone(QWidget* button, const SpaceBarCommands& commands)
         : QObject(button)
-        , spaceClearEnabled_(spaceClearEnabled)
+        , commands_(commands)
     {
         button->installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* event) override
     {
         const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
-        return key && spaceClearEnabled_ && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space;
+        return key && commands_.ClearEnabled() && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space;
     }
 
 private:
-    const bool& spaceClearEnabled_;
+    const SpaceBarCommands& commands_;
 };
 
 } // namespace
 
-void Window1::WatchKeys()
+SpaceBarCommands::SpaceBarCommands(std::function<void()> clear, std::function<void()> quit, QObject* parent)
+    : QObject(parent)
+    , clear_(std::move(clear))
+    , quit_(std::move(quit))
 {
-    new SpaceLeavesButtonAlone(pushButton1_, Space_Clear_Enable);
+    longPressTimer_ = new Timer(Timer::RunMode::Off, kLongPressMs, this);
+    longPressTimer_->setObjectName(QStringLiteral("Timer3_Space_Longpress"));
+    longPressTimer_->SetAction([this] { OnLongPressTimer(); });
+    releasePollTimer_ = new Timer(Timer::RunMode::Off, kReleasePollMs, this);
+    releasePollTimer_->setObjectName(QStringLiteral("Timer4_KEYUP"));
+    releasePollTimer_->SetAction([this] { OnReleasePoll(); });
+}
+
+void SpaceBarCommands::Watch(QWidget* window, QWidget* clearButton)
+{
+    new SpaceLeavesButtonAlone(clearButton, *this);
     new KeyWatcher(
-        this,
+        window,
         [this](QKeyEvent* key) {
             if (key->key() == Qt::Key_Space && !key->isAutoRepeat())
                 SpaceKeyState::SawSpaceBar(true, key->nativeScanCode());
-            Event_KeyDown(key->text());
+            OnKeyDown(key->text());
         },
         [this](QKeyEvent* key) {
             if (key->key() == Qt::Key_Space && !key->isAutoRepeat())
                 SpaceKeyState::SawSpaceBar(false, key->nativeScanCode());
-            Event_KeyUp(key->text());
+            OnKeyUp(key->text());
         });
-    timer3_->SetAction([this] { Timer3_Space_Longpress_Action(); });
-    timer4_->SetAction([this] { Timer4_KEYUP_Action(); });
 }
 
-bool Window1::Event_KeyDown(const QString& key)
+bool SpaceBarCommands::OnKeyDown(const QString& text)
 {
-    if (!key.isEmpty() && key.at(0).unicode() == 32 && !Key_Space) {
-        Key_Space = true;
+    if (!text.isEmpty() && text.at(0).unicode() == 32 && !spaceDown_) {
+        spaceDown_ = true;
         DebugLog(QStringLiteral("Space pressed"));
-        if (Space_Clear_Enable)
-            PushButton1_Clear_MIDI_Action(); // the same emptying as the Clear button
-        Timer3_Space_Longpress().setRunMode(Timer::RunMode::Once);
+        if (clearEnabled_)
+            clear_(); // the same emptying as the Clear button
+        longPressTimer_->setRunMode(Timer::RunMode::Once);
     }
-    Timer4_KEYUP().setRunMode(Timer::RunMode::Repeating);
+    releasePollTimer_->setRunMode(Timer::RunMode::Repeating);
     return false; // the key goes on to the widget
 }
 
-void Window1::Event_KeyUp(const QString&)
+void SpaceBarCommands::OnKeyUp(const QString&)
 {
 }
 
-void Window1::Timer3_Space_Longpress_Action()
+void SpaceBarCommands::OnLongPressTimer()
 {
-    if (!Key_Space)
+    if (!spaceDown_)
         return;
     DebugLog(QStringLiteral("space longpressed"));
-    if (Space_Longpress_Exit_Enable)
-        QCoreApplication::exit(0);
+    if (longPressExitEnabled_)
+        quit_();
 }
 
-void Window1::Timer4_KEYUP_Action()
+void SpaceBarCommands::OnReleasePoll()
 {
     if (SpaceKeyState::IsDown())
         return;
-    Timer4_KEYUP().setRunMode(Timer::RunMode::Off);
-    Key_Space = false;
+    releasePollTimer_->setRunMode(Timer::RunMode::Off);
+    spaceDown_ = false;
     DebugLog(QStringLiteral("space released"));
 }

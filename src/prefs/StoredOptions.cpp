@@ -22,12 +22,13 @@ void Check(QAction* item, bool on)
         item->setChecked(on);
 }
 
-// Reads a stored option into its flag and its item's checkmark, and logs it.
-void RestoreOption(const QString& key, bool& flag, QAction* item)
+// Reads a stored option into its item's checkmark, logs it and returns it.
+bool RestoreOption(const QString& key, QAction* item)
 {
-    flag = Preferences::ToBool(Preferences::Value(key));
-    Check(item, flag);
-    DebugLog(key + QStringLiteral(": ") + LogBool(flag));
+    const bool on = Preferences::ToBool(Preferences::Value(key));
+    Check(item, on);
+    DebugLog(key + QStringLiteral(": ") + LogBool(on));
+    return on;
 }
 
 // The title bar and borders the window system puts around the window. Before
@@ -48,8 +49,8 @@ void Window1::RestoreStoredOptionsAndPlacement()
 {
     const bool fileIsNew = Preferences::Init_Database(flavour_);
 
-    RestoreOption(Preferences::Key::Space_Clear_Enable, Space_Clear_Enable, Space_Clear());
-    RestoreOption(Preferences::Key::Space_Longpress_Exit_Enable, Space_Longpress_Exit_Enable, Space_Longpress_Exit());
+    spaceBar_->SetClearEnabled(RestoreOption(Preferences::Key::Space_Clear_Enable, Space_Clear()));
+    spaceBar_->SetLongPressExitEnabled(RestoreOption(Preferences::Key::Space_Longpress_Exit_Enable, Space_Longpress_Exit()));
 
     const int64_t storedX = Preferences::ToInt64(Preferences::Value(Preferences::Key::window_position_x));
     const int64_t storedY = Preferences::ToInt64(Preferences::Value(Preferences::Key::window_position_y));
@@ -74,7 +75,7 @@ void Window1::RestoreStoredOptionsAndPlacement()
             Preferences::Value(key, true);
             DebugLog(key + QStringLiteral(": ") + LogBool(true));
         } else {
-            RestoreOption(key, Release_Devices_Enable, Release_Devices());
+            Release_Devices_Enable = RestoreOption(key, Release_Devices());
         }
     }
 }
