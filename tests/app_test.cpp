@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "commands/SettingsCommands.h"
+#include "commands/SpaceBarCommands.h"
 #include "core/DebugLog.h"
 
 #include "LogCapture.h"
@@ -81,8 +83,9 @@ TEST(Startup, AFreshMonitorAndWindowStartFromTheirInitialState)
         EXPECT_TRUE(monitor.RebuildPending()) << "the first scan rebuilds under Mac";
         EXPECT_EQ(monitor.LastWindowsDevice(), -2) << "a count no device set has: the first scan rebuilds under Windows";
     }
-    const Window1 window(PlatformFlavour::Windows, MidiInputThread::Polling::ByCaller);
-    EXPECT_TRUE(window.Release_Devices_Enable);
+    SpaceBarCommands spaceBar({}, {});
+    const SettingsCommands settings(spaceBar);
+    EXPECT_TRUE(settings.ReleaseDevicesEnabled()) << "the option is on until a stored one says otherwise";
 }
 
 TEST(Startup, TheApplicationCarriesItsVersionRecord)
@@ -329,9 +332,9 @@ TEST_F(ProgramTest, ActivationUnderMacOrWithoutTheOptionOnlyTracksActivity)
     for (const auto& [description, release] :
         { std::pair { kMacDescription, true }, std::pair { kMacDescription, false }, std::pair { kWindowsDescription, false } }) {
         Start(description);
-        window->Release_Devices_Enable = release;
+        window->Options().SetReleaseDevicesEnabled(release);
         const auto state = [this] {
-            return std::tuple(window->Monitor().RebuildPending(), window->Monitor().LastWindowsDevice(), window->Release_Devices_Enable);
+            return std::tuple(window->Monitor().RebuildPending(), window->Monitor().LastWindowsDevice(), window->Options().ReleaseDevicesEnabled());
         };
         const auto before = state();
         auto* app = static_cast<App*>(qApp);

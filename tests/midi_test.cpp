@@ -242,7 +242,7 @@ protected:
         plugged = static_cast<int>(inputs.size());
         WindowsMidiMBS::SetCountSource([this] { return plugged; });
         Start(kWindowsDescription);
-        ASSERT_TRUE(window->Release_Devices_Enable);
+        ASSERT_TRUE(window->Options().ReleaseDevicesEnabled());
         Tick();
     }
     int plugged = 0;

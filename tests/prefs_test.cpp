@@ -284,13 +284,13 @@ TEST_F(StoredOptionsTest, TheFirstRunOpensWithOptionsOffAtTenSixty)
     EXPECT_EQ(log.Lines().mid(2), QStringList({ "Space_Clear_Enable: False", "Space_Longpress_Exit_Enable: False",
         "screen_size_x: " + QString::number(Screen().width()), "screen_size_y: " + QString::number(Screen().height()),
         "window position x: 10", "window position y: 60" }));
-    EXPECT_TRUE(window->Release_Devices_Enable) << "under mac nothing reads the option";
+    EXPECT_TRUE(window->Options().ReleaseDevicesEnabled()) << "under mac nothing reads the option";
 }
 
 TEST_F(StoredOptionsTest, UnderWindowsTheFirstRunSwitchesDeviceReleaseOnAndStoresIt)
 {
     window = StartProgram(kWindowsDescription);
-    EXPECT_TRUE(window->Release_Devices_Enable);
+    EXPECT_TRUE(window->Options().ReleaseDevicesEnabled());
     EXPECT_TRUE(window->Release_Devices()->isChecked());
     EXPECT_EQ(log.Lines().last(), "Release_Devices_Enable: True");
     EXPECT_TRUE(StoredRows(PreferencesFile(PlatformFlavour::Windows)).contains("Release_Devices_Enable=True"));
@@ -305,7 +305,7 @@ TEST_F(StoredOptionsTest, UnderWindowsAnExistingFileWithoutTheKeyLeavesDeviceRel
     }
     log.Clear();
     RestartProgram(window, kWindowsDescription);
-    EXPECT_FALSE(window->Release_Devices_Enable);
+    EXPECT_FALSE(window->Options().ReleaseDevicesEnabled());
     EXPECT_FALSE(window->Release_Devices()->isChecked());
     EXPECT_EQ(log.Lines().last(), "Release_Devices_Enable: False");
 }
@@ -373,7 +373,7 @@ TEST_F(StoredOptionsTest, AnOptionChosenTwiceIsBackWhereItStartedEverywhere)
         { window->Space_Clear(), [&] { return window->SpaceBar().ClearEnabled(); }, "Space_Clear_Enable", "Space Clear meuitem pressed" },
         { window->Space_Longpress_Exit(), [&] { return window->SpaceBar().LongPressExitEnabled(); }, "Space_Longpress_Exit_Enable",
             "Space Longpress Exit meuitem pressed" },
-        { window->Release_Devices(), [&] { return window->Release_Devices_Enable; }, "Release_Devices_Enable",
+        { window->Release_Devices(), [&] { return window->Options().ReleaseDevicesEnabled(); }, "Release_Devices_Enable",
             "Release_Devices meuitem pressed" },
     };
     for (const Option& option : options) {

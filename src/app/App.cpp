@@ -47,14 +47,14 @@ void App::Event_Open(const QString& versionDescription)
 void App::Event_Activate()
 {
     Window1* window = Window1::Instance();
-    if (flavour_ == PlatformFlavour::Windows && window && window->Release_Devices_Enable)
+    if (flavour_ == PlatformFlavour::Windows && window && window->Options().ReleaseDevicesEnabled())
         window->ReacquireDevices();
 }
 
 void App::Event_Deactivate()
 {
     Window1* window = Window1::Instance();
-    if (flavour_ == PlatformFlavour::Windows && window && window->Release_Devices_Enable)
+    if (flavour_ == PlatformFlavour::Windows && window && window->Options().ReleaseDevicesEnabled())
         window->ReleaseDevices();
 }
 

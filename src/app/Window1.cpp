@@ -2,21 +2,30 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLayout>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 
+#include "about/Window2About.h"
 #include "app/App.h"
 #include "app/MenuBar1.h"
+#include "core/DebugLog.h"
 #include "display/DataListModel.h"
 #include "display/DataListView.h"
 #include "display/DataRow.h"
 #include "midi/MyMidiClientMBS.h"
+#include "prefs/Preferences.h"
+#include "prefs/StoredOptions.h"
+#include "prefs/WindowPlacement.h"
 
 namespace {
 
@@ -29,6 +38,25 @@ void PlaceInContent(QWidget* content, QWidget* control, int left, int top, int w
     QWidget* parent = control->parentWidget();
     const QPoint origin = parent == content ? QPoint(left, top) : parent->mapFrom(content, QPoint(left, top));
     control->setGeometry(QRect(origin, QSize(width, height)));
+}
+
+// Sets a menu item's checkmark, when the item exists (Release_Devices does not under "mac").
+void Check(QAction* item, bool on)
+{
+    if (item)
+        item->setChecked(on);
+}
+
+// The title bar and borders the window system puts around the window. Before
+// the window is first shown they are not known yet; the style's title bar
+// height stands in for the title bar then.
+QMargins FrameAround(const QWidget& window)
+{
+    const QRect inner = window.geometry();
+    const QRect outer = window.frameGeometry();
+    if (outer != inner)
+        return { inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(), outer.bottom() - inner.bottom() };
+    return { 0, window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window), 0, 0 };
 }
 
 } // namespace
@@ -120,6 +148,7 @@ void Window1::CreateControls()
     listbox2_->FitColumnToTexts(2, EventColumnTexts(), 1);
 
     spaceBar_ = new SpaceBarCommands([this] { PushButton1_Clear_MIDI_Action(); }, [] { QCoreApplication::exit(0); }, this);
+    settings_ = std::make_unique<SettingsCommands>(*spaceBar_);
 
     // Tab order: the device list, then in the data box the button and the list.
     setTabOrder(listbox1_, pushButton1_);
@@ -130,6 +159,33 @@ void Window1::CreateControls()
     connect(monitor_, &MidiMonitor::DeviceListChanged, this, &Window1::ShowDeviceList);
     connect(monitor_, &MidiMonitor::ScrollTo, listbox2_, &DataListView::SetScrollPosition);
     connect(monitor_, &MidiMonitor::RepaintNow, this, qOverload<>(&QWidget::repaint));
+}
+
+void Window1::AddMenuHandlers()
+{
+    // A checkable QAction flips its own checkmark before it reports the
+    // choice; the commands take the state from the checkmark as it was, so
+    // that flip is undone first.
+    const auto bind = [this](QAction* item, void (SettingsCommands::*command)(QAction&)) {
+        if (!item)
+            return; // Release_Devices is gone under "mac"
+        connect(item, &QAction::triggered, this, [this, item, command] {
+            item->setChecked(!item->isChecked());
+            (settings_.get()->*command)(*item);
+        });
+    };
+    bind(Space_Clear(), &SettingsCommands::ToggleSpaceClear);
+    bind(Space_Longpress_Exit(), &SettingsCommands::ToggleSpaceLongpressExit);
+    bind(Release_Devices(), &SettingsCommands::ToggleReleaseDevices);
+    connect(About(), &QAction::triggered, this, &Window1::ShowAbout);
+}
+
+void Window1::ShowAbout()
+{
+    Window2About* about = Window2About::Shared(this, flavour_);
+    about->show();
+    about->raise();
+    about->activateWindow();
 }
 
 void Window1::PushButton1_Clear_MIDI_Action()
@@ -220,3 +276,41 @@ void Window1::LayoutStep()
     listbox2_->setGeometry(listbox2_->geometry().adjusted(0, 13, 0, 0));
 }
 
+// The options and the window's place, as the previous run left them.
+void Window1::RestoreStoredOptionsAndPlacement()
+{
+    const bool fileIsNew = StoredOptions::Open(flavour_);
+
+    spaceBar_->SetClearEnabled(StoredOptions::Restore(Preferences::Key::Space_Clear_Enable));
+    Check(Space_Clear(), spaceBar_->ClearEnabled());
+    spaceBar_->SetLongPressExitEnabled(StoredOptions::Restore(Preferences::Key::Space_Longpress_Exit_Enable));
+    Check(Space_Longpress_Exit(), spaceBar_->LongPressExitEnabled());
+
+    const StoredOptions::Position stored = StoredOptions::StoredPosition();
+    const QSize screenSize = QGuiApplication::screens().first()->geometry().size();
+    layout()->activate(); // the fixed size (content and menu bar) is set now, not at the first show
+    const Placement place = PlaceWindow(stored.x, stored.y, screenSize, size(), FrameAround(*this));
+    setGeometry(QRect(QPoint(static_cast<int>(place.x), static_cast<int>(place.y)), size()));
+    lastPosition_ = geometry().topLeft();
+
+    DebugLog(QStringLiteral("screen_size_x: ") + QString::number(screenSize.width()));
+    DebugLog(QStringLiteral("screen_size_y: ") + QString::number(screenSize.height()));
+    DebugLog(QStringLiteral("window position x: ") + QString::number(geometry().x()));
+    DebugLog(QStringLiteral("window position y: ") + QString::number(geometry().y()));
+
+    if (flavour_ == PlatformFlavour::Windows) {
+        settings_->SetReleaseDevicesEnabled(StoredOptions::RestoreReleaseDevices(fileIsNew));
+        Check(Release_Devices(), settings_->ReleaseDevicesEnabled());
+    }
+}
+
+void Window1::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    // Placing and showing the window raise moves of their own, to where it
+    // already is; only a change of place once it is on the screen is stored.
+    if (!isVisible() || geometry().topLeft() == lastPosition_)
+        return;
+    lastPosition_ = geometry().topLeft();
+    StoredOptions::StorePosition(geometry().x(), geometry().y());
+}

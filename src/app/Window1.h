@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/PlatformFlavour.h"
+#include "commands/SettingsCommands.h"
 #include "commands/SpaceBarCommands.h"
 #include "display/MidiMonitor.h"
 
@@ -36,14 +37,14 @@ public:
 
     // The set-up change client, under "mac" only.
     std::unique_ptr<MyMidiClientMBS> client;
-    // Under Windows: give the devices back while the application is inactive.
-    bool Release_Devices_Enable = true;
 
     PlatformFlavour Flavour() const { return flavour_; }
     // The devices, what they sent, and the timers that read them.
     MidiMonitor& Monitor() { return *monitor_; }
     // The space bar's commands and their two options.
     SpaceBarCommands& SpaceBar() { return *spaceBar_; }
+    // The Settings menu's commands, and the device-release option.
+    SettingsCommands& Options() { return *settings_; }
     // Under Windows with the option on: the devices are given back while
     // another application is active, and taken again when this one is.
     void ReleaseDevices();
@@ -75,15 +76,9 @@ public:
     // that the list draws the text.
     bool Listbox2_MIDI_Data_CellTextPaint(QPainter& g, int row, int column);
 
-    // Window events.
-    void Event_Moved();
 
-    // Menu commands; each returns true (handled). They are named after their
-    // menu items' handlers, leading underscore included, so the names stay.
-    bool _About_Action();                // NOLINT(bugprone-reserved-identifier)
-    bool _Space_Clear_Action();          // NOLINT(bugprone-reserved-identifier)
-    bool _Space_Longpress_Exit_Action(); // NOLINT(bugprone-reserved-identifier)
-    bool _Release_Devices_Action();      // NOLINT(bugprone-reserved-identifier)
+    // Opens the About window, or brings it to the front.
+    void ShowAbout();
 
 protected:
     void moveEvent(QMoveEvent* event) override;
@@ -102,6 +97,7 @@ private:
     QPoint lastPosition_; // where the window was placed or last moved to
 
     SpaceBarCommands* spaceBar_ = nullptr;
+    std::unique_ptr<SettingsCommands> settings_;
     QGroupBox* groupBox1_ = nullptr;
     QListWidget* listbox1_ = nullptr;
     QGroupBox* groupBox2_ = nullptr;
