@@ -51,7 +51,7 @@ QList<QStandardItem*> NaiveItems(const DataRow& row)
     QList<QStandardItem*> items;
     for (int column = 0; column < kDataListColumns; ++column) {
         auto* item = new QStandardItem(CellText(row, column, kDevice));
-        item->setData(CellTag(row, column), Qt::UserRole);
+        item->setData(static_cast<int>(ColourOf(row, column)), Qt::UserRole);
         item->setEditable(false);
         items << item;
     }

@@ -30,11 +30,24 @@ QStringList Cells(const DataRow& row, const QString& device = QStringLiteral("De
     return cells;
 }
 
+// A colour key by the name the tables below use; "" for the list's own colour.
+QString Name(CellColour colour)
+{
+    switch (colour) {
+    case CellColour::LightGreen: return "LightGreen";
+    case CellColour::DarkGreen: return "DarkGreen";
+    case CellColour::Blue: return "Blue";
+    case CellColour::Red: return "Red";
+    case CellColour::Default: break;
+    }
+    return "";
+}
+
 QStringList Tags(const DataRow& row)
 {
     QStringList tags;
     for (int column = 0; column < kDataListColumns; ++column)
-        tags << CellTag(row, column);
+        tags << Name(ColourOf(row, column));
     return tags;
 }
 
@@ -114,14 +127,13 @@ TEST(NoteText, SharpsOnlyWithOctavesFromZero)
         EXPECT_EQ(Note_Text(note), text);
 }
 
-TEST(TagColours, FourWordsHaveColoursAndAnythingElseKeepsTheDefault)
+TEST(CellColours, FourKeysHaveColoursAndEverythingElseKeepsTheDefault)
 {
-    EXPECT_EQ(TagColour("Red"), QColor(0xFF0000));
-    EXPECT_EQ(TagColour("Blue"), QColor(0x198CDD));
-    EXPECT_EQ(TagColour("LightGreen"), QColor(0x06FF06));
-    EXPECT_EQ(TagColour("DarkGreen"), QColor(0x0C9449));
-    for (const char* other : { "", "red", "Green", "Purple" })
-        EXPECT_FALSE(TagColour(other).has_value()) << other;
+    EXPECT_EQ(TextColour(CellColour::Red), QColor(0xFF0000));
+    EXPECT_EQ(TextColour(CellColour::Blue), QColor(0x198CDD));
+    EXPECT_EQ(TextColour(CellColour::LightGreen), QColor(0x06FF06));
+    EXPECT_EQ(TextColour(CellColour::DarkGreen), QColor(0x0C9449));
+    EXPECT_FALSE(TextColour(CellColour::Default).has_value());
 }
 
 // Rows of one SysEx event, as "start", "byte:N", "end" or a message's event text.
@@ -263,7 +275,8 @@ TEST_F(DisplayTickTest, ANoteOnBecomesOneRowAndOneLogLine)
     EXPECT_EQ(log.Lines(), QStringList({ "MIDI: 144 60 100 0" }));
     ASSERT_EQ(List().rowCount(), 1);
     EXPECT_EQ(Row(0), QStringList({ "5000", "Keys", "Note On", "1", "60 (C 5)", "100" }));
-    EXPECT_EQ(List().Tag(0, 5), "LightGreen");
+    EXPECT_EQ(List().Colour(0, 5), CellColour::LightGreen);
+    EXPECT_EQ(List().data(List().index(0, 5), Qt::ForegroundRole).value<QColor>(), QColor(0x06FF06)) << "what the list draws with";
 }
 
 TEST_F(DisplayTickTest, TheLogLineShowsTheFourBytes)

@@ -10,7 +10,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMoveEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -142,7 +141,6 @@ void Window1::CreateControls()
     listbox2_->setObjectName(QStringLiteral("Listbox2_MIDI_Data"));
     listbox2_->setAccessibleName(QStringLiteral("MIDI Data"));
     listbox2_->setModel(&monitor_->Rows());
-    listbox2_->SetCellTextPaint([this](QPainter& g, int row, int column) { return Listbox2_MIDI_Data_CellTextPaint(g, row, column); });
     PlaceInContent(content, listbox2_, 27, 153, 546, 310);
     // "SysEx start byte:240" must not be cut short where the font is wider than the design's.
     listbox2_->FitColumnToTexts(2, EventColumnTexts(), 1);
@@ -191,13 +189,6 @@ void Window1::ShowAbout()
 void Window1::PushButton1_Clear_MIDI_Action()
 {
     monitor_->Clear();
-}
-
-bool Window1::Listbox2_MIDI_Data_CellTextPaint(QPainter& g, int row, int column)
-{
-    if (const auto colour = TagColour(monitor_->Rows().Tag(row, column)))
-        g.setPen(*colour);
-    return false;
 }
 
 void Window1::ShowDeviceList(const QStringList& shown)

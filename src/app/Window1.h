@@ -15,7 +15,6 @@ class QAction;
 class QGroupBox;
 class QListWidget;
 class QMenu;
-class QPainter;
 class QPushButton;
 
 // The main window: the MIDI input devices at the top, the received messages
@@ -72,9 +71,6 @@ public:
     // Handlers.
     void Event_Open();
     void PushButton1_Clear_MIDI_Action();
-    // Before a cell's text is drawn: its tag picks the colour. Returns false so
-    // that the list draws the text.
-    bool Listbox2_MIDI_Data_CellTextPaint(QPainter& g, int row, int column);
 
 
     // Opens the About window, or brings it to the front.

@@ -26,7 +26,7 @@ QVariant DataListModel::data(const QModelIndex& index, int role) const
     case Qt::AccessibleTextRole:
         return Text(index.row(), index.column());
     case Qt::ForegroundRole:
-        if (const auto colour = TagColour(Tag(index.row(), index.column())))
+        if (const auto colour = TextColour(Colour(index.row(), index.column())))
             return *colour;
         return {};
     default:
@@ -74,9 +74,9 @@ QString DataListModel::Text(int row, int column) const
     return CellText(stored, column, deviceNames_[static_cast<qsizetype>(stored.device)]);
 }
 
-QString DataListModel::Tag(int row, int column) const
+CellColour DataListModel::Colour(int row, int column) const
 {
-    return CellTag(Row(row), column);
+    return ColourOf(Row(row), column);
 }
 
 void DataListModel::RemoveAllRows()

@@ -40,7 +40,7 @@ public:
     const DataRow& Row(int row) const { return rows_[static_cast<size_t>(row)]; }
 
     QString Text(int row, int column) const;
-    QString Tag(int row, int column) const;
+    CellColour Colour(int row, int column) const;
 
     void RemoveAllRows();
 

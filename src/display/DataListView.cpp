@@ -196,9 +196,9 @@ void DataListView::paintEvent(QPaintEvent*)
             const QString text = index.data(Qt::DisplayRole).toString();
             if (text.isEmpty())
                 continue;
-            painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
-            if (cellTextPaint_ && cellTextPaint_(painter, row, column))
-                continue;
+            // A colour key stays on a selected row too.
+            const QVariant keyed = index.data(Qt::ForegroundRole);
+            painter.setPen(keyed.isValid() ? keyed.value<QColor>() : colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
             const QRect cell = CellRect(row, column).adjusted(kCellPadding, 0, -kCellPadding, 0);
             painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
                 painter.fontMetrics().elidedText(text, Qt::ElideRight, cell.width()));

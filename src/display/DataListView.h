@@ -2,7 +2,6 @@
 
 #include <QAbstractScrollArea>
 #include <QStringList>
-#include <functional>
 
 class QAbstractItemModel;
 class QHeaderView;
@@ -51,11 +50,6 @@ public:
 
     void CopySelectedRow() const;
 
-    // Runs before the text of each cell is drawn, with the painter's pen set
-    // to the list's own text colour; it may change the pen. Returning true
-    // means it drew the text itself.
-    using CellTextPaint = std::function<bool(QPainter& g, int row, int column)>;
-    void SetCellTextPaint(CellTextPaint handler) { cellTextPaint_ = std::move(handler); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -73,7 +67,6 @@ private:
     void ApplyColumnWidths();
     void MoveSelectionTo(int row);
 
-    CellTextPaint cellTextPaint_;
     QAbstractItemModel* model_ = nullptr;
     QHeaderView* header_ = nullptr;
     int rowHeight_ = 0;

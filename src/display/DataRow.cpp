@@ -131,31 +131,29 @@ QStringList EventColumnTexts()
     return texts;
 }
 
-QString CellTag(const DataRow& row, int column)
+CellColour ColourOf(const DataRow& row, int column)
 {
     if (row.kind != RowKind::Message)
-        return {};
+        return CellColour::Default;
     switch (row.status >> 4) {
-    case 8: return QStringLiteral("DarkGreen");
-    case 9: return QStringLiteral("LightGreen");
-    case 11: return QStringLiteral("Blue");
-    case 12: return column <= 4 ? QStringLiteral("Red") : QString(); // its sixth cell is empty
-    default: return {};
+    case 8: return CellColour::DarkGreen;
+    case 9: return CellColour::LightGreen;
+    case 11: return CellColour::Blue;
+    case 12: return column <= 4 ? CellColour::Red : CellColour::Default; // its sixth cell is empty
+    default: return CellColour::Default;
     }
 }
 
-std::optional<QColor> TagColour(const QString& tag)
+std::optional<QColor> TextColour(CellColour colour)
 {
-    std::optional<QColor> colour;
-    if (tag == QLatin1String("Red"))
-        colour = QColor(0xFF, 0x00, 0x00);
-    if (tag == QLatin1String("Blue"))
-        colour = QColor(0x19, 0x8C, 0xDD);
-    if (tag == QLatin1String("LightGreen"))
-        colour = QColor(0x06, 0xFF, 0x06);
-    if (tag == QLatin1String("DarkGreen"))
-        colour = QColor(0x0C, 0x94, 0x49);
-    return colour;
+    switch (colour) {
+    case CellColour::Red: return QColor(0xFF, 0x00, 0x00);
+    case CellColour::Blue: return QColor(0x19, 0x8C, 0xDD);
+    case CellColour::LightGreen: return QColor(0x06, 0xFF, 0x06);
+    case CellColour::DarkGreen: return QColor(0x0C, 0x94, 0x49);
+    case CellColour::Default: break;
+    }
+    return std::nullopt;
 }
 
 bool ScrollsIntoView(const DataRow& row)

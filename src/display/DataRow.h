@@ -38,13 +38,12 @@ QString CellText(const DataRow& row, int column, const QString& deviceName);
 // Every text the "Event" column (column 2) can show.
 QStringList EventColumnTexts();
 
-// The colour word a cell carries in its tag ("Red", "Blue", "LightGreen",
-// "DarkGreen"), or the empty text for a cell without one.
-QString CellTag(const DataRow& row, int column);
-
-// The colour a cell's text is drawn in for its tag, or none for the list's
-// default colour.
-std::optional<QColor> TagColour(const QString& tag);
+// The colour keys of the data list: note on, note off, control change and
+// program change; every other cell is drawn in the list's own text colour.
+enum class CellColour : uint8_t { Default, LightGreen, DarkGreen, Blue, Red };
+CellColour ColourOf(const DataRow& row, int column);
+// The colour a key stands for, or none for the list's own text colour.
+std::optional<QColor> TextColour(CellColour colour);
 
 // Whether appending the row scrolls the list to it (system messages do not).
 bool ScrollsIntoView(const DataRow& row);

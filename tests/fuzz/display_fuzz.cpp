@@ -149,7 +149,7 @@ void Check(Harness& h, const Sent (&sent)[kDevices])
         const DataRow& r = list.Row(row);
         for (int column = 0; column < kDataListColumns; ++column) { // every cell can be drawn
             (void)CellText(r, column, list.DeviceName(r.device));
-            (void)CellTag(r, column);
+            (void)ColourOf(r, column);
         }
         if (r.kind == RowKind::SysExByte || r.kind == RowKind::SysExEnd)
             continue; // these rows name no device: the start row above them does
