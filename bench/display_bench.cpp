@@ -256,7 +256,8 @@ public:
         std::printf("\nSummary (compact data list against the naive baseline, same run)\n");
         for (const char* kind : { "Compact", "Naive" }) {
             const std::string k = kind;
-            const double rate = Get("BM_Tick_EventsPerSecond_" + k).itemsPerSecond;
+            // The compact list's tick is the program's own, reading the streams itself.
+            const double rate = Get(k == "Compact" ? "TickEventsPerSecond/Compact" : "BM_Tick_EventsPerSecond_" + k).itemsPerSecond;
             const double bytes = Get("BM_BytesPerRow_" + k + "/1000000/iterations:1").bytesPerRow;
             const double small = Get("BM_AppendAndScroll_" + k + "/1000").timePerIteration;
             const double large = Get("BM_AppendAndScroll_" + k + "/1000000").timePerIteration;
