@@ -10,6 +10,7 @@
 #include "about/AboutLinks.h"
 #include "about/AppIcon.h"
 #include "about/LinkLabel.h"
+#include "core/LineEnding.h"
 
 namespace {
 
@@ -86,15 +87,10 @@ Window2About* Window2About::Instance()
 
 QString Window2About::DonationText()
 {
-#if defined(Q_OS_WIN)
-    const QString lineEnding = QStringLiteral("\r\n");
-#else
-    const QString lineEnding = QStringLiteral("\n");
-#endif
     return QStringList({ QStringLiteral("Even a simple program like this takes a"),
                            QStringLiteral("lot of effort so if you like this program"),
                            QStringLiteral("please consider a small donation") })
-        .join(lineEnding);
+        .join(PlatformLineEnding());
 }
 
 Window2About::Window2About(QWidget* parent, PlatformFlavour flavour)

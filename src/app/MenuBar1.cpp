@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "app/PlatformMenus.h"
+
 namespace {
 MenuBar1* g_shared = nullptr;
 }
@@ -28,10 +30,9 @@ MenuBar1::MenuBar1()
     BuildFileMenu();
     BuildSettingsMenu();
     BuildHelpMenu();
-#if defined(Q_OS_MACOS)
-    applicationBar_ = std::make_unique<QMenuBar>(nullptr);
-    InstallOn(applicationBar_.get());
-#endif
+    applicationBar_ = MakeApplicationMenuBar();
+    if (applicationBar_)
+        InstallOn(applicationBar_.get());
 }
 
 MenuBar1::~MenuBar1() = default;

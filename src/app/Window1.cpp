@@ -16,6 +16,7 @@
 
 #include "about/Window2About.h"
 #include "app/App.h"
+#include "app/PlatformMenus.h"
 #include "app/MenuBar1.h"
 #include "core/DebugLog.h"
 #include "display/DataListModel.h"
@@ -199,26 +200,7 @@ void Window1::ShowDeviceList(const QStringList& shown)
 
 void Window1::AddListMenu()
 {
-#if !defined(Q_OS_MACOS)
-    // macOS shows About and Quit in its application menu. Elsewhere the File
-    // and Help menus stay hidden as designed, and both are reached from a
-    // right-click on either list; F1 opens About from anywhere in the window.
-    auto* about = new QAction(QStringLiteral("About Orvelle MIDI Monitor"), this);
-    about->setObjectName(QStringLiteral("ListMenuAbout"));
-    about->setShortcut(QKeySequence(Qt::Key_F1));
-    connect(about, &QAction::triggered, this, [this] { About()->trigger(); });
-    addAction(about);
-
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("ListMenu"));
-    menu->addAction(about);
-    menu->addAction(FileQuit());
-    for (QAbstractScrollArea* list : std::initializer_list<QAbstractScrollArea*> { listbox1_, listbox2_ }) {
-        list->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(list, &QWidget::customContextMenuRequested, menu,
-            [list, menu](const QPoint& at) { menu->popup(list->viewport()->mapToGlobal(at)); });
-    }
-#endif
+    InstallListMenu(*this, *About(), *FileQuit(), { listbox1_, listbox2_ });
 }
 
 QMenu* Window1::HelpMenu() const { return MenuBar1::Shared().MenuNamed(QStringLiteral("HelpMenu")); }

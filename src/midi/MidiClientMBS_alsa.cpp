@@ -9,10 +9,6 @@
 
 #include "midi/MidiClientMBS.h"
 
-#include <QtGlobal>
-
-#if defined(Q_OS_LINUX)
-
 #include <QSocketNotifier>
 #include <alsa/asoundlib.h>
 #include <memory>
@@ -127,5 +123,3 @@ bool MidiClientMBS::Init(const QString& name)
     platform_ = platform.release();
     return true;
 }
-
-#endif

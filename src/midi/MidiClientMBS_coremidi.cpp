@@ -3,10 +3,6 @@
 
 #include "midi/MidiClientMBS.h"
 
-#include <QtGlobal>
-
-#if defined(Q_OS_MACOS)
-
 #include <CoreMIDI/CoreMIDI.h>
 
 struct MidiClientMBS::Platform {
@@ -49,5 +45,3 @@ bool MidiClientMBS::Init(const QString& name)
     platform_ = platform;
     return true;
 }
-
-#endif

@@ -3,10 +3,6 @@
 
 #include "midi/MidiClientMBS.h"
 
-#include <QtGlobal>
-
-#if !defined(Q_OS_LINUX) && !defined(Q_OS_MACOS)
-
 struct MidiClientMBS::Platform {};
 
 MidiClientMBS::~MidiClientMBS()
@@ -18,5 +14,3 @@ bool MidiClientMBS::Init(const QString&)
 {
     return false;
 }
-
-#endif

@@ -1,11 +1,6 @@
 #include "midi/WindowsMidiMBS.h"
 
-#include <QtGlobal>
-
-#if defined(Q_OS_WIN)
-#include <windows.h>
-#include <mmsystem.h>
-#endif
+#include "midi/SystemInputCount.h"
 
 namespace {
 
@@ -15,20 +10,11 @@ WindowsMidiMBS::CountSource& Source()
     return source;
 }
 
-int64_t SystemCount()
-{
-#if defined(Q_OS_WIN)
-    return static_cast<int64_t>(midiInGetNumDevs());
-#else
-    return 0;
-#endif
-}
-
 } // namespace
 
 int64_t WindowsMidiMBS::NumberOfMidiInputDevices() const
 {
-    return Source() ? Source()() : SystemCount();
+    return Source() ? Source()() : SystemInputDeviceCount();
 }
 
 WindowsMidiMBS::CountSource WindowsMidiMBS::SetCountSource(CountSource source)

@@ -1,8 +1,6 @@
 #include "core/TerminationSignals.h"
 
 #include <QCoreApplication>
-
-#if defined(Q_OS_UNIX)
 #include <QSocketNotifier>
 #include <csignal>
 #include <sys/socket.h>
@@ -38,8 +36,3 @@ void QuitOnTerminationSignals()
     for (int signal : { SIGTERM, SIGINT, SIGHUP })
         ::sigaction(signal, &action, nullptr);
 }
-#else
-void QuitOnTerminationSignals()
-{
-}
-#endif

@@ -1,6 +1,5 @@
 #include "core/AlsaErrors.h"
 
-#if __has_include(<alsa/asoundlib.h>) && defined(__linux__)
 #include <alsa/asoundlib.h>
 
 namespace {
@@ -13,8 +12,3 @@ void SilenceAlsaErrors()
 {
     snd_lib_error_set_handler(&DropAlsaError);
 }
-#else
-void SilenceAlsaErrors()
-{
-}
-#endif

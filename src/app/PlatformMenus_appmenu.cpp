@@ -1,0 +1,13 @@
+#include "app/PlatformMenus.h"
+
+#include <QMenuBar>
+
+std::unique_ptr<QMenuBar> MakeApplicationMenuBar()
+{
+    return std::make_unique<QMenuBar>(nullptr);
+}
+
+// The application menu has About and Quit already.
+void InstallListMenu(QWidget&, QAction&, QAction&, std::initializer_list<QAbstractScrollArea*>)
+{
+}

@@ -1,0 +1,6 @@
+#include "core/LineEnding.h"
+
+QString PlatformLineEnding()
+{
+    return QStringLiteral("\r\n");
+}

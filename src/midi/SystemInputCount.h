@@ -1,0 +1,8 @@
+#pragma once
+
+#include <cstdint>
+
+// How many MIDI input devices the operating system counts: the Windows
+// multimedia count on Windows, 0 elsewhere (only Windows scans by count).
+// One source file per platform (SystemInputCount_<platform>.cpp).
+int64_t SystemInputDeviceCount();

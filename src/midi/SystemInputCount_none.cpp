@@ -1,0 +1,6 @@
+#include "midi/SystemInputCount.h"
+
+int64_t SystemInputDeviceCount()
+{
+    return 0;
+}
