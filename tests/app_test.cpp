@@ -17,6 +17,7 @@
 #include "commands/SettingsCommands.h"
 #include "commands/SpaceBarCommands.h"
 #include "core/DebugLog.h"
+#include "prefs/Preferences.h"
 
 #include "LogCapture.h"
 #include "TestWindow.h"
@@ -84,7 +85,8 @@ TEST(Startup, AFreshMonitorAndWindowStartFromTheirInitialState)
         EXPECT_EQ(monitor.LastWindowsDevice(), -2) << "a count no device set has: the first scan rebuilds under Windows";
     }
     SpaceBarCommands spaceBar({}, {});
-    const SettingsCommands settings(spaceBar);
+    PreferencesStore store;
+    const SettingsCommands settings(spaceBar, store);
     EXPECT_TRUE(settings.ReleaseDevicesEnabled()) << "the option is on until a stored one says otherwise";
 }
 

@@ -52,61 +52,62 @@ protected:
     }
     void TearDown() override
     {
-        Preferences::dbv.reset();
+        store.Close();
     }
     QTemporaryDir folder;
+    PreferencesStore store;
 };
 
 TEST_F(PreferencesTest, TheFirstRunCreatesTheFolderTheFileAndItsTable)
 {
-    EXPECT_TRUE(Preferences::Init_Database(PlatformFlavour::Mac)) << "the file was created";
+    EXPECT_TRUE(store.Open(PlatformFlavour::Mac)) << "the file was created";
     EXPECT_EQ(PreferencesFile(), folder.path() + "/data/com.orvelle.kestrapod/Preferences.db");
     EXPECT_TRUE(QFile::exists(PreferencesFile()));
     EXPECT_EQ(StoredRows(), QStringList());
-    EXPECT_FALSE(Preferences::Value("Space_Clear_Enable").isValid());
-    EXPECT_FALSE(Preferences::ToBool(Preferences::Value("Space_Clear_Enable")));
-    EXPECT_EQ(Preferences::ToInt64(Preferences::Value("window_position_x")), 0);
+    EXPECT_FALSE(store.Value("Space_Clear_Enable").isValid());
+    EXPECT_FALSE(Preferences::ToBool(store.Value("Space_Clear_Enable")));
+    EXPECT_EQ(Preferences::ToInt64(store.Value("window_position_x")), 0);
 }
 
 TEST_F(PreferencesTest, ValuesKeepTheirTypeInARunAndComeBackFromTextInTheNext)
 {
-    Preferences::Init_Database(PlatformFlavour::Mac);
-    Preferences::Value("Space_Clear_Enable", true);
-    Preferences::Value("Space_Longpress_Exit_Enable", false);
-    Preferences::Value("window_position_x", qlonglong(-120));
-    Preferences::Value("window_position_y", qlonglong(345));
-    EXPECT_EQ(Preferences::Value("Space_Clear_Enable").typeId(), QMetaType::Bool);
-    EXPECT_EQ(Preferences::Value("window_position_x").typeId(), QMetaType::LongLong);
+    store.Open(PlatformFlavour::Mac);
+    store.SetValue("Space_Clear_Enable", true);
+    store.SetValue("Space_Longpress_Exit_Enable", false);
+    store.SetValue("window_position_x", qlonglong(-120));
+    store.SetValue("window_position_y", qlonglong(345));
+    EXPECT_EQ(store.Value("Space_Clear_Enable").typeId(), QMetaType::Bool);
+    EXPECT_EQ(store.Value("window_position_x").typeId(), QMetaType::LongLong);
     EXPECT_EQ(StoredRows(), QStringList({ "Space_Clear_Enable=True", "Space_Longpress_Exit_Enable=False",
         "window_position_x=-120", "window_position_y=345" }));
 
-    EXPECT_FALSE(Preferences::Init_Database(PlatformFlavour::Mac)) << "the file is there";
-    EXPECT_EQ(Preferences::Value("Space_Clear_Enable").typeId(), QMetaType::QString);
-    EXPECT_TRUE(Preferences::ToBool(Preferences::Value("Space_Clear_Enable")));
-    EXPECT_FALSE(Preferences::ToBool(Preferences::Value("Space_Longpress_Exit_Enable")));
-    EXPECT_EQ(Preferences::ToInt64(Preferences::Value("window_position_x")), -120);
-    EXPECT_EQ(Preferences::ToInt64(Preferences::Value("window_position_y")), 345);
+    EXPECT_FALSE(store.Open(PlatformFlavour::Mac)) << "the file is there";
+    EXPECT_EQ(store.Value("Space_Clear_Enable").typeId(), QMetaType::QString);
+    EXPECT_TRUE(Preferences::ToBool(store.Value("Space_Clear_Enable")));
+    EXPECT_FALSE(Preferences::ToBool(store.Value("Space_Longpress_Exit_Enable")));
+    EXPECT_EQ(Preferences::ToInt64(store.Value("window_position_x")), -120);
+    EXPECT_EQ(Preferences::ToInt64(store.Value("window_position_y")), 345);
 }
 
 TEST_F(PreferencesTest, WritingAKeyTwiceLeavesOneRowWithTheSecondValue)
 {
-    Preferences::Init_Database(PlatformFlavour::Mac);
-    Preferences::Value("window_position_x", qlonglong(1));
-    Preferences::Value("window_position_x", qlonglong(2));
+    store.Open(PlatformFlavour::Mac);
+    store.SetValue("window_position_x", qlonglong(1));
+    store.SetValue("window_position_x", qlonglong(2));
     EXPECT_EQ(StoredRows(), QStringList({ "window_position_x=2" }));
 }
 
 TEST_F(PreferencesTest, KeysAndValuesAreStoredAsGivenNeverAsSql)
 {
-    Preferences::Init_Database(PlatformFlavour::Mac);
+    store.Open(PlatformFlavour::Mac);
     const QString odd = "x'); DROP TABLE Pref; --";
-    Preferences::Value(odd, odd);
+    store.SetValue(odd, odd);
     EXPECT_EQ(StoredRows(), QStringList({ odd + "=" + odd }));
 }
 
 TEST_F(PreferencesTest, UnderWindowsTheFileLivesInLibsBelowTheWorkingDirectory)
 {
-    EXPECT_TRUE(Preferences::Init_Database(PlatformFlavour::Windows));
+    EXPECT_TRUE(store.Open(PlatformFlavour::Windows));
     EXPECT_TRUE(QFile::exists(folder.path() + "/Libs/Preferences.db"));
 }
 
@@ -135,11 +136,11 @@ protected:
     void ExpectDefaultsAndUntouchedFile(const QString& file)
     {
         const QByteArray before = Bytes(file);
-        EXPECT_FALSE(Preferences::Init_Database(PlatformFlavour::Mac));
-        EXPECT_FALSE(Preferences::ToBool(Preferences::Value("Space_Clear_Enable")));
-        EXPECT_EQ(Preferences::ToInt64(Preferences::Value("window_position_x")), 0);
-        Preferences::Value("window_position_x", qlonglong(77));
-        EXPECT_EQ(Preferences::ToInt64(Preferences::Value("window_position_x")), 0) << "a failed write leaves the cache";
+        EXPECT_FALSE(store.Open(PlatformFlavour::Mac));
+        EXPECT_FALSE(Preferences::ToBool(store.Value("Space_Clear_Enable")));
+        EXPECT_EQ(Preferences::ToInt64(store.Value("window_position_x")), 0);
+        store.SetValue("window_position_x", qlonglong(77));
+        EXPECT_EQ(Preferences::ToInt64(store.Value("window_position_x")), 0) << "a failed write leaves the cache";
         EXPECT_EQ(Bytes(file), before);
     }
     void WriteFile(const QByteArray& bytes)
@@ -169,9 +170,9 @@ TEST_F(BadPreferencesFileTest, AnSqliteFileWithoutThePrefTable)
 
 TEST_F(BadPreferencesFileTest, AFileThatCannotBeWritten)
 {
-    Preferences::Init_Database(PlatformFlavour::Mac);
-    Preferences::Value("Space_Clear_Enable", true);
-    Preferences::dbv.reset();
+    store.Open(PlatformFlavour::Mac);
+    store.SetValue("Space_Clear_Enable", true);
+    store.Close();
     QFile::setPermissions(PreferencesFile(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     const QByteArray before = Bytes(PreferencesFile());
     // Root writes to read-only files; the check runs as an ordinary user then.
@@ -182,10 +183,10 @@ TEST_F(BadPreferencesFileTest, AFileThatCannotBeWritten)
             if (setgid(65534) != 0 || setuid(65534) != 0)
                 _exit(3);
         }
-        Preferences::Init_Database(PlatformFlavour::Mac);
-        const bool read = Preferences::ToBool(Preferences::Value("Space_Clear_Enable"));
-        Preferences::Value("Space_Clear_Enable", false);
-        const bool unchanged = Preferences::ToBool(Preferences::Value("Space_Clear_Enable"));
+        store.Open(PlatformFlavour::Mac);
+        const bool read = Preferences::ToBool(store.Value("Space_Clear_Enable"));
+        store.SetValue("Space_Clear_Enable", false);
+        const bool unchanged = Preferences::ToBool(store.Value("Space_Clear_Enable"));
         _exit(read && unchanged ? 0 : 1);
     }
     int status = -1;
@@ -202,10 +203,10 @@ TEST_F(BadPreferencesFileTest, AFolderThatCannotBeMadeBecauseAFileHasItsName)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.write("in the way");
     blocker.close();
-    EXPECT_FALSE(Preferences::Init_Database(PlatformFlavour::Mac));
-    EXPECT_EQ(Preferences::dbv, nullptr);
-    Preferences::Value("Space_Clear_Enable", true);
-    EXPECT_TRUE(Preferences::ToBool(Preferences::Value("Space_Clear_Enable"))) << "without a file the value lives for the run";
+    EXPECT_FALSE(store.Open(PlatformFlavour::Mac));
+    EXPECT_FALSE(store.IsOpen());
+    store.SetValue("Space_Clear_Enable", true);
+    EXPECT_TRUE(Preferences::ToBool(store.Value("Space_Clear_Enable"))) << "without a file the value lives for the run";
     EXPECT_EQ(Bytes(Preferences::FolderFor(PlatformFlavour::Mac)), QByteArray("in the way"));
 }
 
@@ -218,12 +219,12 @@ TEST_F(BadPreferencesFileTest, UnknownKeysAndGarbageValuesAreLoadedAndReadAsDefa
         ASSERT_TRUE(db->Execute("INSERT INTO Pref VALUES ('Colour','mauve'), ('Space_Clear_Enable','maybe'), "
                                 "('window_position_x','far'), ('window_position_y', NULL), ('Space_Longpress_Exit_Enable','True')"));
     }
-    Preferences::Init_Database(PlatformFlavour::Mac);
-    EXPECT_EQ(Preferences::Value("Colour").toString(), "mauve");
-    EXPECT_FALSE(Preferences::ToBool(Preferences::Value("Space_Clear_Enable")));
-    EXPECT_EQ(Preferences::ToInt64(Preferences::Value("window_position_x")), 0);
-    EXPECT_EQ(Preferences::ToInt64(Preferences::Value("window_position_y")), 0);
-    EXPECT_TRUE(Preferences::ToBool(Preferences::Value("Space_Longpress_Exit_Enable")));
+    store.Open(PlatformFlavour::Mac);
+    EXPECT_EQ(store.Value("Colour").toString(), "mauve");
+    EXPECT_FALSE(Preferences::ToBool(store.Value("Space_Clear_Enable")));
+    EXPECT_EQ(Preferences::ToInt64(store.Value("window_position_x")), 0);
+    EXPECT_EQ(Preferences::ToInt64(store.Value("window_position_y")), 0);
+    EXPECT_TRUE(Preferences::ToBool(store.Value("Space_Longpress_Exit_Enable")));
 }
 
 TEST(WindowPlacementRule, StoredPositionsArePulledOntoTheScreen)
@@ -333,8 +334,8 @@ TEST_F(StoredOptionsTest, OptionsAndPositionComeBackInTheNextRun)
 TEST_F(StoredOptionsTest, AWindowStoredOffTheScreenOpensWhollyOnItMeasuredWithItsMenuBar)
 {
     window = StartProgram(kMacDescription);
-    Preferences::Value(Preferences::Key::window_position_x, qlonglong(5000));
-    Preferences::Value(Preferences::Key::window_position_y, qlonglong(5000));
+    window->Store().SetValue(Preferences::Key::window_position_x, qlonglong(5000));
+    window->Store().SetValue(Preferences::Key::window_position_y, qlonglong(5000));
     RestartProgram(window, kMacDescription);
     const QRect placed = window->geometry();
     window->show();

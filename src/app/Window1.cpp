@@ -147,7 +147,7 @@ void Window1::CreateControls()
     listbox2_->FitColumnToTexts(2, EventColumnTexts(), 1);
 
     spaceBar_ = new SpaceBarCommands([this] { PushButton1_Clear_MIDI_Action(); }, [] { QCoreApplication::exit(0); }, this);
-    settings_ = std::make_unique<SettingsCommands>(*spaceBar_);
+    settings_ = std::make_unique<SettingsCommands>(*spaceBar_, preferences_);
 
     // Tab order: the device list, then in the data box the button and the list.
     setTabOrder(listbox1_, pushButton1_);
@@ -252,14 +252,14 @@ void Window1::LayoutStep()
 // The options and the window's place, as the previous run left them.
 void Window1::RestoreStoredOptionsAndPlacement()
 {
-    const bool fileIsNew = StoredOptions::Open(flavour_);
+    const bool fileIsNew = StoredOptions::Open(preferences_, flavour_);
 
-    spaceBar_->SetClearEnabled(StoredOptions::Restore(Preferences::Key::Space_Clear_Enable));
+    spaceBar_->SetClearEnabled(StoredOptions::Restore(preferences_, Preferences::Key::Space_Clear_Enable));
     Check(Space_Clear(), spaceBar_->ClearEnabled());
-    spaceBar_->SetLongPressExitEnabled(StoredOptions::Restore(Preferences::Key::Space_Longpress_Exit_Enable));
+    spaceBar_->SetLongPressExitEnabled(StoredOptions::Restore(preferences_, Preferences::Key::Space_Longpress_Exit_Enable));
     Check(Space_Longpress_Exit(), spaceBar_->LongPressExitEnabled());
 
-    const StoredOptions::Position stored = StoredOptions::StoredPosition();
+    const StoredOptions::Position stored = StoredOptions::StoredPosition(preferences_);
     const QSize screenSize = QGuiApplication::screens().first()->geometry().size();
     layout()->activate(); // the fixed size (content and menu bar) is set now, not at the first show
     const Placement place = PlaceWindow(stored.x, stored.y, screenSize, size(), FrameAround(*this));
@@ -272,7 +272,7 @@ void Window1::RestoreStoredOptionsAndPlacement()
     DebugLog(QStringLiteral("window position y: ") + QString::number(geometry().y()));
 
     if (flavour_ == PlatformFlavour::Windows) {
-        settings_->SetReleaseDevicesEnabled(StoredOptions::RestoreReleaseDevices(fileIsNew));
+        settings_->SetReleaseDevicesEnabled(StoredOptions::RestoreReleaseDevices(preferences_, fileIsNew));
         Check(Release_Devices(), settings_->ReleaseDevicesEnabled());
     }
 }
@@ -285,5 +285,5 @@ void Window1::moveEvent(QMoveEvent* event)
     if (!isVisible() || geometry().topLeft() == lastPosition_)
         return;
     lastPosition_ = geometry().topLeft();
-    StoredOptions::StorePosition(geometry().x(), geometry().y());
+    StoredOptions::StorePosition(preferences_, geometry().x(), geometry().y());
 }

@@ -8,6 +8,7 @@
 #include "commands/SettingsCommands.h"
 #include "commands/SpaceBarCommands.h"
 #include "display/MidiMonitor.h"
+#include "prefs/Preferences.h"
 
 class DataListView;
 class MyMidiClientMBS;
@@ -42,6 +43,8 @@ public:
     MidiMonitor& Monitor() { return *monitor_; }
     // The space bar's commands and their two options.
     SpaceBarCommands& SpaceBar() { return *spaceBar_; }
+    // The options and the window position, kept between runs.
+    PreferencesStore& Store() { return preferences_; }
     // The Settings menu's commands, and the device-release option.
     SettingsCommands& Options() { return *settings_; }
     // Under Windows with the option on: the devices are given back while
@@ -92,6 +95,7 @@ private:
     MidiMonitor* monitor_ = nullptr;
     QPoint lastPosition_; // where the window was placed or last moved to
 
+    PreferencesStore preferences_;
     SpaceBarCommands* spaceBar_ = nullptr;
     std::unique_ptr<SettingsCommands> settings_;
     QGroupBox* groupBox1_ = nullptr;

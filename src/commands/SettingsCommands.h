@@ -1,5 +1,6 @@
 #pragma once
 
+class PreferencesStore;
 class QAction;
 class SpaceBarCommands;
 
@@ -8,8 +9,9 @@ class SpaceBarCommands;
 // state and logs its press.
 class SettingsCommands {
 public:
-    explicit SettingsCommands(SpaceBarCommands& spaceBar)
+    SettingsCommands(SpaceBarCommands& spaceBar, PreferencesStore& store)
         : spaceBar_(spaceBar)
+        , store_(store)
     {
     }
 
@@ -24,5 +26,6 @@ public:
 
 private:
     SpaceBarCommands& spaceBar_;
+    PreferencesStore& store_;
     bool releaseDevicesEnabled_ = true;
 };

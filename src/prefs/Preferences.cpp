@@ -5,62 +5,13 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
-
 namespace Preferences {
-
-QHash<QString, QVariant> dic;
-std::unique_ptr<SqliteDatabase> dbv;
 
 QString FolderFor(PlatformFlavour flavour)
 {
     if (flavour == PlatformFlavour::Windows)
         return QDir::current().filePath(QStringLiteral("Libs"));
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(kFolderName);
-}
-
-bool Init_Database(PlatformFlavour flavour)
-{
-    dic.clear();
-    dbv.reset();
-
-    // The data folder itself may be missing on a fresh account: create what is missing.
-    const QString folder = FolderFor(flavour);
-    if (!QFileInfo(folder).isDir())
-        QDir().mkpath(folder);
-    const QString file = QDir(folder).filePath(kFileName);
-
-    if (QFileInfo::exists(file)) {
-        dbv = SqliteDatabase::OpenExisting(file);
-        if (dbv)
-            ReadTable();
-        return false;
-    }
-    dbv = SqliteDatabase::Create(file);
-    if (!dbv)
-        return false;
-    dbv->Execute("CREATE TABLE Pref (Key VARCHAR UNIQUE, Value VARCHAR)"); // a failure shows in later writes
-    return true;
-}
-
-void ReadTable()
-{
-    if (!dbv)
-        return;
-    dbv->Query("SELECT Key,Value FROM Pref", [](const QString& key, const QString& value) { dic.insert(key, value); });
-}
-
-QVariant Value(const QString& key)
-{
-    return dic.value(key);
-}
-
-void Value(const QString& key, const QVariant& value)
-{
-    if (dbv) {
-        if (!dbv->Execute("INSERT OR REPLACE INTO Pref (Key, Value) VALUES (?,?)", key, StoredText(value)))
-            return; // the file keeps what it had, and so does the cache
-    }
-    dic.insert(key, value);
 }
 
 QString StoredText(const QVariant& value)
@@ -102,3 +53,43 @@ int64_t ToInt64(const QVariant& value)
 }
 
 } // namespace Preferences
+
+bool PreferencesStore::Open(PlatformFlavour flavour)
+{
+    cache_.clear();
+    db_.reset();
+
+    // The data folder itself may be missing on a fresh account: create what is missing.
+    const QString folder = Preferences::FolderFor(flavour);
+    if (!QFileInfo(folder).isDir())
+        QDir().mkpath(folder);
+    const QString file = QDir(folder).filePath(Preferences::kFileName);
+
+    if (QFileInfo::exists(file)) {
+        db_ = SqliteDatabase::OpenExisting(file);
+        if (db_)
+            ReadTable();
+        return false;
+    }
+    db_ = SqliteDatabase::Create(file);
+    if (!db_)
+        return false;
+    db_->Execute("CREATE TABLE Pref (Key VARCHAR UNIQUE, Value VARCHAR)"); // a failure shows in later writes
+    return true;
+}
+
+void PreferencesStore::ReadTable()
+{
+    if (!db_)
+        return;
+    db_->Query("SELECT Key,Value FROM Pref", [this](const QString& key, const QString& value) { cache_.insert(key, value); });
+}
+
+void PreferencesStore::SetValue(const QString& key, const QVariant& value)
+{
+    if (db_) {
+        if (!db_->Execute("INSERT OR REPLACE INTO Pref (Key, Value) VALUES (?,?)", key, Preferences::StoredText(value)))
+            return; // the file keeps what it had, and so does the cache
+    }
+    cache_.insert(key, value);
+}

@@ -9,18 +9,10 @@
 #include "core/PlatformFlavour.h"
 #include "prefs/SqliteDatabase.h"
 
-// The preferences store: a cache that answers every read and a one-table
-// SQLite file ("Preferences.db", table Pref) that receives every write. It
-// never reports a failure to anybody: a file that cannot be used leaves the
-// program with its defaults, and such a file is never changed or repaired.
-//
-// Stored forms: a flag is the text "True" or "False", an integer its plain
+// The preferences: where the file lives, its keys, and the forms values are
+// stored in. A flag is the text "True" or "False", an integer its plain
 // decimal text. Any other text reads as false and as 0.
 namespace Preferences {
-
-// The cache and the open database (none when the file could not be used).
-extern QHash<QString, QVariant> dic;
-extern std::unique_ptr<SqliteDatabase> dbv;
 
 // The keys in use, each named after the variable it restores.
 namespace Key {
@@ -38,18 +30,6 @@ inline const QString kFileName = QStringLiteral("Preferences.db");
 // folder (Mac), or Libs under the working directory (Windows).
 QString FolderFor(PlatformFlavour flavour);
 
-// Finds or creates the folder and the file and loads the file into the cache.
-// Returns true when it created the file in this run.
-bool Init_Database(PlatformFlavour flavour);
-// Loads every row of Pref into the cache.
-void ReadTable();
-
-// The cached value of a key; an invalid QVariant when the key is unknown.
-QVariant Value(const QString& key);
-// Stores the value in the file, then in the cache if the file took it. While
-// no database is open, the value goes to the cache only and lives for this run.
-void Value(const QString& key, const QVariant& value);
-
 // A value as the flag or integer it stands for.
 bool ToBool(const QVariant& value);
 int64_t ToInt64(const QVariant& value);
@@ -57,3 +37,30 @@ int64_t ToInt64(const QVariant& value);
 QString StoredText(const QVariant& value);
 
 } // namespace Preferences
+
+// The preferences store: a cache that answers every read and a one-table
+// SQLite file ("Preferences.db", table Pref) that receives every write. It
+// never reports a failure to anybody: a file that cannot be used leaves the
+// program with its defaults, and such a file is never changed or repaired.
+class PreferencesStore {
+public:
+    // Finds or creates the folder and the file and loads the file into the
+    // cache. Returns true when it created the file in this run.
+    bool Open(PlatformFlavour flavour);
+    // Whether a file is in use (false when none could be).
+    bool IsOpen() const { return db_ != nullptr; }
+    void Close() { db_.reset(); }
+
+    // The cached value of a key; an invalid QVariant when the key is unknown.
+    QVariant Value(const QString& key) const { return cache_.value(key); }
+    // Stores the value in the file, then in the cache if the file took it.
+    // While no file is open, the value goes to the cache only and lives for this run.
+    void SetValue(const QString& key, const QVariant& value);
+
+private:
+    // Loads every row of Pref into the cache.
+    void ReadTable();
+
+    QHash<QString, QVariant> cache_;
+    std::unique_ptr<SqliteDatabase> db_;
+};

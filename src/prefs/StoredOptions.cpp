@@ -14,38 +14,38 @@ void LogOption(const QString& key, bool on)
 
 } // namespace
 
-bool Open(PlatformFlavour flavour)
+bool Open(PreferencesStore& store, PlatformFlavour flavour)
 {
-    return Preferences::Init_Database(flavour);
+    return store.Open(flavour);
 }
 
-bool Restore(const QString& key)
+bool Restore(const PreferencesStore& store, const QString& key)
 {
-    const bool on = Preferences::ToBool(Preferences::Value(key));
+    const bool on = Preferences::ToBool(store.Value(key));
     LogOption(key, on);
     return on;
 }
 
-bool RestoreReleaseDevices(bool fileIsNew)
+bool RestoreReleaseDevices(PreferencesStore& store, bool fileIsNew)
 {
     const QString& key = Preferences::Key::Release_Devices_Enable;
     if (!fileIsNew)
-        return Restore(key);
-    Preferences::Value(key, true);
+        return Restore(store, key);
+    store.SetValue(key, true);
     LogOption(key, true);
     return true;
 }
 
-Position StoredPosition()
+Position StoredPosition(const PreferencesStore& store)
 {
-    return { Preferences::ToInt64(Preferences::Value(Preferences::Key::window_position_x)),
-        Preferences::ToInt64(Preferences::Value(Preferences::Key::window_position_y)) };
+    return { Preferences::ToInt64(store.Value(Preferences::Key::window_position_x)),
+        Preferences::ToInt64(store.Value(Preferences::Key::window_position_y)) };
 }
 
-void StorePosition(int x, int y)
+void StorePosition(PreferencesStore& store, int x, int y)
 {
-    Preferences::Value(Preferences::Key::window_position_x, static_cast<qlonglong>(x));
-    Preferences::Value(Preferences::Key::window_position_y, static_cast<qlonglong>(y));
+    store.SetValue(Preferences::Key::window_position_x, static_cast<qlonglong>(x));
+    store.SetValue(Preferences::Key::window_position_y, static_cast<qlonglong>(y));
 }
 
 } // namespace StoredOptions
