@@ -16,6 +16,7 @@
 #include "LogCapture.h"
 #include "TestWindow.h"
 #include "commands/SpaceBarCommands.h"
+#include "commands/SpaceKeyPlatform.h"
 #include "commands/SpaceKeyState.h"
 #include "display/DataListModel.h"
 #include "display/DataListView.h"
@@ -29,14 +30,13 @@ protected:
     {
         standin::Reset();
         standin::AddInput("Keys");
-        SpaceKeyState::SetSource([this] { return spaceDown; });
+        Fakes().spaceDown = [this] { return spaceDown; };
         window = StartProgram(kMacDescription);
         window->Monitor().ScanTimer().Fire();
         log.Clear();
     }
     void TearDown() override
     {
-        SpaceKeyState::SetSource({});
         EndProgram(window);
         standin::Reset();
     }
@@ -256,9 +256,8 @@ TEST_F(SpaceBarTest, SpaceStillSelectsARowInTheDataList)
 TEST(SpaceBarCommandsAlone, OnePressClearsOnceAndALongPressQuits)
 {
     bool down = true;
-    SpaceKeyState::SetSource([&] { return down; });
     int clears = 0, quits = 0;
-    SpaceBarCommands commands([&] { ++clears; }, [&] { ++quits; });
+    SpaceBarCommands commands([&] { ++clears; }, [&] { ++quits; }, [&](unsigned) { return std::optional<bool>(down); });
     commands.SetClearEnabled(true);
     commands.SetLongPressExitEnabled(true);
     EXPECT_FALSE(commands.OnKeyDown(QStringLiteral(" ")));
@@ -275,16 +274,16 @@ TEST(SpaceBarCommandsAlone, OnePressClearsOnceAndALongPressQuits)
     EXPECT_EQ(commands.ReleasePollTimer().runMode(), Timer::RunMode::Off);
     commands.LongPressTimer().Fire();
     EXPECT_EQ(quits, 1) << "released: the timer does nothing";
-    SpaceKeyState::SetSource({});
 }
 
 TEST(SpaceKeyStateFallback, WithoutAPlatformAnswerTheLastSeenPressOrReleaseCounts)
 {
     // Under the offscreen platform there is no keyboard to ask.
-    SpaceKeyState::SawSpaceBar(true, 0);
-    EXPECT_TRUE(SpaceKeyState::IsDown());
-    SpaceKeyState::SawSpaceBar(false, 0);
-    EXPECT_FALSE(SpaceKeyState::IsDown());
+    SpaceKeyState state(AskPlatformIfSpaceIsDown);
+    state.SawSpaceBar(true, 0);
+    EXPECT_TRUE(state.IsDown());
+    state.SawSpaceBar(false, 0);
+    EXPECT_FALSE(state.IsDown());
 }
 
 } // namespace

@@ -17,7 +17,6 @@
 #include "display/DataRow.h"
 #include "display/SysExPacing.h"
 #include "display/SysExRows.h"
-#include "midi/WindowsMidiMBS.h"
 #include "standin.h"
 
 namespace {
@@ -520,7 +519,7 @@ TEST_F(DisplayTickTest, A64KBDumpBesideANoteStreamArrivesWholeAndInOrder)
 TEST_F(DisplayTickTest, UnderWindowsALongSysExRepaintsAsItArrives)
 {
     standin::AddInput("Synth");
-    WindowsMidiMBS::SetCountSource([] { return 1; });
+    Fakes().countInputDevices = [] { return 1; };
     window = StartProgram(kWindowsDescription);
     window->Monitor().ScanTimer().Fire();
     standin::SetSequencerHoldsSysEx(false); // the SysEx reaches PortMidi in the pieces sent

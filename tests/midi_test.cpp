@@ -17,7 +17,6 @@
 #include "midi/MyMidiClientMBS.h"
 #include "midi/QueuedInputStream.h"
 #include "midi/SequencerClientsFile.h"
-#include "midi/WindowsMidiMBS.h"
 #include "standin.h"
 
 namespace {
@@ -36,7 +35,7 @@ protected:
     void Tick() { window->Monitor().ScanTimer().Fire(); }
     void SetWindowsInputCount(int64_t count)
     {
-        WindowsMidiMBS::SetCountSource([count] { return count; });
+        Fakes().countInputDevices = [count] { return count; };
     }
 
     QStringList Rows() const
@@ -240,7 +239,7 @@ protected:
         for (const char* name : inputs)
             standin::AddInput(name);
         plugged = static_cast<int>(inputs.size());
-        WindowsMidiMBS::SetCountSource([this] { return plugged; });
+        Fakes().countInputDevices = [this] { return plugged; };
         Start(kWindowsDescription);
         ASSERT_TRUE(window->Options().ReleaseDevicesEnabled());
         Tick();

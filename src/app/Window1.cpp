@@ -61,14 +61,17 @@ QMargins FrameAround(const QWidget& window)
 
 } // namespace
 
-Window1::Window1(PlatformFlavour flavour, MidiInputThread::Polling polling)
+Window1::Window1(PlatformFlavour flavour, MidiInputThread::Polling polling, WindowPlatform platform)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                       | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , flavour_(flavour)
-    , monitor_(new MidiMonitor(flavour, polling, this))
+    , monitor_(new MidiMonitor(flavour, polling, std::move(platform.countInputDevices), this))
 {
     if (!g_instance)
         g_instance = this;
+    spaceBar_ = new SpaceBarCommands(
+        [this] { PushButton1_Clear_MIDI_Action(); }, [] { QCoreApplication::exit(0); }, std::move(platform.askSpaceKey), this);
+    settings_ = std::make_unique<SettingsCommands>(*spaceBar_, preferences_);
     CreateControls();
     AddMenuHandlers();
     spaceBar_->Watch(this, pushButton1_);
@@ -146,8 +149,6 @@ void Window1::CreateControls()
     // "SysEx start byte:240" must not be cut short where the font is wider than the design's.
     listbox2_->FitColumnToTexts(2, EventColumnTexts(), 1);
 
-    spaceBar_ = new SpaceBarCommands([this] { PushButton1_Clear_MIDI_Action(); }, [] { QCoreApplication::exit(0); }, this);
-    settings_ = std::make_unique<SettingsCommands>(*spaceBar_, preferences_);
 
     // Tab order: the device list, then in the data box the button and the list.
     setTabOrder(listbox1_, pushButton1_);

@@ -18,6 +18,12 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 
+// What the main window's parts ask of the platform; tests pass fakes.
+struct WindowPlatform {
+    InputDeviceCounter countInputDevices = SystemInputDeviceCount;
+    SpaceKeyState::PlatformQuery askSpaceKey = AskPlatformIfSpaceIsDown;
+};
+
 // The main window: the MIDI input devices at the top, the received messages
 // below. It shows what its MidiMonitor reads, and holds the space bar's two
 // timers. One window per run, reached through Shared().
@@ -27,7 +33,8 @@ public:
     static constexpr int kContentWidth = 600;
     static constexpr int kContentHeight = 537;
 
-    explicit Window1(PlatformFlavour flavour, MidiInputThread::Polling polling = MidiInputThread::Polling::OwnThread);
+    explicit Window1(PlatformFlavour flavour, MidiInputThread::Polling polling = MidiInputThread::Polling::OwnThread,
+        WindowPlatform platform = {});
     ~Window1() override;
 
     // The shared window: the first request creates it, runs its Open handler and shows it.

@@ -4,7 +4,6 @@
 #include <QWidget>
 
 #include "commands/KeyWatcher.h"
-#include "commands/SpaceKeyState.h"
 #include "core/DebugLog.h"
 
 namespace {
@@ -35,10 +34,12 @@ private:
 
 } // namespace
 
-SpaceBarCommands::SpaceBarCommands(std::function<void()> clear, std::function<void()> quit, QObject* parent)
+SpaceBarCommands::SpaceBarCommands(
+    std::function<void()> clear, std::function<void()> quit, SpaceKeyState::PlatformQuery askPlatform, QObject* parent)
     : QObject(parent)
     , clear_(std::move(clear))
     , quit_(std::move(quit))
+    , spaceKey_(std::move(askPlatform))
 {
     longPressTimer_ = new Timer(Timer::RunMode::Off, kLongPressMs, this);
     longPressTimer_->setObjectName(QStringLiteral("Timer3_Space_Longpress"));
@@ -55,12 +56,12 @@ void SpaceBarCommands::Watch(QWidget* window, QWidget* clearButton)
         window,
         [this](QKeyEvent* key) {
             if (key->key() == Qt::Key_Space && !key->isAutoRepeat())
-                SpaceKeyState::SawSpaceBar(true, key->nativeScanCode());
+                spaceKey_.SawSpaceBar(true, key->nativeScanCode());
             OnKeyDown(key->text());
         },
         [this](QKeyEvent* key) {
             if (key->key() == Qt::Key_Space && !key->isAutoRepeat())
-                SpaceKeyState::SawSpaceBar(false, key->nativeScanCode());
+                spaceKey_.SawSpaceBar(false, key->nativeScanCode());
             OnKeyUp(key->text());
         });
 }
@@ -93,7 +94,7 @@ void SpaceBarCommands::OnLongPressTimer()
 
 void SpaceBarCommands::OnReleasePoll()
 {
-    if (SpaceKeyState::IsDown())
+    if (spaceKey_.IsDown())
         return;
     releasePollTimer_->setRunMode(Timer::RunMode::Off);
     spaceDown_ = false;

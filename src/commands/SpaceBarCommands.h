@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+#include "commands/SpaceKeyPlatform.h"
+#include "commands/SpaceKeyState.h"
 #include "core/Timer.h"
 
 class QWidget;
@@ -16,8 +18,10 @@ class QWidget;
 class SpaceBarCommands : public QObject {
     Q_OBJECT
 public:
-    // `clear` empties the data list, `quit` ends the program.
-    SpaceBarCommands(std::function<void()> clear, std::function<void()> quit, QObject* parent = nullptr);
+    // `clear` empties the data list, `quit` ends the program; `askPlatform`
+    // tells whether the space bar is still down.
+    SpaceBarCommands(std::function<void()> clear, std::function<void()> quit,
+        SpaceKeyState::PlatformQuery askPlatform = AskPlatformIfSpaceIsDown, QObject* parent = nullptr);
 
     // Sees every key of `window` before its widgets do, and keeps
     // `clearButton`, when it has the focus, from emptying the list a second
@@ -45,6 +49,7 @@ public:
 private:
     std::function<void()> clear_;
     std::function<void()> quit_;
+    SpaceKeyState spaceKey_;
     Timer* longPressTimer_ = nullptr;
     Timer* releasePollTimer_ = nullptr;
     bool clearEnabled_ = false;

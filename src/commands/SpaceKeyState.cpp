@@ -1,43 +1,21 @@
 #include "commands/SpaceKeyState.h"
 
-#include "commands/SpaceKeyPlatform.h"
-
-namespace SpaceKeyState {
-
-namespace {
-
-Source& Injected()
+SpaceKeyState::SpaceKeyState(PlatformQuery askPlatform)
+    : askPlatform_(std::move(askPlatform))
 {
-    static Source source;
-    return source;
 }
 
-bool g_lastSeenDown = false;
-unsigned g_spaceScanCode = 0; // learnt from the first press
-
-} // namespace
-
-bool IsDown()
+bool SpaceKeyState::IsDown() const
 {
-    if (Injected())
-        return Injected()();
-    if (const auto down = AskPlatformIfSpaceIsDown(g_spaceScanCode))
-        return *down;
-    return g_lastSeenDown;
+    if (askPlatform_)
+        if (const auto down = askPlatform_(spaceScanCode_))
+            return *down;
+    return lastSeenDown_;
 }
 
-void SawSpaceBar(bool down, unsigned nativeScanCode)
+void SpaceKeyState::SawSpaceBar(bool down, unsigned nativeScanCode)
 {
-    g_lastSeenDown = down;
+    lastSeenDown_ = down;
     if (down && nativeScanCode != 0)
-        g_spaceScanCode = nativeScanCode;
+        spaceScanCode_ = nativeScanCode;
 }
-
-Source SetSource(Source source)
-{
-    Source previous = std::move(Injected());
-    Injected() = std::move(source);
-    return previous;
-}
-
-} // namespace SpaceKeyState

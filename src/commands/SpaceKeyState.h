@@ -1,23 +1,28 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 // Whether the space bar is down at this moment, asked of the platform
 // independently of the event queue: on X11 a keymap query, on macOS
 // CGEventSourceKeyState for virtual key 49 (the space bar in the macOS key
 // table), on Windows GetAsyncKeyState(VK_SPACE). Where none of these
 // applies (Wayland, offscreen) it is the last press or release of the space
-// bar that the main window saw.
-namespace SpaceKeyState {
+// bar that was seen.
+class SpaceKeyState {
+public:
+    // Asks the platform, given the space bar's native key code (0 before any
+    // press); nothing where the platform cannot say.
+    using PlatformQuery = std::function<std::optional<bool>(unsigned scanCode)>;
+    explicit SpaceKeyState(PlatformQuery askPlatform);
 
-bool IsDown();
+    bool IsDown() const;
+    // Every press and release of the space bar seen; nativeScanCode is the
+    // platform's code for the key (X11 asks for it by that code).
+    void SawSpaceBar(bool down, unsigned nativeScanCode);
 
-// The main window reports every press and release of the space bar it sees;
-// nativeScanCode is the platform's code for the key (X11 asks for it by that code).
-void SawSpaceBar(bool down, unsigned nativeScanCode);
-
-// Tests replace the platform's answer; an empty source restores it.
-using Source = std::function<bool()>;
-Source SetSource(Source source);
-
-} // namespace SpaceKeyState
+private:
+    PlatformQuery askPlatform_;
+    bool lastSeenDown_ = false;
+    unsigned spaceScanCode_ = 0; // learnt from the first press
+};

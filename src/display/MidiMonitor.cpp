@@ -18,7 +18,6 @@
 #include "display/DataRow.h"
 #include "display/MidiLogLine.h"
 #include "display/SysExRows.h"
-#include "midi/WindowsMidiMBS.h"
 
 namespace {
 
@@ -29,9 +28,10 @@ const QString kNotAvailable = QStringLiteral(" (Not Available)");
 
 } // namespace
 
-MidiMonitor::MidiMonitor(PlatformFlavour flavour, MidiInputThread::Polling polling, QObject* parent)
+MidiMonitor::MidiMonitor(PlatformFlavour flavour, MidiInputThread::Polling polling, InputDeviceCounter countInputDevices, QObject* parent)
     : QObject(parent)
     , input_(std::make_unique<MidiInputThread>(polling))
+    , countInputDevices_(std::move(countInputDevices))
     , flavour_(flavour)
     , pacing_ { flavour }
 {
@@ -174,7 +174,7 @@ void MidiMonitor::Scan()
         return;
     }
 
-    const int64_t lastDevice = WindowsMidiMBS().NumberOfMidiInputDevices() - 1;
+    const int64_t lastDevice = countInputDevices_() - 1;
     DebugLog(QStringLiteral("MIDI_Devices: ") + QString::number(lastDevice));
     if (lastDevice == lastWindowsDevice_)
         return;

@@ -12,6 +12,7 @@
 #include "midi/MidiInputThread.h"
 #include "midi/PortMidiMBS.h"
 #include "midi/QueuedInputStream.h"
+#include "midi/SystemInputCount.h"
 
 class DataListModel;
 struct DataRow;
@@ -25,8 +26,9 @@ struct DataRow;
 class MidiMonitor : public QObject {
     Q_OBJECT
 public:
+    // Under Windows the device scan rebuilds when `countInputDevices` changes.
     explicit MidiMonitor(PlatformFlavour flavour, MidiInputThread::Polling polling = MidiInputThread::Polling::OwnThread,
-        QObject* parent = nullptr);
+        InputDeviceCounter countInputDevices = SystemInputDeviceCount, QObject* parent = nullptr);
     ~MidiMonitor() override;
 
     // The display tick's timer ("Timer1_Display_MIDI_Input_Data") and the
@@ -95,6 +97,7 @@ private:
     void PublishRows();
 
     std::unique_ptr<MidiInputThread> input_;
+    InputDeviceCounter countInputDevices_;
     std::vector<QueuedInputStream> streams_;
     QStringList deviceNames_;
     std::vector<StreamState> streamStates_;

@@ -5,7 +5,6 @@
 
 #include "app/App.h"
 #include "app/MenuBar1.h"
-#include "midi/WindowsMidiMBS.h"
 #include "standin.h"
 
 namespace {
@@ -21,7 +20,11 @@ std::unique_ptr<Window1> Launch(const QString& versionDescription, MidiInputThre
     MenuBar1::DestroyShared();
     MenuBar1::Shared();
     static_cast<App*>(qApp)->Event_Open(versionDescription);
-    auto window = std::make_unique<Window1>(App::Instance().Flavour(), polling);
+    WindowPlatform platform {
+        [] { return Fakes().countInputDevices ? Fakes().countInputDevices() : 0; },
+        [](unsigned) { return Fakes().spaceDown ? std::optional<bool>(Fakes().spaceDown()) : std::nullopt; },
+    };
+    auto window = std::make_unique<Window1>(App::Instance().Flavour(), polling, std::move(platform));
     window->Event_Open();
     return window;
 }
@@ -57,5 +60,11 @@ void EndProgram(std::unique_ptr<Window1>& window)
 {
     window.reset();
     MenuBar1::DestroyShared();
-    WindowsMidiMBS::SetCountSource({});
+    Fakes() = {};
+}
+
+FakePlatform& Fakes()
+{
+    static FakePlatform fakes;
+    return fakes;
 }

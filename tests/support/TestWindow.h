@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "app/Window1.h"
@@ -24,6 +25,15 @@ QString RunFolder();
 // A display tick once the input thread has queued everything the devices sent
 // before this call.
 void RunDisplayTick(Window1& window);
+
+// The platform as the tests play it, read by every window StartProgram makes:
+// the Windows input-device count and whether the space bar is down (none:
+// the last press or release seen counts). EndProgram puts both back.
+struct FakePlatform {
+    std::function<int64_t()> countInputDevices;
+    std::function<bool()> spaceDown;
+};
+FakePlatform& Fakes();
 
 // Undoes StartProgram's global changes.
 void EndProgram(std::unique_ptr<Window1>& window);
