@@ -19,10 +19,10 @@
 #include <cstdio>
 #include <map>
 
-#include "app/App.h"
+#include "app/MonitorApplication.h"
 #include "core/DebugLog.h"
-#include "app/MenuBar1.h"
-#include "app/Window1.h"
+#include "app/Menus.h"
+#include "app/MainWindow.h"
 #include "display/DataListModel.h"
 #include "display/DataListView.h"
 #include "display/DataRow.h"
@@ -67,7 +67,7 @@ void TickEventsPerSecond(benchmark::State& state, int devices, MidiInputThread::
     const auto deviceName = [](int device) { return kDevice.toStdString() + " " + std::to_string(device); };
     for (int device = 0; device < devices; ++device)
         standin::AddInput(deviceName(device));
-    auto window = std::make_unique<Window1>(PlatformFlavour::Mac, polling);
+    auto window = std::make_unique<MainWindow>(PlatformFlavour::Mac, polling);
     window->Monitor().ScanTimer().Fire();
     const auto previous = SetDebugLogSink([](const QString&) {});
     int64_t events = 0;
@@ -103,7 +103,7 @@ void BM_Tick_EventsPerSecond_Naive(benchmark::State& state)
     Pm_OpenInput(&stream, 0, nullptr, kInputBufferSize, nullptr, nullptr);
     const auto previous = SetDebugLogSink([](const QString&) {});
     QStandardItemModel model;
-    PortMidiEventMBS event;
+    PortMidiEvent event;
     int64_t events = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -292,7 +292,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    App app(argc, argv);
+    MonitorApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

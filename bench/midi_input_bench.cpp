@@ -13,7 +13,7 @@
 #include <mutex>
 #include <thread>
 
-#include "app/Window1.h"
+#include "app/MainWindow.h"
 #include "midi/QueuedInputStream.h"
 #include "standin.h"
 
@@ -21,12 +21,12 @@ namespace {
 
 constexpr int kDevices = 4;
 
-std::unique_ptr<Window1> WindowWithFourDevices()
+std::unique_ptr<MainWindow> WindowWithFourDevices()
 {
     standin::Reset();
     for (int device = 0; device < kDevices; ++device)
         standin::AddInput("Bench Keyboard " + std::to_string(device));
-    auto window = std::make_unique<Window1>(PlatformFlavour::Mac);
+    auto window = std::make_unique<MainWindow>(PlatformFlavour::Mac);
     window->Monitor().ScanTimer().Fire(); // opens the four streams
     return window;
 }
@@ -86,7 +86,7 @@ void BM_QueuedStream_PollAndReadOneEventAtATime(benchmark::State& state)
 {
     auto queue = std::make_shared<InputEventQueue>();
     QueuedInputStream stream(queue);
-    PortMidiEventMBS event;
+    PortMidiEvent event;
     int64_t events = 0;
     for (auto _ : state) {
         state.PauseTiming();

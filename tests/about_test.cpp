@@ -19,7 +19,7 @@
 #include "about/AboutLinks.h"
 #include "about/AppIcon.h"
 #include "about/LinkLabel.h"
-#include "about/Window2About.h"
+#include "about/AboutDialog.h"
 #include "display/DataListView.h"
 
 namespace {
@@ -37,37 +37,37 @@ class AboutTest : public testing::Test {
 protected:
     void TearDown() override
     {
-        if (Window2About* about = Window2About::Instance())
+        if (AboutDialog* about = AboutDialog::Instance())
             delete about;
         EndProgram(window);
     }
-    Window2About* OpenAbout(const QString& description)
+    AboutDialog* OpenAbout(const QString& description)
     {
         window = StartProgram(description);
         window->show();
         window->About()->trigger();
-        return Window2About::Instance();
+        return AboutDialog::Instance();
     }
     static QRect InWindow(QWidget* control)
     {
         return QRect(control->mapTo(control->window(), QPoint(0, 0)), control->size());
     }
-    std::unique_ptr<Window1> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(AboutTest, ChoosingAboutTwiceShowsOneWindow)
 {
-    Window2About* about = OpenAbout(kMacDescription);
+    AboutDialog* about = OpenAbout(kMacDescription);
     ASSERT_NE(about, nullptr);
     EXPECT_TRUE(about->isVisible());
     window->About()->trigger();
-    EXPECT_EQ(Window2About::Instance(), about);
-    EXPECT_EQ(window->findChildren<Window2About*>().size(), 1);
+    EXPECT_EQ(AboutDialog::Instance(), about);
+    EXPECT_EQ(window->findChildren<AboutDialog*>().size(), 1);
 }
 
 TEST_F(AboutTest, TheWindowHasItsSizeTitleAndNoCloseButtonAndSitsOverTheMainWindow)
 {
-    Window2About* about = OpenAbout(kMacDescription);
+    AboutDialog* about = OpenAbout(kMacDescription);
     EXPECT_EQ(about->windowTitle(), "About Orvelle MIDI Monitor");
     EXPECT_EQ(about->size(), QSize(256, 358));
     EXPECT_EQ(about->minimumSize(), about->maximumSize());
@@ -79,7 +79,7 @@ TEST_F(AboutTest, TheWindowHasItsSizeTitleAndNoCloseButtonAndSitsOverTheMainWind
 
 TEST_F(AboutTest, ControlsHaveTheirPlacesTextsAndFonts)
 {
-    Window2About* about = OpenAbout(kMacDescription);
+    AboutDialog* about = OpenAbout(kMacDescription);
     EXPECT_EQ(InWindow(about->GroupBox4About), QRect(11, 0, 238, 345));
     EXPECT_EQ(about->GroupBox4About->title(), "");
     EXPECT_EQ(InWindow(about->Canvas1), QRect(85, 13, 93, 91));
@@ -132,7 +132,7 @@ TEST_F(AboutTest, ControlsHaveTheirPlacesTextsAndFonts)
 
 TEST_F(AboutTest, LinksChangeColourUnderTheMouseAndOpenOncePerPress)
 {
-    Window2About* about = OpenAbout(kMacDescription);
+    AboutDialog* about = OpenAbout(kMacDescription);
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler("https", &catcher, "Open");
     LinkLabel* link = about->LinkLabel5PayPalLink;
@@ -155,14 +155,14 @@ TEST_F(AboutTest, LinksChangeColourUnderTheMouseAndOpenOncePerPress)
 
 TEST_F(AboutTest, ReturnClosesTheWindowAndTheNextRequestMakesANewOne)
 {
-    Window2About* about = OpenAbout(kMacDescription);
-    QPointer<Window2About> guard(about);
+    AboutDialog* about = OpenAbout(kMacDescription);
+    QPointer<AboutDialog> guard(about);
     QTest::keyClick(about, Qt::Key_Return);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull());
     window->About()->trigger();
-    ASSERT_NE(Window2About::Instance(), nullptr);
-    EXPECT_TRUE(Window2About::Instance()->isVisible());
+    ASSERT_NE(AboutDialog::Instance(), nullptr);
+    EXPECT_TRUE(AboutDialog::Instance()->isVisible());
 }
 
 // Where the platform has no application menu (Linux, Windows), About and
@@ -200,17 +200,17 @@ TEST_F(AboutAndQuitTest, ARightClickOnEitherListOffersAboutAndQuit)
 
         menu->actions().at(0)->trigger();
         menu->close();
-        ASSERT_NE(Window2About::Instance(), nullptr);
-        EXPECT_TRUE(Window2About::Instance()->isVisible());
-        delete Window2About::Instance();
+        ASSERT_NE(AboutDialog::Instance(), nullptr);
+        EXPECT_TRUE(AboutDialog::Instance()->isVisible());
+        delete AboutDialog::Instance();
     }
 }
 
 TEST_F(AboutAndQuitTest, F1OpensAboutAndTheMenuBarShowsOnlySettings)
 {
     QTest::keyClick(window->Listbox2_MIDI_Data(), Qt::Key_F1);
-    ASSERT_NE(Window2About::Instance(), nullptr);
-    EXPECT_TRUE(Window2About::Instance()->isVisible());
+    ASSERT_NE(AboutDialog::Instance(), nullptr);
+    EXPECT_TRUE(AboutDialog::Instance()->isVisible());
     QStringList shown;
     for (QAction* menu : window->menuBar()->actions())
         if (menu->isVisible())
@@ -221,7 +221,7 @@ TEST_F(AboutAndQuitTest, F1OpensAboutAndTheMenuBarShowsOnlySettings)
 TEST_F(AboutTest, TheIconIsDrawnUnderMacOnly)
 {
     ASSERT_FALSE(IconPNG1().isNull()) << "IconPNG1.png is built beside the program";
-    Window2About* about = OpenAbout(kMacDescription);
+    AboutDialog* about = OpenAbout(kMacDescription);
     EXPECT_EQ(about->Canvas1->Backdrop().size(), QSize(93, 91));
     delete about;
     EndProgram(window);

@@ -21,8 +21,8 @@
 
 #include "LogCapture.h"
 #include "TestWindow.h"
-#include "app/App.h"
-#include "app/MenuBar1.h"
+#include "app/MonitorApplication.h"
+#include "app/Menus.h"
 #include "core/PlatformFlavour.h"
 #include "display/DataListModel.h"
 #include "display/DataListView.h"
@@ -92,7 +92,7 @@ TEST(Startup, AFreshMonitorAndWindowStartFromTheirInitialState)
 
 TEST(Startup, TheApplicationCarriesItsVersionRecord)
 {
-    const VersionRecord& version = App::Version();
+    const VersionRecord& version = MonitorApplication::Version();
     EXPECT_EQ(std::tie(version.major, version.minor, version.bugFix, version.nonRelease, version.stageCode),
         std::make_tuple(2, 2, 0, 0, 3));
     EXPECT_EQ(QCoreApplication::organizationName(), "orvelle");
@@ -117,13 +117,13 @@ protected:
     }
 
     LogCapture log;
-    std::unique_ptr<Window1> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(ProgramTest, OpeningLogsTheDescriptionThenTheFlagOnce)
 {
     Start(kWindowsDescription);
-    EXPECT_EQ(App::Instance().Flavour(), PlatformFlavour::Windows);
+    EXPECT_EQ(MonitorApplication::Instance().Flavour(), PlatformFlavour::Windows);
     ASSERT_EQ(log.Lines().mid(0, 2),
         QStringList({ "We are on: " + kWindowsDescription, QStringLiteral("OS is: windows") }));
     EXPECT_EQ(log.Lines().filter(QStringLiteral("We are on: ")).size(), 1);
@@ -269,8 +269,8 @@ TEST(TimerRunModes, OnceFiresOneTimeRepeatingKeepsFiringOffNever)
 
 TEST(MenuBar, TheTreeHasItsNamesTextsAndKinds)
 {
-    MenuBar1::DestroyShared();
-    MenuBar1& bar = MenuBar1::Shared();
+    Menus::DestroyShared();
+    Menus& bar = Menus::Shared();
     QStringList topLevel;
     for (const auto& menu : bar.TopLevelMenus())
         topLevel << menu->objectName() + "|" + menu->title() + "|" + (menu->menuAction()->isVisible() ? "shown" : "hidden");
@@ -294,7 +294,7 @@ TEST(MenuBar, TheTreeHasItsNamesTextsAndKinds)
     EXPECT_EQ(bar.ActionNamed("About")->menuRole(), QAction::AboutRole);
     EXPECT_EQ(bar.ActionNamed("Space_Clear")->menuRole(), QAction::NoRole);
     EXPECT_TRUE(bar.ActionNamed("Release_Devices")->text().endsWith(QLatin1Char(' ')));
-    MenuBar1::DestroyShared();
+    Menus::DestroyShared();
 }
 
 TEST_F(ProgramTest, UnderMacTheReleaseItemIsGoneFromTheSettingsMenu)
@@ -323,9 +323,9 @@ TEST_F(ProgramTest, TheWindowAndTheApplicationShareOneMenuBar)
 {
     Start(kWindowsDescription);
     window->Space_Clear()->setChecked(true);
-    EXPECT_TRUE(MenuBar1::Shared().ActionNamed("Space_Clear")->isChecked());
-    EXPECT_EQ(window->menuBar()->actions().at(1), MenuBar1::Shared().MenuNamed("Settings")->menuAction());
-    EXPECT_EQ(window->FileQuit(), MenuBar1::Shared().ActionNamed("FileQuit"));
+    EXPECT_TRUE(Menus::Shared().ActionNamed("Space_Clear")->isChecked());
+    EXPECT_EQ(window->menuBar()->actions().at(1), Menus::Shared().MenuNamed("Settings")->menuAction());
+    EXPECT_EQ(window->FileQuit(), Menus::Shared().ActionNamed("FileQuit"));
     EXPECT_TRUE(window->actions().contains(window->FileQuit())) << "Ctrl+Q works although its menu is hidden";
 }
 
@@ -339,7 +339,7 @@ TEST_F(ProgramTest, ActivationUnderMacOrWithoutTheOptionOnlyTracksActivity)
             return std::tuple(window->Monitor().RebuildPending(), window->Monitor().LastWindowsDevice(), window->Options().ReleaseDevicesEnabled());
         };
         const auto before = state();
-        auto* app = static_cast<App*>(qApp);
+        auto* app = static_cast<MonitorApplication*>(qApp);
         app->Event_Deactivate();
         EXPECT_EQ(window->windowTitle(), "Orvelle MIDI Monitor");
         EXPECT_EQ(window->Monitor().ScanTimer().runMode(), Timer::RunMode::Repeating);

@@ -12,7 +12,7 @@ mkdir -p "$tree"/{core,midi,display,commands,about,app}
 echo '#include "core/Timer.h"' > "$tree/midi/Down.cpp"
 echo '#include "midi/Down.h"' > "$tree/app/Down.cpp"
 bash "$check" "$tree" >/dev/null || { echo "FAIL: includes that point down were refused"; exit 1; }
-for bad in 'midi/Up.cpp:#include "display/MidiMonitor.h"' 'commands/Across.cpp:#include "about/Window2About.h"'; do
+for bad in 'midi/Up.cpp:#include "display/MidiMonitor.h"' 'commands/Across.cpp:#include "about/AboutDialog.h"'; do
   file=${bad%%:*}
   echo "${bad#*:}" > "$tree/$file"
   if out=$(bash "$check" "$tree" 2>&1); then echo "FAIL: $file was let through"; exit 1; fi

@@ -75,7 +75,7 @@ protected:
 
     bool spaceDown = false;
     LogCapture log;
-    std::unique_ptr<Window1> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(SpaceBarTest, APressClearsTheListOnceWhateverHasTheFocus)

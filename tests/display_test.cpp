@@ -263,7 +263,7 @@ protected:
     }
 
     LogCapture log;
-    std::unique_ptr<Window1> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(DisplayTickTest, ANoteOnBecomesOneRowAndOneLogLine)

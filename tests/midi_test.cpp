@@ -11,10 +11,10 @@
 
 #include "LogCapture.h"
 #include "TestWindow.h"
-#include "app/App.h"
+#include "app/MonitorApplication.h"
 #include "display/DataListModel.h"
 #include "midi/InputEventQueue.h"
-#include "midi/MyMidiClientMBS.h"
+#include "midi/SetupWatcher.h"
 #include "midi/QueuedInputStream.h"
 #include "midi/SequencerClientsFile.h"
 #include "standin.h"
@@ -57,7 +57,7 @@ protected:
     }
 
     LogCapture log;
-    std::unique_ptr<Window1> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(DeviceScanTest, MacFirstTickOpensOneStreamPerInputInDeviceOrder)
@@ -232,7 +232,7 @@ TEST_F(DeviceScanTest, RowsShowDeviceNamesAsPlainText)
 
 class DeviceChangeTest : public DeviceScanTest {
 protected:
-    App& Application() const { return *static_cast<App*>(qApp); }
+    MonitorApplication& Application() const { return *static_cast<MonitorApplication*>(qApp); }
     // Under "windows" with the release option on, as its first run leaves it.
     void StartWindowsWithRelease(std::initializer_list<const char*> inputs)
     {
@@ -250,10 +250,10 @@ protected:
 TEST_F(DeviceChangeTest, UnderMacTheOpeningWindowRegistersTheSetupClient)
 {
     Start(kMacDescription);
-    ASSERT_NE(window->client, nullptr);
+    ASSERT_NE(window->Watcher(), nullptr);
     EndProgram(window);
     Start(kWindowsDescription);
-    EXPECT_EQ(window->client, nullptr);
+    EXPECT_EQ(window->Watcher(), nullptr);
 }
 
 TEST_F(DeviceChangeTest, ABurstOfSetupChangesGivesOneRebuild)
@@ -265,7 +265,7 @@ TEST_F(DeviceChangeTest, ABurstOfSetupChangesGivesOneRebuild)
     log.Clear();
     standin::AddInput("In B");
     for (int i = 0; i < 3; ++i)
-        window->client->Event_SetupChanged();
+        window->Watcher()->SetupChanged();
     EXPECT_TRUE(window->Monitor().RebuildPending());
     EXPECT_EQ(log.Lines(), QStringList({ "MacSetupChanged", "MacSetupChanged", "MacSetupChanged" }));
     Tick();
@@ -290,7 +290,7 @@ TEST_F(DeviceChangeTest, AChangeUnderSteadyInputIsRebuiltWithinAboutASecond)
     EXPECT_GT(clockRowsBefore, 50);
 
     standin::AddInput("New Keys");
-    window->client->Event_SetupChanged();
+    window->Watcher()->SetupChanged();
     QElapsedTimer waited;
     waited.start();
     EXPECT_TRUE(QTest::qWaitFor([&] { return Rows() == QStringList({ "Clock", "New Keys" }); }, 3000));
@@ -393,7 +393,7 @@ protected:
         if (!QFile::exists(QStringLiteral("/dev/snd/seq")))
             GTEST_SKIP() << "no ALSA sequencer here (/dev/snd/seq is missing)";
         Start(kMacDescription);
-        ASSERT_TRUE(window->client->IsRegistered());
+        ASSERT_TRUE(window->Watcher()->IsRegistered());
         Tick();
         log.Clear();
     }
@@ -489,7 +489,7 @@ TEST(InputEventQueue, TheDisplayReadsALossMarkAsPortMidisOverflow)
     QueuedInputStream stream(queue);
     queue->PushEvent(0x643C90, 7);
     queue->PushLoss();
-    PortMidiEventMBS event;
+    PortMidiEvent event;
     EXPECT_EQ(stream.Poll(), 1);
     ASSERT_EQ(stream.Read(event), 1);
     EXPECT_EQ(event.Status(), 0x90);

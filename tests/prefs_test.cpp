@@ -272,7 +272,7 @@ protected:
     QSize Screen() const { return QGuiApplication::screens().first()->geometry().size(); }
 
     LogCapture log;
-    std::unique_ptr<Window1> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(StoredOptionsTest, TheFirstRunOpensWithOptionsOffAtTenSixty)
@@ -341,7 +341,7 @@ TEST_F(StoredOptionsTest, AWindowStoredOffTheScreenOpensWhollyOnItMeasuredWithIt
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     EXPECT_EQ(window->size(), placed.size()) << "placed at its real size";
-    EXPECT_EQ(window->height(), Window1::kContentHeight + window->menuBar()->height());
+    EXPECT_EQ(window->height(), MainWindow::kContentHeight + window->menuBar()->height());
     // Pulled in to end 10 pixels inside the screen; the borders the window
     // system adds are only known once it is shown, and may take a few of them.
     const QRect frame = window->frameGeometry();

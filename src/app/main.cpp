@@ -2,20 +2,20 @@
 
 #include "about/AppIcon.h"
 #include "core/AlsaErrors.h"
-#include "app/App.h"
+#include "app/MonitorApplication.h"
 #include "core/TerminationSignals.h"
-#include "app/Window1.h"
+#include "app/MainWindow.h"
 
 int main(int argc, char** argv)
 {
     SilenceAlsaErrors();
     // High-resolution displays and the dark appearance are Qt 6's defaults.
-    App app(argc, argv);
+    MonitorApplication app(argc, argv);
     QuitOnTerminationSignals();
     app.setWindowIcon(QIcon(IconPNG1()));
     app.Event_Open();
-    Window1::Shared();
+    MainWindow::Shared();
     const int exitCode = app.exec();
-    delete Window1::Instance(); // closes the open MIDI streams
+    delete MainWindow::Instance(); // closes the open MIDI streams
     return exitCode;
 }

@@ -1,7 +1,7 @@
 #include "display/MidiLogLine.h"
 
 // Made by hand: this runs for every event, at up to a million a second.
-QString MidiLogLine(const PortMidiEventMBS& event)
+QString MidiLogLine(const PortMidiEvent& event)
 {
     char line[32] = "MIDI:";
     int length = 5;

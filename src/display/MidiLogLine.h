@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "midi/PortMidiMBS.h"
+#include "midi/PortMidiEvent.h"
 
 // "MIDI: " and the event's four bytes in decimal, separated by blanks, as the
 // display tick logs every event it reads.
-QString MidiLogLine(const PortMidiEventMBS& event);
+QString MidiLogLine(const PortMidiEvent& event);

@@ -108,13 +108,13 @@ void MidiMonitor::AppendRow(const DataRow& row)
         pendingScrollRow_ = index;
 }
 
-void MidiMonitor::ShowChannelMessage(const PortMidiEventMBS& event, size_t k)
+void MidiMonitor::ShowChannelMessage(const PortMidiEvent& event, size_t k)
 {
     AppendRow(DataRow { event.When(), *StateOf(k).device, RowKind::Message, static_cast<uint8_t>(event.Status()),
         static_cast<uint8_t>(event.Data1()), static_cast<uint8_t>(event.Data2()) });
 }
 
-bool MidiMonitor::ShowSysExEvent(const PortMidiEventMBS& event, size_t k)
+bool MidiMonitor::ShowSysExEvent(const PortMidiEvent& event, size_t k)
 {
     StreamState& state = StateOf(k);
     const SysExEventRows made = RowsForSysExEvent(static_cast<uint32_t>(event.event.message), event.When(), *state.device);

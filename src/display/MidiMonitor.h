@@ -10,7 +10,7 @@
 #include "core/Timer.h"
 #include "display/SysExPacing.h"
 #include "midi/MidiInputThread.h"
-#include "midi/PortMidiMBS.h"
+#include "midi/PortMidiEvent.h"
 #include "midi/QueuedInputStream.h"
 #include "midi/SystemInputCount.h"
 
@@ -88,9 +88,9 @@ private:
     };
     StreamState& StateOf(size_t k);
     void AppendRow(const DataRow& row);
-    void ShowChannelMessage(const PortMidiEventMBS& event, size_t k);
+    void ShowChannelMessage(const PortMidiEvent& event, size_t k);
     // Returns true when an F7 in the event ended the stream's SysEx.
-    bool ShowSysExEvent(const PortMidiEventMBS& event, size_t k);
+    bool ShowSysExEvent(const PortMidiEvent& event, size_t k);
     void PaceSysExEvent();
     void ShowOverflow(size_t k);
     // Tells the view about the rows appended so far and scrolls as they asked.
@@ -106,7 +106,7 @@ private:
     Timer* scanTimer_ = nullptr;
     const PlatformFlavour flavour_;
     SysExPacing pacing_;
-    PortMidiEventMBS event_; // the tick's event, replaced by each read
+    PortMidiEvent event_; // the tick's event, replaced by each read
     int pendingScrollRow_ = -1;
     bool rebuildPending_ = true;      // the first scan rebuilds under Mac
     int64_t lastWindowsDevice_ = -2; // matches no count: the first scan rebuilds under Windows

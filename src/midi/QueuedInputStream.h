@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "midi/InputEventQueue.h"
-#include "midi/PortMidiMBS.h"
+#include "midi/PortMidiEvent.h"
 
 // The display's side of one input stream: what the input thread read from it,
 // in order, offered with PortMidi's poll and read results, so that the
@@ -22,7 +22,7 @@ public:
     }
     // 1 when an event was read, 0 when none waited, pmBufferOverflow where
     // messages were lost, negative for a stream that did not open.
-    int Read(PortMidiEventMBS& into)
+    int Read(PortMidiEvent& into)
     {
         if (!queue_)
             return pmBadPtr;

@@ -28,7 +28,7 @@
 #include "MidiByteParser.h"
 #include "TestWindow.h"
 #include "core/AlsaErrors.h"
-#include "app/App.h"
+#include "app/MonitorApplication.h"
 #include "core/DebugLog.h"
 #include "display/DataListModel.h"
 #include "display/DataRow.h"
@@ -43,8 +43,8 @@ const std::vector<uint8_t> kNoteOn = { 0x90, 0x3C, 0x40 };
 
 struct Harness {
     std::unique_ptr<QTemporaryDir> home;
-    std::unique_ptr<App> app;
-    std::unique_ptr<Window1> window;
+    std::unique_ptr<MonitorApplication> app;
+    std::unique_ptr<MainWindow> window;
     uint32_t deviceIndex[kDevices] = {};
     // What each device's bytes become, parsed as the stand-in parses them.
     MidiByteParser parser[kDevices];
@@ -202,7 +202,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     QDir(home).mkdir(QStringLiteral("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", (home + QStringLiteral("/runtime")).toUtf8());
     SilenceAlsaErrors();
-    h->app = std::make_unique<App>(*argc, *argv);
+    h->app = std::make_unique<MonitorApplication>(*argc, *argv);
     SetDebugLogSink([](const QString&) {}); // a line per event would drown the fuzzer's own output
 
     standin::Reset();

@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "app/App.h"
-#include "app/MenuBar1.h"
+#include "app/MonitorApplication.h"
+#include "app/Menus.h"
 #include "standin.h"
 
 namespace {
@@ -15,16 +15,16 @@ std::unique_ptr<QTemporaryDir>& Folder()
     return folder;
 }
 
-std::unique_ptr<Window1> Launch(const QString& versionDescription, MidiInputThread::Polling polling = MidiInputThread::Polling::OwnThread)
+std::unique_ptr<MainWindow> Launch(const QString& versionDescription, MidiInputThread::Polling polling = MidiInputThread::Polling::OwnThread)
 {
-    MenuBar1::DestroyShared();
-    MenuBar1::Shared();
-    static_cast<App*>(qApp)->Event_Open(versionDescription);
+    Menus::DestroyShared();
+    Menus::Shared();
+    static_cast<MonitorApplication*>(qApp)->Event_Open(versionDescription);
     WindowPlatform platform {
         [] { return Fakes().countInputDevices ? Fakes().countInputDevices() : 0; },
         [](unsigned) { return Fakes().spaceDown ? std::optional<bool>(Fakes().spaceDown()) : std::nullopt; },
     };
-    auto window = std::make_unique<Window1>(App::Instance().Flavour(), polling, std::move(platform));
+    auto window = std::make_unique<MainWindow>(MonitorApplication::Instance().Flavour(), polling, std::move(platform));
     window->Event_Open();
     return window;
 }
@@ -36,7 +36,7 @@ QString RunFolder()
     return Folder() ? Folder()->path() : QString();
 }
 
-std::unique_ptr<Window1> StartProgram(const QString& versionDescription, MidiInputThread::Polling polling)
+std::unique_ptr<MainWindow> StartProgram(const QString& versionDescription, MidiInputThread::Polling polling)
 {
     Folder() = std::make_unique<QTemporaryDir>();
     qputenv("XDG_DATA_HOME", (Folder()->path() + QStringLiteral("/data")).toUtf8());
@@ -44,22 +44,22 @@ std::unique_ptr<Window1> StartProgram(const QString& versionDescription, MidiInp
     return Launch(versionDescription, polling);
 }
 
-void RestartProgram(std::unique_ptr<Window1>& window, const QString& versionDescription)
+void RestartProgram(std::unique_ptr<MainWindow>& window, const QString& versionDescription)
 {
     window.reset();
     window = Launch(versionDescription);
 }
 
-void RunDisplayTick(Window1& window)
+void RunDisplayTick(MainWindow& window)
 {
     window.Monitor().Input().PollOnce();
     window.Monitor().DisplayTimer().Fire();
 }
 
-void EndProgram(std::unique_ptr<Window1>& window)
+void EndProgram(std::unique_ptr<MainWindow>& window)
 {
     window.reset();
-    MenuBar1::DestroyShared();
+    Menus::DestroyShared();
     Fakes() = {};
 }
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/Window1.h"
+#include "app/MainWindow.h"
 
 // Flag values as the application's Open handler fixes them from these descriptions.
 inline const QString kMacDescription = QStringLiteral("macOS 14.2.1 (23C71)");
@@ -15,16 +15,16 @@ inline const QString kWindowsDescription = QStringLiteral("Windows 10.0.19045 (1
 // bar, a new empty folder for the preferences (as data folder and as working
 // directory); then opens the application with the description's flag and
 // opens a main window, as start-up does.
-std::unique_ptr<Window1> StartProgram(const QString& versionDescription,
+std::unique_ptr<MainWindow> StartProgram(const QString& versionDescription,
     MidiInputThread::Polling polling = MidiInputThread::Polling::OwnThread);
 // Ends the program and starts it again on the same files, as a second run.
-void RestartProgram(std::unique_ptr<Window1>& window, const QString& versionDescription);
+void RestartProgram(std::unique_ptr<MainWindow>& window, const QString& versionDescription);
 // The folder StartProgram made for this run's files.
 QString RunFolder();
 
 // A display tick once the input thread has queued everything the devices sent
 // before this call.
-void RunDisplayTick(Window1& window);
+void RunDisplayTick(MainWindow& window);
 
 // The platform as the tests play it, read by every window StartProgram makes:
 // the Windows input-device count and whether the space bar is down (none:
@@ -36,4 +36,4 @@ struct FakePlatform {
 FakePlatform& Fakes();
 
 // Undoes StartProgram's global changes.
-void EndProgram(std::unique_ptr<Window1>& window);
+void EndProgram(std::unique_ptr<MainWindow>& window);

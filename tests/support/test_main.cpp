@@ -1,11 +1,11 @@
 // Every test program starts here: the offscreen platform, a throw-away HOME
-// and data folder (no test ever touches the user's own files), one App.
+// and data folder (no test ever touches the user's own files), one MonitorApplication.
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "app/App.h"
+#include "app/MonitorApplication.h"
 #include "TestWindow.h"
 
 int main(int argc, char** argv)
@@ -19,6 +19,6 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
     QDir(home.path()).mkdir(QStringLiteral("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", (home.path() + QStringLiteral("/runtime")).toUtf8());
-    App app(argc, argv);
+    MonitorApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

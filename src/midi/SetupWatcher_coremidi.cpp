@@ -1,11 +1,11 @@
 // macOS: a CoreMIDI client. CoreMIDI calls the notification procedure on the
 // run loop of the thread that created the client, here the main thread.
 
-#include "midi/MidiClientMBS.h"
+#include "midi/SetupWatcher.h"
 
 #include <CoreMIDI/CoreMIDI.h>
 
-struct MidiClientMBS::Platform {
+struct SetupWatcher::Platform {
     MIDIClientRef client = 0;
     ~Platform()
     {
@@ -19,17 +19,17 @@ namespace {
 void OnNotification(const MIDINotification* message, void* owner)
 {
     if (message && message->messageID == kMIDIMsgSetupChanged)
-        static_cast<MidiClientMBS*>(owner)->Event_SetupChanged();
+        static_cast<SetupWatcher*>(owner)->SetupChanged();
 }
 
 } // namespace
 
-MidiClientMBS::~MidiClientMBS()
+SetupWatcher::~SetupWatcher()
 {
     delete platform_;
 }
 
-bool MidiClientMBS::Init(const QString& name)
+bool SetupWatcher::Register(const QString& name)
 {
     if (platform_)
         return true;

@@ -11,7 +11,7 @@
 #include "prefs/Preferences.h"
 
 class DataListView;
-class MyMidiClientMBS;
+class SetupWatcher;
 class QAction;
 class QGroupBox;
 class QListWidget;
@@ -27,23 +27,23 @@ struct WindowPlatform {
 // The main window: the MIDI input devices at the top, the received messages
 // below. It shows what its MidiMonitor reads, and holds the space bar's two
 // timers. One window per run, reached through Shared().
-class Window1 : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     static constexpr int kContentWidth = 600;
     static constexpr int kContentHeight = 537;
 
-    explicit Window1(PlatformFlavour flavour, MidiInputThread::Polling polling = MidiInputThread::Polling::OwnThread,
+    explicit MainWindow(PlatformFlavour flavour, MidiInputThread::Polling polling = MidiInputThread::Polling::OwnThread,
         WindowPlatform platform = {});
-    ~Window1() override;
+    ~MainWindow() override;
 
     // The shared window: the first request creates it, runs its Open handler and shows it.
-    static Window1& Shared();
+    static MainWindow& Shared();
     // The window that exists now, or nullptr.
-    static Window1* Instance();
+    static MainWindow* Instance();
 
-    // The set-up change client, under "mac" only.
-    std::unique_ptr<MyMidiClientMBS> client;
+    // The set-up watcher, under "mac" only (else none).
+    SetupWatcher* Watcher() const { return watcher_.get(); }
 
     PlatformFlavour Flavour() const { return flavour_; }
     // The devices, what they sent, and the timers that read them.
@@ -102,6 +102,7 @@ private:
     MidiMonitor* monitor_ = nullptr;
     QPoint lastPosition_; // where the window was placed or last moved to
 
+    std::unique_ptr<SetupWatcher> watcher_;
     PreferencesStore preferences_;
     SpaceBarCommands* spaceBar_ = nullptr;
     std::unique_ptr<SettingsCommands> settings_;

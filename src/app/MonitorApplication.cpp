@@ -1,12 +1,12 @@
-#include "app/App.h"
+#include "app/MonitorApplication.h"
 
 #include "core/DebugLog.h"
-#include "app/MenuBar1.h"
+#include "app/Menus.h"
 #include "core/PlatformFlavour.h"
 #include "commands/KeyWatcher.h"
-#include "app/Window1.h"
+#include "app/MainWindow.h"
 
-App::App(int& argc, char** argv)
+MonitorApplication::MonitorApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     const VersionRecord& version = Version();
@@ -15,56 +15,56 @@ App::App(int& argc, char** argv)
     setApplicationName(version.applicationName);
     setApplicationDisplayName(QStringLiteral("Orvelle MIDI Monitor"));
     setDesktopFileName(version.desktopId);
-    MenuBar1::Shared(); // the application's menu bar
-    connect(this, &QGuiApplication::applicationStateChanged, this, &App::OnApplicationStateChanged);
+    Menus::Shared(); // the application's menu bar
+    connect(this, &QGuiApplication::applicationStateChanged, this, &MonitorApplication::OnApplicationStateChanged);
 }
 
-App::~App()
+MonitorApplication::~MonitorApplication()
 {
-    MenuBar1::DestroyShared();
+    Menus::DestroyShared();
 }
 
-const VersionRecord& App::Version()
+const VersionRecord& MonitorApplication::Version()
 {
     static const VersionRecord record;
     return record;
 }
 
-void App::Event_Open()
+void MonitorApplication::Event_Open()
 {
     Event_Open(PlatformVersionDescription());
 }
 
-void App::Event_Open(const QString& versionDescription)
+void MonitorApplication::Event_Open(const QString& versionDescription)
 {
     DebugLog(QStringLiteral("We are on: ") + versionDescription);
     flavour_ = FlavourFromDescription(versionDescription);
     DebugLog(QStringLiteral("OS is: ") + FlavourName(flavour_));
     if (flavour_ == PlatformFlavour::Mac)
-        MenuBar1::Shared().RemoveItem(QStringLiteral("Release_Devices"));
+        Menus::Shared().RemoveItem(QStringLiteral("Release_Devices"));
 }
 
-void App::Event_Activate()
+void MonitorApplication::Event_Activate()
 {
-    Window1* window = Window1::Instance();
+    MainWindow* window = MainWindow::Instance();
     if (flavour_ == PlatformFlavour::Windows && window && window->Options().ReleaseDevicesEnabled())
         window->ReacquireDevices();
 }
 
-void App::Event_Deactivate()
+void MonitorApplication::Event_Deactivate()
 {
-    Window1* window = Window1::Instance();
+    MainWindow* window = MainWindow::Instance();
     if (flavour_ == PlatformFlavour::Windows && window && window->Options().ReleaseDevicesEnabled())
         window->ReleaseDevices();
 }
 
-bool App::notify(QObject* receiver, QEvent* event)
+bool MonitorApplication::notify(QObject* receiver, QEvent* event)
 {
     KeyWatcher::Observe(receiver, event);
     return QApplication::notify(receiver, event);
 }
 
-void App::OnApplicationStateChanged(Qt::ApplicationState state)
+void MonitorApplication::OnApplicationStateChanged(Qt::ApplicationState state)
 {
     const bool active = state == Qt::ApplicationActive;
     if (wasActive_ == active)

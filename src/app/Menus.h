@@ -14,15 +14,15 @@ class QMenuBar;
 // a hidden File menu with Quit, the Settings menu with its three options, and a
 // hidden Help menu with About. Menus and items carry their names as objectName
 // and are found by name; a change to an item is seen wherever the bar is shown.
-class MenuBar1 : public QObject {
+class Menus : public QObject {
     Q_OBJECT
 public:
     // The shared instance, built on the first request.
-    static MenuBar1& Shared();
+    static Menus& Shared();
     // Frees the shared instance (at the end of the application, and between tests).
     static void DestroyShared();
 
-    ~MenuBar1() override;
+    ~Menus() override;
 
     // The menu or item with that name, or nullptr.
     QMenu* MenuNamed(const QString& name) const;
@@ -35,7 +35,7 @@ public:
     void InstallOn(QMenuBar* bar) const;
 
 private:
-    MenuBar1();
+    Menus();
     QMenu* AddTopLevelMenu(const QString& name, const QString& text);
     QAction* AddItem(const QString& menuName, const QString& name, const QString& text);
     void BuildFileMenu();

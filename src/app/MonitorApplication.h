@@ -22,11 +22,11 @@ struct VersionRecord {
 
 // The application object: installs the shared menu bar, fixes the OS flag when
 // it opens, and follows the application becoming active or inactive.
-class App : public QApplication {
+class MonitorApplication : public QApplication {
     Q_OBJECT
 public:
-    App(int& argc, char** argv);
-    ~App() override;
+    MonitorApplication(int& argc, char** argv);
+    ~MonitorApplication() override;
 
     static const VersionRecord& Version();
 
@@ -39,7 +39,7 @@ public:
     // Mac until Event_Open has read the platform's description.
     PlatformFlavour Flavour() const { return flavour_; }
     // The running application object.
-    static App& Instance() { return *static_cast<App*>(qApp); }
+    static MonitorApplication& Instance() { return *static_cast<MonitorApplication*>(qApp); }
 
     // Lets the main window see every key event once, before any widget.
     bool notify(QObject* receiver, QEvent* event) override;

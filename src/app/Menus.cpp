@@ -1,4 +1,4 @@
-#include "app/MenuBar1.h"
+#include "app/Menus.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -9,23 +9,23 @@
 #include "app/PlatformMenus.h"
 
 namespace {
-MenuBar1* g_shared = nullptr;
+Menus* g_shared = nullptr;
 }
 
-MenuBar1& MenuBar1::Shared()
+Menus& Menus::Shared()
 {
     if (!g_shared)
-        g_shared = new MenuBar1;
+        g_shared = new Menus;
     return *g_shared;
 }
 
-void MenuBar1::DestroyShared()
+void Menus::DestroyShared()
 {
     delete g_shared;
     g_shared = nullptr;
 }
 
-MenuBar1::MenuBar1()
+Menus::Menus()
 {
     BuildFileMenu();
     BuildSettingsMenu();
@@ -35,9 +35,9 @@ MenuBar1::MenuBar1()
         InstallOn(applicationBar_.get());
 }
 
-MenuBar1::~MenuBar1() = default;
+Menus::~Menus() = default;
 
-QMenu* MenuBar1::AddTopLevelMenu(const QString& name, const QString& text)
+QMenu* Menus::AddTopLevelMenu(const QString& name, const QString& text)
 {
     auto menu = std::make_unique<QMenu>(text);
     menu->setObjectName(name);
@@ -46,7 +46,7 @@ QMenu* MenuBar1::AddTopLevelMenu(const QString& name, const QString& text)
     return menus_.back().get();
 }
 
-QAction* MenuBar1::AddItem(const QString& menuName, const QString& name, const QString& text)
+QAction* Menus::AddItem(const QString& menuName, const QString& name, const QString& text)
 {
     QAction* item = MenuNamed(menuName)->addAction(text);
     item->setObjectName(name);
@@ -54,7 +54,7 @@ QAction* MenuBar1::AddItem(const QString& menuName, const QString& name, const Q
     return item;
 }
 
-void MenuBar1::BuildFileMenu()
+void Menus::BuildFileMenu()
 {
     AddTopLevelMenu(QStringLiteral("FileMenu"), QStringLiteral("&File"))->menuAction()->setVisible(false);
     QAction* quit = AddItem(QStringLiteral("FileMenu"), QStringLiteral("FileQuit"), QStringLiteral("&Quit"));
@@ -63,7 +63,7 @@ void MenuBar1::BuildFileMenu()
     connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
-void MenuBar1::BuildSettingsMenu()
+void Menus::BuildSettingsMenu()
 {
     AddTopLevelMenu(QStringLiteral("Settings"), QStringLiteral("Settings"));
     const QString settings = QStringLiteral("Settings");
@@ -73,14 +73,14 @@ void MenuBar1::BuildSettingsMenu()
         ->setCheckable(true);
 }
 
-void MenuBar1::BuildHelpMenu()
+void Menus::BuildHelpMenu()
 {
     AddTopLevelMenu(QStringLiteral("HelpMenu"), QStringLiteral("&Help"))->menuAction()->setVisible(false);
     AddItem(QStringLiteral("HelpMenu"), QStringLiteral("About"), QStringLiteral("&About..."))
         ->setMenuRole(QAction::AboutRole);
 }
 
-QMenu* MenuBar1::MenuNamed(const QString& name) const
+QMenu* Menus::MenuNamed(const QString& name) const
 {
     for (const auto& menu : menus_)
         if (menu->objectName() == name)
@@ -88,7 +88,7 @@ QMenu* MenuBar1::MenuNamed(const QString& name) const
     return nullptr;
 }
 
-QAction* MenuBar1::ActionNamed(const QString& name) const
+QAction* Menus::ActionNamed(const QString& name) const
 {
     for (const auto& menu : menus_) {
         if (menu->objectName() == name)
@@ -100,7 +100,7 @@ QAction* MenuBar1::ActionNamed(const QString& name) const
     return nullptr;
 }
 
-void MenuBar1::RemoveItem(const QString& name)
+void Menus::RemoveItem(const QString& name)
 {
     if (MenuNamed(name))
         return; // only items are removed; a menu's own action belongs to the menu
@@ -108,7 +108,7 @@ void MenuBar1::RemoveItem(const QString& name)
     delete ActionNamed(name);
 }
 
-void MenuBar1::InstallOn(QMenuBar* bar) const
+void Menus::InstallOn(QMenuBar* bar) const
 {
     for (const auto& menu : menus_)
         bar->addMenu(menu.get());

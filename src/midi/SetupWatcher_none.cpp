@@ -1,16 +1,16 @@
 // Systems without a set-up notification service (Windows watches the device
 // count instead): the client never registers.
 
-#include "midi/MidiClientMBS.h"
+#include "midi/SetupWatcher.h"
 
-struct MidiClientMBS::Platform {};
+struct SetupWatcher::Platform {};
 
-MidiClientMBS::~MidiClientMBS()
+SetupWatcher::~SetupWatcher()
 {
     delete platform_;
 }
 
-bool MidiClientMBS::Init(const QString&)
+bool SetupWatcher::Register(const QString&)
 {
     return false;
 }

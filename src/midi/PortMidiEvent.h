@@ -9,7 +9,7 @@ inline constexpr int32_t kInputBufferSize = 4096;
 
 // One PortMidi event as the display reads it: byte 0 (the status byte of a
 // short message, the first of four SysEx bytes) is the lowest.
-class PortMidiEventMBS {
+class PortMidiEvent {
 public:
     PmEvent event {};
 

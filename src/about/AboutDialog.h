@@ -27,16 +27,16 @@ private:
 
 // The About window: icon, name and version, the maker's link, a request for
 // a donation with its link, and OK. At most one exists at a time.
-class Window2About : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kWidth = 256;
     static constexpr int kHeight = 358;
 
     // The open About window, or a new one centred over the parent.
-    static Window2About* Shared(QWidget* parent, PlatformFlavour flavour);
+    static AboutDialog* Shared(QWidget* parent, PlatformFlavour flavour);
     // The open About window, or nullptr.
-    static Window2About* Instance();
+    static AboutDialog* Instance();
 
     QGroupBox* GroupBox4About = nullptr;
     Canvas* Canvas1 = nullptr;
@@ -51,7 +51,7 @@ public:
     static QString DonationText();
 
 private:
-    Window2About(QWidget* parent, PlatformFlavour flavour);
+    AboutDialog(QWidget* parent, PlatformFlavour flavour);
     void CreateControls();
     void OpenControls(PlatformFlavour flavour);
 };

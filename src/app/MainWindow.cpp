@@ -1,4 +1,4 @@
-#include "app/Window1.h"
+#include "app/MainWindow.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -14,22 +14,22 @@
 #include <QScreen>
 #include <QStyle>
 
-#include "about/Window2About.h"
-#include "app/App.h"
+#include "about/AboutDialog.h"
+#include "app/MonitorApplication.h"
 #include "app/PlatformMenus.h"
-#include "app/MenuBar1.h"
+#include "app/Menus.h"
 #include "core/DebugLog.h"
 #include "display/DataListModel.h"
 #include "display/DataListView.h"
 #include "display/DataRow.h"
-#include "midi/MyMidiClientMBS.h"
+#include "midi/SetupWatcher.h"
 #include "prefs/Preferences.h"
 #include "prefs/StoredOptions.h"
 #include "prefs/WindowPlacement.h"
 
 namespace {
 
-Window1* g_instance = nullptr;
+MainWindow* g_instance = nullptr;
 
 // Places a control by its position in the window's content area, whatever
 // group box it sits in.
@@ -61,7 +61,7 @@ QMargins FrameAround(const QWidget& window)
 
 } // namespace
 
-Window1::Window1(PlatformFlavour flavour, MidiInputThread::Polling polling, WindowPlatform platform)
+MainWindow::MainWindow(PlatformFlavour flavour, MidiInputThread::Polling polling, WindowPlatform platform)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                       | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , flavour_(flavour)
@@ -77,16 +77,16 @@ Window1::Window1(PlatformFlavour flavour, MidiInputThread::Polling polling, Wind
     spaceBar_->Watch(this, pushButton1_);
 }
 
-Window1::~Window1()
+MainWindow::~MainWindow()
 {
     if (g_instance == this)
         g_instance = nullptr;
 }
 
-Window1& Window1::Shared()
+MainWindow& MainWindow::Shared()
 {
     if (!g_instance) {
-        auto* window = new Window1(App::Instance().Flavour());
+        auto* window = new MainWindow(MonitorApplication::Instance().Flavour());
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         window->Event_Open();
         window->show();
@@ -94,16 +94,16 @@ Window1& Window1::Shared()
     return *g_instance;
 }
 
-Window1* Window1::Instance()
+MainWindow* MainWindow::Instance()
 {
     return g_instance;
 }
 
-void Window1::CreateControls()
+void MainWindow::CreateControls()
 {
     setObjectName(QStringLiteral("Window1"));
     setWindowTitle(QStringLiteral("Orvelle MIDI Monitor"));
-    MenuBar1::Shared().InstallOn(menuBar());
+    Menus::Shared().InstallOn(menuBar());
     addAction(FileQuit()); // its menu is hidden; the shortcut still quits
 
     auto* content = new QWidget(this);
@@ -156,12 +156,12 @@ void Window1::CreateControls()
 
     AddListMenu();
 
-    connect(monitor_, &MidiMonitor::DeviceListChanged, this, &Window1::ShowDeviceList);
+    connect(monitor_, &MidiMonitor::DeviceListChanged, this, &MainWindow::ShowDeviceList);
     connect(monitor_, &MidiMonitor::ScrollTo, listbox2_, &DataListView::SetScrollPosition);
     connect(monitor_, &MidiMonitor::RepaintNow, this, qOverload<>(&QWidget::repaint));
 }
 
-void Window1::AddMenuHandlers()
+void MainWindow::AddMenuHandlers()
 {
     // A checkable QAction flips its own checkmark before it reports the
     // choice; the commands take the state from the checkmark as it was, so
@@ -177,71 +177,71 @@ void Window1::AddMenuHandlers()
     bind(Space_Clear(), &SettingsCommands::ToggleSpaceClear);
     bind(Space_Longpress_Exit(), &SettingsCommands::ToggleSpaceLongpressExit);
     bind(Release_Devices(), &SettingsCommands::ToggleReleaseDevices);
-    connect(About(), &QAction::triggered, this, &Window1::ShowAbout);
+    connect(About(), &QAction::triggered, this, &MainWindow::ShowAbout);
 }
 
-void Window1::ShowAbout()
+void MainWindow::ShowAbout()
 {
-    Window2About* about = Window2About::Shared(this, flavour_);
+    AboutDialog* about = AboutDialog::Shared(this, flavour_);
     about->show();
     about->raise();
     about->activateWindow();
 }
 
-void Window1::PushButton1_Clear_MIDI_Action()
+void MainWindow::PushButton1_Clear_MIDI_Action()
 {
     monitor_->Clear();
 }
 
-void Window1::ShowDeviceList(const QStringList& shown)
+void MainWindow::ShowDeviceList(const QStringList& shown)
 {
     listbox1_->clear();
     listbox1_->addItems(shown);
 }
 
-void Window1::AddListMenu()
+void MainWindow::AddListMenu()
 {
     InstallListMenu(*this, *About(), *FileQuit(), { listbox1_, listbox2_ });
 }
 
-QMenu* Window1::HelpMenu() const { return MenuBar1::Shared().MenuNamed(QStringLiteral("HelpMenu")); }
-QAction* Window1::About() const { return MenuBar1::Shared().ActionNamed(QStringLiteral("About")); }
-QMenu* Window1::Settings() const { return MenuBar1::Shared().MenuNamed(QStringLiteral("Settings")); }
-QAction* Window1::Release_Devices() const { return MenuBar1::Shared().ActionNamed(QStringLiteral("Release_Devices")); }
-QAction* Window1::Space_Longpress_Exit() const { return MenuBar1::Shared().ActionNamed(QStringLiteral("Space_Longpress_Exit")); }
-QAction* Window1::Space_Clear() const { return MenuBar1::Shared().ActionNamed(QStringLiteral("Space_Clear")); }
-QMenu* Window1::FileMenu() const { return MenuBar1::Shared().MenuNamed(QStringLiteral("FileMenu")); }
-QAction* Window1::FileQuit() const { return MenuBar1::Shared().ActionNamed(QStringLiteral("FileQuit")); }
+QMenu* MainWindow::HelpMenu() const { return Menus::Shared().MenuNamed(QStringLiteral("HelpMenu")); }
+QAction* MainWindow::About() const { return Menus::Shared().ActionNamed(QStringLiteral("About")); }
+QMenu* MainWindow::Settings() const { return Menus::Shared().MenuNamed(QStringLiteral("Settings")); }
+QAction* MainWindow::Release_Devices() const { return Menus::Shared().ActionNamed(QStringLiteral("Release_Devices")); }
+QAction* MainWindow::Space_Longpress_Exit() const { return Menus::Shared().ActionNamed(QStringLiteral("Space_Longpress_Exit")); }
+QAction* MainWindow::Space_Clear() const { return Menus::Shared().ActionNamed(QStringLiteral("Space_Clear")); }
+QMenu* MainWindow::FileMenu() const { return Menus::Shared().MenuNamed(QStringLiteral("FileMenu")); }
+QAction* MainWindow::FileQuit() const { return Menus::Shared().ActionNamed(QStringLiteral("FileQuit")); }
 
-void Window1::Event_Open()
+void MainWindow::Event_Open()
 {
     OpenSetupClient();
     LayoutStep();
     RestoreStoredOptionsAndPlacement();
 }
 
-void Window1::OpenSetupClient()
+void MainWindow::OpenSetupClient()
 {
     if (flavour_ != PlatformFlavour::Mac)
         return;
     // Without a MIDI service to register with, the first scan alone builds the device list.
-    client = std::make_unique<MyMidiClientMBS>([this] { monitor_->SetupChanged(); });
-    client->Init(QStringLiteral("test"));
+    watcher_ = std::make_unique<SetupWatcher>([this] { monitor_->SetupChanged(); });
+    watcher_->Register(QStringLiteral("test"));
 }
 
-void Window1::ReleaseDevices()
+void MainWindow::ReleaseDevices()
 {
     setWindowTitle(QStringLiteral("Orvelle MIDI Monitor (Inactive)"));
     monitor_->Release();
 }
 
-void Window1::ReacquireDevices()
+void MainWindow::ReacquireDevices()
 {
     setWindowTitle(QStringLiteral("Orvelle MIDI Monitor"));
     monitor_->Reacquire();
 }
 
-void Window1::LayoutStep()
+void MainWindow::LayoutStep()
 {
     if (flavour_ != PlatformFlavour::Mac)
         return;
@@ -251,7 +251,7 @@ void Window1::LayoutStep()
 }
 
 // The options and the window's place, as the previous run left them.
-void Window1::RestoreStoredOptionsAndPlacement()
+void MainWindow::RestoreStoredOptionsAndPlacement()
 {
     const bool fileIsNew = StoredOptions::Open(preferences_, flavour_);
 
@@ -278,7 +278,7 @@ void Window1::RestoreStoredOptionsAndPlacement()
     }
 }
 
-void Window1::moveEvent(QMoveEvent* event)
+void MainWindow::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
     // Placing and showing the window raise moves of their own, to where it

@@ -1,4 +1,4 @@
-#include "about/Window2About.h"
+#include "about/AboutDialog.h"
 
 #include <QGroupBox>
 #include <QFontMetrics>
@@ -14,7 +14,7 @@
 
 namespace {
 
-QPointer<Window2About> g_instance;
+QPointer<AboutDialog> g_instance;
 constexpr int kSmallestPointSize = 7;
 
 int WidestLine(const QFont& font, const QString& text)
@@ -73,19 +73,19 @@ void Canvas::paintEvent(QPaintEvent*)
     painter.drawPixmap(rect(), backdrop_);
 }
 
-Window2About* Window2About::Shared(QWidget* parent, PlatformFlavour flavour)
+AboutDialog* AboutDialog::Shared(QWidget* parent, PlatformFlavour flavour)
 {
     if (!g_instance)
-        g_instance = new Window2About(parent, flavour);
+        g_instance = new AboutDialog(parent, flavour);
     return g_instance;
 }
 
-Window2About* Window2About::Instance()
+AboutDialog* AboutDialog::Instance()
 {
     return g_instance;
 }
 
-QString Window2About::DonationText()
+QString AboutDialog::DonationText()
 {
     return QStringList({ QStringLiteral("Even a simple program like this takes a"),
                            QStringLiteral("lot of effort so if you like this program"),
@@ -93,7 +93,7 @@ QString Window2About::DonationText()
         .join(PlatformLineEnding());
 }
 
-Window2About::Window2About(QWidget* parent, PlatformFlavour flavour)
+AboutDialog::AboutDialog(QWidget* parent, PlatformFlavour flavour)
     : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("Window2About"));
@@ -110,7 +110,7 @@ Window2About::Window2About(QWidget* parent, PlatformFlavour flavour)
     }
 }
 
-void Window2About::CreateControls()
+void AboutDialog::CreateControls()
 {
     GroupBox4About = new QGroupBox(this);
     GroupBox4About->setObjectName(QStringLiteral("GroupBox4About"));
@@ -151,7 +151,7 @@ void Window2About::CreateControls()
 }
 
 // Each control's opening step.
-void Window2About::OpenControls(PlatformFlavour flavour)
+void AboutDialog::OpenControls(PlatformFlavour flavour)
 {
     SetPointSize(Label3About, 12);
     SetPointSize(Label3About1, 12);

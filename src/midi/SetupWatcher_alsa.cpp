@@ -7,7 +7,7 @@
 // source is); the set-up changed when that set did. A burst of announcements,
 // drained at once on the UI thread, is at most one change.
 
-#include "midi/MidiClientMBS.h"
+#include "midi/SetupWatcher.h"
 
 #include <QSocketNotifier>
 #include <alsa/asoundlib.h>
@@ -17,7 +17,7 @@
 #include <tuple>
 #include <vector>
 
-struct MidiClientMBS::Platform {
+struct SetupWatcher::Platform {
     using Port = std::tuple<int, int, std::string>; // client, port, name
     snd_seq_t* seq = nullptr;
     int ownClient = -1;
@@ -86,12 +86,12 @@ struct MidiClientMBS::Platform {
     }
 };
 
-MidiClientMBS::~MidiClientMBS()
+SetupWatcher::~SetupWatcher()
 {
     delete platform_;
 }
 
-bool MidiClientMBS::Init(const QString& name)
+bool SetupWatcher::Register(const QString& name)
 {
     if (platform_)
         return true;
@@ -116,7 +116,7 @@ bool MidiClientMBS::Init(const QString& name)
         auto notifier = std::make_unique<QSocketNotifier>(descriptor.fd, QSocketNotifier::Read);
         QObject::connect(notifier.get(), &QSocketNotifier::activated, [this, raw] {
             if (raw->DrainAnnouncements())
-                Event_SetupChanged();
+                SetupChanged();
         });
         platform->notifiers.push_back(std::move(notifier));
     }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// A client of the system's MIDI service that is told when the MIDI set-up
+// changes (a device or port added, removed or changed): the ALSA sequencer's
+// announce port on Linux, a CoreMIDI client on macOS. Every change is logged
+// and handed to `onChanged` on the UI thread. Where the service is missing,
+// Register fails quietly and no change ever comes. One source file per
+// platform (SetupWatcher_<platform>.cpp).
+class SetupWatcher {
+public:
+    explicit SetupWatcher(std::function<void()> onChanged);
+    ~SetupWatcher();
+    SetupWatcher(const SetupWatcher&) = delete;
+    SetupWatcher& operator=(const SetupWatcher&) = delete;
+
+    // Registers with the MIDI service under the name; false when there is no
+    // service to register with.
+    bool Register(const QString& name);
+    bool IsRegistered() const;
+
+    // The platform's part calls it for every change it notices.
+    void SetupChanged();
+
+private:
+    struct Platform;
+    Platform* platform_ = nullptr;
+    std::function<void()> onChanged_;
+};
