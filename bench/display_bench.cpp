@@ -73,7 +73,7 @@ void TickEventsPerSecond(benchmark::State& state, int devices, MidiInputThread::
     int64_t events = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        window->PushButton1_Clear_MIDI_Action();
+        window->ClearData();
         for (int device = 0; device < devices; ++device)
             for (int i = 0; i < kEventsPerTick / devices; ++i)
                 standin::Send(deviceName(device), { 0x90, static_cast<uint8_t>(i & 127), 0x40 });

@@ -45,7 +45,7 @@ protected:
     {
         window = StartProgram(description);
         window->show();
-        window->About()->trigger();
+        window->AboutItem()->trigger();
         return AboutDialog::Instance();
     }
     static QRect InWindow(QWidget* control)
@@ -60,7 +60,7 @@ TEST_F(AboutTest, ChoosingAboutTwiceShowsOneWindow)
     AboutDialog* about = OpenAbout(kMacDescription);
     ASSERT_NE(about, nullptr);
     EXPECT_TRUE(about->isVisible());
-    window->About()->trigger();
+    window->AboutItem()->trigger();
     EXPECT_EQ(AboutDialog::Instance(), about);
     EXPECT_EQ(window->findChildren<AboutDialog*>().size(), 1);
 }
@@ -80,35 +80,35 @@ TEST_F(AboutTest, TheWindowHasItsSizeTitleAndNoCloseButtonAndSitsOverTheMainWind
 TEST_F(AboutTest, ControlsHaveTheirPlacesTextsAndFonts)
 {
     AboutDialog* about = OpenAbout(kMacDescription);
-    EXPECT_EQ(InWindow(about->GroupBox4About), QRect(11, 0, 238, 345));
-    EXPECT_EQ(about->GroupBox4About->title(), "");
-    EXPECT_EQ(InWindow(about->Canvas1), QRect(85, 13, 93, 91));
-    EXPECT_EQ(InWindow(about->Label3About), QRect(31, 116, 198, 33));
-    EXPECT_EQ(InWindow(about->Label3About1), QRect(19, 141, 222, 28));
-    EXPECT_EQ(InWindow(about->LinkLabel4OrvelleLink), QRect(31, 170, 198, 23));
-    EXPECT_EQ(InWindow(about->Label3About3Donate1), QRect(19, 205, 222, 51));
-    EXPECT_EQ(InWindow(about->LinkLabel5PayPalLink), QRect(31, 250, 198, 33));
-    EXPECT_EQ(InWindow(about->PushButton3), QRect(83, 305, 93, 27));
+    EXPECT_EQ(InWindow(about->groupBox), QRect(11, 0, 238, 345));
+    EXPECT_EQ(about->groupBox->title(), "");
+    EXPECT_EQ(InWindow(about->icon), QRect(85, 13, 93, 91));
+    EXPECT_EQ(InWindow(about->titleLabel), QRect(31, 116, 198, 33));
+    EXPECT_EQ(InWindow(about->makerLabel), QRect(19, 141, 222, 28));
+    EXPECT_EQ(InWindow(about->makerLink), QRect(31, 170, 198, 23));
+    EXPECT_EQ(InWindow(about->donationLabel), QRect(19, 205, 222, 51));
+    EXPECT_EQ(InWindow(about->donationLink), QRect(31, 250, 198, 33));
+    EXPECT_EQ(InWindow(about->okButton), QRect(83, 305, 93, 27));
 
-    EXPECT_EQ(about->Label3About->text(), "Orvelle MIDI Monitor v2.2");
-    EXPECT_EQ(about->Label3About1->text(), "Check out my MIDI foot controllers");
-    EXPECT_EQ(about->LinkLabel4OrvelleLink->text(), AboutLinks::kMakerSiteText);
-    EXPECT_EQ(about->LinkLabel4OrvelleLink->toolTip(), AboutLinks::kMakerSiteText);
-    EXPECT_EQ(about->LinkLabel4OrvelleLink->URL, AboutLinks::kMakerSiteUrl);
-    EXPECT_EQ(about->LinkLabel5PayPalLink->text(), "PayPal");
-    EXPECT_EQ(about->LinkLabel5PayPalLink->URL, AboutLinks::kDonationUrl);
-    EXPECT_EQ(about->PushButton3->text(), "OK");
-    EXPECT_TRUE(about->PushButton3->isDefault());
+    EXPECT_EQ(about->titleLabel->text(), "Orvelle MIDI Monitor v2.2");
+    EXPECT_EQ(about->makerLabel->text(), "Check out my MIDI foot controllers");
+    EXPECT_EQ(about->makerLink->text(), AboutLinks::kMakerSiteText);
+    EXPECT_EQ(about->makerLink->toolTip(), AboutLinks::kMakerSiteText);
+    EXPECT_EQ(about->makerLink->URL, AboutLinks::kMakerSiteUrl);
+    EXPECT_EQ(about->donationLink->text(), "PayPal");
+    EXPECT_EQ(about->donationLink->URL, AboutLinks::kDonationUrl);
+    EXPECT_EQ(about->okButton->text(), "OK");
+    EXPECT_TRUE(about->okButton->isDefault());
 
-    const QString donation = about->Label3About3Donate1->text();
+    const QString donation = about->donationLabel->text();
     EXPECT_EQ(donation.split('\n'), QStringList({ "Even a simple program like this takes a",
         "lot of effort so if you like this program", "please consider a small donation" }));
     EXPECT_FALSE(donation.endsWith('\n'));
 
     // The designed size, or the largest smaller one where this platform's font
     // would not fit the label at it.
-    const std::vector<std::pair<QLabel*, int>> sizes { { about->Label3About, 12 }, { about->Label3About1, 12 },
-        { about->LinkLabel4OrvelleLink, 20 }, { about->Label3About3Donate1, 10 }, { about->LinkLabel5PayPalLink, 22 } };
+    const std::vector<std::pair<QLabel*, int>> sizes { { about->titleLabel, 12 }, { about->makerLabel, 12 },
+        { about->makerLink, 20 }, { about->donationLabel, 10 }, { about->donationLink, 22 } };
     const auto widest = [](const QFont& font, const QString& text) {
         int width = 0;
         for (const QString& line : text.split('\n'))
@@ -125,9 +125,9 @@ TEST_F(AboutTest, ControlsHaveTheirPlacesTextsAndFonts)
             EXPECT_GT(widest(larger, label->text()), label->width()) << label->objectName().toStdString();
         }
     }
-    EXPECT_EQ(about->LinkLabel5PayPalLink->font().pointSize(), 22) << "a short text keeps its size";
-    EXPECT_EQ(about->Label3About->palette().color(QPalette::WindowText), QColor(Qt::black));
-    EXPECT_EQ(about->LinkLabel4OrvelleLink->TextColour(), QColor(0, 0, 255));
+    EXPECT_EQ(about->donationLink->font().pointSize(), 22) << "a short text keeps its size";
+    EXPECT_EQ(about->titleLabel->palette().color(QPalette::WindowText), QColor(Qt::black));
+    EXPECT_EQ(about->makerLink->TextColour(), QColor(0, 0, 255));
 }
 
 TEST_F(AboutTest, LinksChangeColourUnderTheMouseAndOpenOncePerPress)
@@ -135,7 +135,7 @@ TEST_F(AboutTest, LinksChangeColourUnderTheMouseAndOpenOncePerPress)
     AboutDialog* about = OpenAbout(kMacDescription);
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler("https", &catcher, "Open");
-    LinkLabel* link = about->LinkLabel5PayPalLink;
+    LinkLabel* link = about->donationLink;
 
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QCoreApplication::sendEvent(link, &enter);
@@ -147,7 +147,7 @@ TEST_F(AboutTest, LinksChangeColourUnderTheMouseAndOpenOncePerPress)
     QTest::mousePress(link, Qt::LeftButton);
     EXPECT_EQ(catcher.opened, QList<QUrl>({ QUrl(AboutLinks::kDonationUrl) })) << "opens on the press";
     QTest::mouseRelease(link, Qt::LeftButton);
-    QTest::mouseClick(about->LinkLabel4OrvelleLink, Qt::LeftButton);
+    QTest::mouseClick(about->makerLink, Qt::LeftButton);
     EXPECT_EQ(catcher.opened, QList<QUrl>({ QUrl(AboutLinks::kDonationUrl), QUrl(AboutLinks::kMakerSiteUrl) }));
     EXPECT_EQ(link->TextColour(), QColor(0, 0, 255)) << "a click does not change the colour";
     QDesktopServices::unsetUrlHandler("https");
@@ -160,7 +160,7 @@ TEST_F(AboutTest, ReturnClosesTheWindowAndTheNextRequestMakesANewOne)
     QTest::keyClick(about, Qt::Key_Return);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull());
-    window->About()->trigger();
+    window->AboutItem()->trigger();
     ASSERT_NE(AboutDialog::Instance(), nullptr);
     EXPECT_TRUE(AboutDialog::Instance()->isVisible());
 }
@@ -189,14 +189,14 @@ protected:
 
 TEST_F(AboutAndQuitTest, ARightClickOnEitherListOffersAboutAndQuit)
 {
-    for (QAbstractScrollArea* list : std::initializer_list<QAbstractScrollArea*> { window->Listbox1_MIDI_Input_Devices(), window->Listbox2_MIDI_Data() }) {
+    for (QAbstractScrollArea* list : std::initializer_list<QAbstractScrollArea*> { window->DeviceList(), window->DataList() }) {
         QMenu* menu = RightClick(list);
         ASSERT_NE(menu, nullptr) << list->objectName().toStdString();
         QStringList items;
         for (QAction* item : menu->actions())
             items << item->text().remove('&') + "|" + item->shortcut().toString();
         EXPECT_EQ(items, QStringList({ "About Orvelle MIDI Monitor|F1", "Quit|Ctrl+Q" }));
-        EXPECT_EQ(menu->actions().at(1), window->FileQuit()) << "the quit the shortcut also reaches";
+        EXPECT_EQ(menu->actions().at(1), window->QuitItem()) << "the quit the shortcut also reaches";
 
         menu->actions().at(0)->trigger();
         menu->close();
@@ -208,7 +208,7 @@ TEST_F(AboutAndQuitTest, ARightClickOnEitherListOffersAboutAndQuit)
 
 TEST_F(AboutAndQuitTest, F1OpensAboutAndTheMenuBarShowsOnlySettings)
 {
-    QTest::keyClick(window->Listbox2_MIDI_Data(), Qt::Key_F1);
+    QTest::keyClick(window->DataList(), Qt::Key_F1);
     ASSERT_NE(AboutDialog::Instance(), nullptr);
     EXPECT_TRUE(AboutDialog::Instance()->isVisible());
     QStringList shown;
@@ -222,11 +222,11 @@ TEST_F(AboutTest, TheIconIsDrawnUnderMacOnly)
 {
     ASSERT_FALSE(IconPNG1().isNull()) << "IconPNG1.png is built beside the program";
     AboutDialog* about = OpenAbout(kMacDescription);
-    EXPECT_EQ(about->Canvas1->Backdrop().size(), QSize(93, 91));
+    EXPECT_EQ(about->icon->Backdrop().size(), QSize(93, 91));
     delete about;
     EndProgram(window);
     about = OpenAbout(kWindowsDescription);
-    EXPECT_TRUE(about->Canvas1->Backdrop().isNull());
+    EXPECT_TRUE(about->icon->Backdrop().isNull());
 }
 
 // The icon is found beside the program in the build tree and in the data

@@ -158,13 +158,13 @@ class ControlPlacementTest : public ProgramTest, public testing::WithParamInterf
 TEST_P(ControlPlacementTest, ControlsSitWhereTheDesignPutsThem)
 {
     Start(QString::fromLatin1(GetParam().description));
-    EXPECT_EQ(InContent(window->GroupBox1InputDevices()), QRect(13, 8, 574, 118));
-    EXPECT_EQ(InContent(window->GroupBox2MIDIData()), QRect(13, 134, 574, 383));
-    EXPECT_EQ(InContent(window->PushButton1_Clear_MIDI()), QRect(233, 475, 135, 33));
-    EXPECT_EQ(InContent(window->Listbox1_MIDI_Input_Devices()), GetParam().listbox1);
-    EXPECT_EQ(InContent(window->Listbox2_MIDI_Data()), GetParam().listbox2);
-    EXPECT_EQ(window->Listbox1_MIDI_Input_Devices()->parentWidget(), window->GroupBox1InputDevices());
-    EXPECT_EQ(window->Listbox2_MIDI_Data()->parentWidget(), window->GroupBox2MIDIData());
+    EXPECT_EQ(InContent(window->InputsBox()), QRect(13, 8, 574, 118));
+    EXPECT_EQ(InContent(window->DataBox()), QRect(13, 134, 574, 383));
+    EXPECT_EQ(InContent(window->ClearButton()), QRect(233, 475, 135, 33));
+    EXPECT_EQ(InContent(window->DeviceList()), GetParam().listbox1);
+    EXPECT_EQ(InContent(window->DataList()), GetParam().listbox2);
+    EXPECT_EQ(window->DeviceList()->parentWidget(), window->InputsBox());
+    EXPECT_EQ(window->DataList()->parentWidget(), window->DataBox());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFlags, ControlPlacementTest,
@@ -175,23 +175,23 @@ INSTANTIATE_TEST_SUITE_P(BothFlags, ControlPlacementTest,
 TEST_F(ProgramTest, ControlsCarryTheirCaptionsNamesAndAccessibleNames)
 {
     Start(kMacDescription);
-    EXPECT_EQ(window->GroupBox1InputDevices()->title(), "MIDI Inputs");
-    EXPECT_EQ(window->GroupBox2MIDIData()->title(), "MIDI Data");
-    EXPECT_EQ(window->PushButton1_Clear_MIDI()->text(), "Clear");
-    EXPECT_FALSE(window->PushButton1_Clear_MIDI()->isDefault());
-    for (QWidget* control : std::initializer_list<QWidget*> { window->Listbox1_MIDI_Input_Devices(),
-             window->Listbox2_MIDI_Data(), window->PushButton1_Clear_MIDI(), window->GroupBox1InputDevices() })
+    EXPECT_EQ(window->InputsBox()->title(), "MIDI Inputs");
+    EXPECT_EQ(window->DataBox()->title(), "MIDI Data");
+    EXPECT_EQ(window->ClearButton()->text(), "Clear");
+    EXPECT_FALSE(window->ClearButton()->isDefault());
+    for (QWidget* control : std::initializer_list<QWidget*> { window->DeviceList(),
+             window->DataList(), window->ClearButton(), window->InputsBox() })
         EXPECT_EQ(window->findChild<QWidget*>(control->objectName()), control);
-    EXPECT_EQ(window->Listbox1_MIDI_Input_Devices()->accessibleName(), "MIDI Inputs");
-    EXPECT_EQ(window->Listbox2_MIDI_Data()->accessibleName(), "MIDI Data");
-    EXPECT_EQ(window->Listbox1_MIDI_Input_Devices()->count(), 0);
-    EXPECT_EQ(window->Listbox1_MIDI_Input_Devices()->dragDropMode(), QAbstractItemView::InternalMove);
+    EXPECT_EQ(window->DeviceList()->accessibleName(), "MIDI Inputs");
+    EXPECT_EQ(window->DataList()->accessibleName(), "MIDI Data");
+    EXPECT_EQ(window->DeviceList()->count(), 0);
+    EXPECT_EQ(window->DeviceList()->dragDropMode(), QAbstractItemView::InternalMove);
 }
 
 TEST_F(ProgramTest, TheDataListOpensEmptyUnderSixHeadingsWithTheDesignWidths)
 {
     Start(kMacDescription);
-    DataListView* list = window->Listbox2_MIDI_Data();
+    DataListView* list = window->DataList();
     QFont narrow = list->font();
     narrow.setPixelSize(9); // every event text fits 110 pixels, as on the designed font
     list->setFont(narrow);
@@ -215,7 +215,7 @@ TEST_F(ProgramTest, EveryEventTextFitsItsColumnOnThisPlatformsFontAndTheListKeep
 {
     Start(kMacDescription);
     window->show();
-    DataListView* list = window->Listbox2_MIDI_Data();
+    DataListView* list = window->DataList();
     const QFontMetrics metrics = list->viewport()->fontMetrics();
     const QStringList texts = EventColumnTexts();
     ASSERT_TRUE(texts.contains("SysEx start byte:240"));
@@ -300,9 +300,9 @@ TEST(MenuBar, TheTreeHasItsNamesTextsAndKinds)
 TEST_F(ProgramTest, UnderMacTheReleaseItemIsGoneFromTheSettingsMenu)
 {
     Start(kMacDescription);
-    EXPECT_EQ(window->Release_Devices(), nullptr);
+    EXPECT_EQ(window->ReleaseDevicesItem(), nullptr);
     QStringList texts;
-    for (QAction* item : window->Settings()->actions())
+    for (QAction* item : window->SettingsMenu()->actions())
         texts << item->text();
     EXPECT_EQ(texts, QStringList({ "Space Clear", "Space Longpress Exit" }));
 }
@@ -310,8 +310,8 @@ TEST_F(ProgramTest, UnderMacTheReleaseItemIsGoneFromTheSettingsMenu)
 TEST_F(ProgramTest, UnderWindowsTheSettingsMenuIsTheOnlyMenuShownAndHasThreeItems)
 {
     Start(kWindowsDescription);
-    ASSERT_NE(window->Release_Devices(), nullptr);
-    EXPECT_EQ(window->Settings()->actions().size(), 3);
+    ASSERT_NE(window->ReleaseDevicesItem(), nullptr);
+    EXPECT_EQ(window->SettingsMenu()->actions().size(), 3);
     QStringList shown;
     for (QAction* menu : window->menuBar()->actions())
         if (menu->isVisible())
@@ -322,11 +322,11 @@ TEST_F(ProgramTest, UnderWindowsTheSettingsMenuIsTheOnlyMenuShownAndHasThreeItem
 TEST_F(ProgramTest, TheWindowAndTheApplicationShareOneMenuBar)
 {
     Start(kWindowsDescription);
-    window->Space_Clear()->setChecked(true);
+    window->SpaceClearItem()->setChecked(true);
     EXPECT_TRUE(Menus::Shared().ActionNamed("Space_Clear")->isChecked());
     EXPECT_EQ(window->menuBar()->actions().at(1), Menus::Shared().MenuNamed("Settings")->menuAction());
-    EXPECT_EQ(window->FileQuit(), Menus::Shared().ActionNamed("FileQuit"));
-    EXPECT_TRUE(window->actions().contains(window->FileQuit())) << "Ctrl+Q works although its menu is hidden";
+    EXPECT_EQ(window->QuitItem(), Menus::Shared().ActionNamed("FileQuit"));
+    EXPECT_TRUE(window->actions().contains(window->QuitItem())) << "Ctrl+Q works although its menu is hidden";
 }
 
 TEST_F(ProgramTest, ActivationUnderMacOrWithoutTheOptionOnlyTracksActivity)
@@ -340,10 +340,10 @@ TEST_F(ProgramTest, ActivationUnderMacOrWithoutTheOptionOnlyTracksActivity)
         };
         const auto before = state();
         auto* app = static_cast<MonitorApplication*>(qApp);
-        app->Event_Deactivate();
+        app->OnDeactivated();
         EXPECT_EQ(window->windowTitle(), "Orvelle MIDI Monitor");
         EXPECT_EQ(window->Monitor().ScanTimer().runMode(), Timer::RunMode::Repeating);
-        app->Event_Activate();
+        app->OnActivated();
         EXPECT_EQ(state(), before);
         EndProgram(window);
     }

@@ -81,8 +81,8 @@ protected:
 TEST_F(SpaceBarTest, APressClearsTheListOnceWhateverHasTheFocus)
 {
     Options(true, false);
-    for (QWidget* target : std::initializer_list<QWidget*> { window->Listbox2_MIDI_Data(), window->Listbox1_MIDI_Input_Devices(),
-             window->PushButton1_Clear_MIDI(), window.get() }) {
+    for (QWidget* target : std::initializer_list<QWidget*> { window->DataList(), window->DeviceList(),
+             window->ClearButton(), window.get() }) {
         AddRows(3);
         ASSERT_GT(window->Monitor().Rows().rowCount(), 0);
         log.Clear();
@@ -107,7 +107,7 @@ TEST_F(SpaceBarTest, WithClearingOffTheRowsStay)
     Options(false, false);
     AddRows(4);
     log.Clear();
-    PressSpace(window->Listbox2_MIDI_Data());
+    PressSpace(window->DataList());
     EXPECT_EQ(window->Monitor().Rows().rowCount(), 4);
     EXPECT_EQ(log.Lines(), QStringList({ "Space pressed" }));
 }
@@ -117,7 +117,7 @@ TEST_F(SpaceBarTest, HoldingForASecondQuitsWithExitCodeZero)
     Options(true, true);
     QElapsedTimer held;
     held.start();
-    PressSpace(window->Listbox2_MIDI_Data());
+    PressSpace(window->DataList());
     EXPECT_EQ(RunEventLoop(3000), 0) << "the application's quit path ended the loop";
     EXPECT_GE(held.elapsed(), 950);
     EXPECT_EQ(log.Lines().filter("space").mid(0, 1), QStringList({ "space longpressed" }));
@@ -126,7 +126,7 @@ TEST_F(SpaceBarTest, HoldingForASecondQuitsWithExitCodeZero)
 TEST_F(SpaceBarTest, ReleasedEarlyNothingHappensWhenTheLongPressTimerFires)
 {
     Options(true, true);
-    PressSpace(window->Listbox2_MIDI_Data());
+    PressSpace(window->DataList());
     QTimer::singleShot(300, [this] { ReleaseSpace(); });
     EXPECT_EQ(RunEventLoop(1800), -1) << "still running";
     EXPECT_EQ(log.Lines(), QStringList({ "Space pressed", "space released" }));
@@ -145,7 +145,7 @@ TEST_F(SpaceBarTest, WithExitOffALongPressIsOnlyLogged)
 TEST_F(SpaceBarTest, AnotherKeyStartsTheReleasePollWhichStopsAtOnce)
 {
     QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-    QCoreApplication::sendEvent(window->Listbox2_MIDI_Data(), &a);
+    QCoreApplication::sendEvent(window->DataList(), &a);
     EXPECT_EQ(window->SpaceBar().ReleasePollTimer().runMode(), Timer::RunMode::Repeating);
     EXPECT_EQ(window->SpaceBar().LongPressTimer().runMode(), Timer::RunMode::Off);
     window->SpaceBar().ReleasePollTimer().Fire();
@@ -170,7 +170,7 @@ TEST_F(SpaceBarTest, KeyDownNeverClaimsAKeyAndTheListStillGetsIt)
         EXPECT_FALSE(window->SpaceBar().OnKeyDown(text));
     AddRows(5);
     window->show();
-    DataListView* list = window->Listbox2_MIDI_Data();
+    DataListView* list = window->DataList();
     list->SelectRow(1);
     QTest::keyClick(list, Qt::Key_Down);
     EXPECT_EQ(list->SelectedRow(), 2) << "the list's own keys still work";
@@ -183,8 +183,8 @@ TEST_F(SpaceBarTest, CtrlQQuitsThoughTheFileMenuIsHidden)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     ASSERT_FALSE(window->FileMenu()->menuAction()->isVisible());
     // The item quits through the application's quit(), queued to its main loop.
-    QSignalSpy quitChosen(window->FileQuit(), &QAction::triggered);
-    QTest::keyClick(window->Listbox2_MIDI_Data(), Qt::Key_Q, Qt::ControlModifier);
+    QSignalSpy quitChosen(window->QuitItem(), &QAction::triggered);
+    QTest::keyClick(window->DataList(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(quitChosen.count(), 1);
     EXPECT_EQ(RunEventLoop(3000), 0) << "the application's loop ended";
 }
@@ -197,7 +197,7 @@ protected:
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        button = window->PushButton1_Clear_MIDI();
+        button = window->ClearButton();
     }
     QPushButton* button = nullptr;
 };
@@ -206,11 +206,11 @@ TEST_F(ClearButtonFocusTest, AClickClearsAndLeavesTheKeyboardFocusWhereItWas)
 {
     for (const bool spaceClear : { false, true }) {
         Options(spaceClear, false);
-        window->Listbox2_MIDI_Data()->setFocus();
+        window->DataList()->setFocus();
         AddRows(3);
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_EQ(window->Monitor().Rows().rowCount(), 0);
-        EXPECT_EQ(QApplication::focusWidget(), window->Listbox2_MIDI_Data());
+        EXPECT_EQ(QApplication::focusWidget(), window->DataList());
 
         AddRows(4);
         QTest::keyPress(QApplication::focusWidget(), Qt::Key_Space);
@@ -227,8 +227,8 @@ TEST_F(ClearButtonFocusTest, SpaceOnTheButtonReachedByTabClearsOnceAtThePress)
 {
     for (const bool spaceClear : { false, true }) {
         Options(spaceClear, false);
-        window->Listbox1_MIDI_Input_Devices()->setFocus();
-        QTest::keyClick(window->Listbox1_MIDI_Input_Devices(), Qt::Key_Tab);
+        window->DeviceList()->setFocus();
+        QTest::keyClick(window->DeviceList(), Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), button) << "Tab still reaches the button";
         AddRows(3);
         QTest::keyPress(button, Qt::Key_Space);
@@ -247,8 +247,8 @@ TEST_F(SpaceBarTest, SpaceStillSelectsARowInTheDataList)
 {
     AddRows(3);
     window->show();
-    PressSpace(window->Listbox2_MIDI_Data());
-    EXPECT_EQ(window->Listbox2_MIDI_Data()->SelectedRow(), 0);
+    PressSpace(window->DataList());
+    EXPECT_EQ(window->DataList()->SelectedRow(), 0);
 }
 
 // The commands need no window: a press clears once, a held bar quits once

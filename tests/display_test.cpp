@@ -123,7 +123,7 @@ TEST(NoteText, SharpsOnlyWithOctavesFromZero)
     const std::vector<std::pair<int, QString>> cases {
         { 0, "0 (C 0)" }, { 11, "11 (B 0)" }, { 60, "60 (C 5)" }, { 61, "61 (C# 5)" }, { 127, "127 (G 10)" } };
     for (const auto& [note, text] : cases)
-        EXPECT_EQ(Note_Text(note), text);
+        EXPECT_EQ(NoteText(note), text);
 }
 
 TEST(CellColours, FourKeysHaveColoursAndEverythingElseKeepsTheDefault)
@@ -567,7 +567,7 @@ TEST_F(DisplayTickTest, EachNewRowIsScrolledIntoViewButSystemMessagesAreNot)
     for (int i = 0; i < 100; ++i)
         Send("Keys", { 0x90, static_cast<uint8_t>(i), 0x40 });
     Tick();
-    DataListView* view = window->Listbox2_MIDI_Data();
+    DataListView* view = window->DataList();
     EXPECT_EQ(view->ScrollPosition(), 100 - view->VisibleRowCount()) << "the last page";
     view->SetScrollPosition(0);
     Send("Keys", { 0xF8 });
@@ -582,16 +582,16 @@ TEST_F(DisplayTickTest, ClearEmptiesTheListAndTheNextRowIsRowZero)
     for (int i = 0; i < 50; ++i)
         Send("Keys", { 0xB0, 0x07, static_cast<uint8_t>(i) });
     Tick();
-    window->Listbox2_MIDI_Data()->SelectRow(10);
-    QTest::mouseClick(window->PushButton1_Clear_MIDI(), Qt::LeftButton);
+    window->DataList()->SelectRow(10);
+    QTest::mouseClick(window->ClearButton(), Qt::LeftButton);
     EXPECT_EQ(List().rowCount(), 0);
-    EXPECT_EQ(window->Listbox2_MIDI_Data()->SelectedRow(), -1);
-    QTest::mouseClick(window->PushButton1_Clear_MIDI(), Qt::LeftButton); // on an empty list: nothing
+    EXPECT_EQ(window->DataList()->SelectedRow(), -1);
+    QTest::mouseClick(window->ClearButton(), Qt::LeftButton); // on an empty list: nothing
     Send("Keys", { 0xC0, 0x05 });
     Tick();
     ASSERT_EQ(List().rowCount(), 1);
     EXPECT_EQ(List().Text(0, 2), "Program Change");
-    EXPECT_EQ(window->Listbox2_MIDI_Data()->ScrollPosition(), 0);
+    EXPECT_EQ(window->DataList()->ScrollPosition(), 0);
 }
 
 // Pixels of exactly that colour in a rectangle of the picture.
@@ -610,7 +610,7 @@ TEST_F(DisplayTickTest, RowsAreDrawnInTheColoursOfTheirTags)
     window->show();
     Send("Keys", { 0x90, 0x3C, 0x64, 0x80, 0x3C, 0x00, 0xB0, 0x07, 0x64, 0xC0, 0x05, 0xE0, 0x00, 0x40 });
     Tick();
-    DataListView* view = window->Listbox2_MIDI_Data();
+    DataListView* view = window->DataList();
     const QImage picture = view->viewport()->grab().toImage();
     const std::vector<std::pair<int, QColor>> rows {
         { 0, QColor(0x06FF06) }, { 1, QColor(0x0C9449) }, { 2, QColor(0x198CDD) }, { 3, QColor(0xFF0000) } };
@@ -628,7 +628,7 @@ TEST_F(DisplayTickTest, CopyPutsTheSelectedRowOnTheClipboardAsTabSeparatedText)
     window->show();
     Send("Keys", { 0x90, 0x3C, 0x64, 0xB0, 0x07, 0x64 });
     Tick();
-    DataListView* view = window->Listbox2_MIDI_Data();
+    DataListView* view = window->DataList();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->CellRect(1, 2).center());
     EXPECT_EQ(view->SelectedRow(), 1);
     QApplication::clipboard()->clear();

@@ -41,8 +41,8 @@ protected:
     QStringList Rows() const
     {
         QStringList rows;
-        for (int row = 0; row < window->Listbox1_MIDI_Input_Devices()->count(); ++row)
-            rows << window->Listbox1_MIDI_Input_Devices()->item(row)->text();
+        for (int row = 0; row < window->DeviceList()->count(); ++row)
+            rows << window->DeviceList()->item(row)->text();
         return rows;
     }
 
@@ -304,7 +304,7 @@ TEST_F(DeviceChangeTest, ReleaseGivesTheDevicesBackAndReacquiringRestoresEachOnc
     StartWindowsWithRelease({ "In A", "In B" });
     ASSERT_EQ(standin::OpenStreamCount(), 2);
 
-    Application().Event_Deactivate();
+    Application().OnDeactivated();
     EXPECT_EQ(window->windowTitle(), "Orvelle MIDI Monitor (Inactive)");
     EXPECT_EQ(window->Monitor().DisplayTimer().runMode(), Timer::RunMode::Off);
     EXPECT_EQ(window->Monitor().ScanTimer().runMode(), Timer::RunMode::Off);
@@ -313,7 +313,7 @@ TEST_F(DeviceChangeTest, ReleaseGivesTheDevicesBackAndReacquiringRestoresEachOnc
     EXPECT_TRUE(window->Monitor().RebuildPending());
     EXPECT_EQ(Rows(), QStringList({ "In A", "In B" })) << "the list keeps its rows until the next scan";
 
-    Application().Event_Activate();
+    Application().OnActivated();
     EXPECT_EQ(window->windowTitle(), "Orvelle MIDI Monitor");
     EXPECT_EQ(window->Monitor().ScanTimer().runMode(), Timer::RunMode::Repeating);
     EXPECT_EQ(window->Monitor().ScanTimer().period(), 20);
@@ -328,13 +328,13 @@ TEST_F(DeviceChangeTest, AnActivateWithoutAReleaseRebuildsOnlyIfTheCountChanged)
 {
     StartWindowsWithRelease({ "In A" });
     const int initialisations = standin::InitializeCount();
-    Application().Event_Activate();
+    Application().OnActivated();
     EXPECT_EQ(window->Monitor().ScanTimer().period(), 20);
     Tick();
     EXPECT_EQ(standin::InitializeCount(), initialisations);
     standin::AddInput("In B");
     plugged = 2;
-    Application().Event_Activate();
+    Application().OnActivated();
     Tick();
     EXPECT_EQ(Rows(), QStringList({ "In A", "In B" }));
 }
@@ -346,8 +346,8 @@ TEST_F(DeviceChangeTest, ASysExCutByAReleaseDoesNotGoOnInTheNewStreams)
     standin::Send("Synth", { 0xF0, 0x01, 0x02, 0x03 });
     RunDisplayTick(*window);
     ASSERT_TRUE(window->Monitor().InSysEx(0));
-    Application().Event_Deactivate();
-    Application().Event_Activate();
+    Application().OnDeactivated();
+    Application().OnActivated();
     Tick();
     standin::Send("Synth", { 0xF7 }); // a stray end byte: a message of its own now
     RunDisplayTick(*window);
@@ -363,7 +363,7 @@ TEST_F(DeviceChangeTest, AThousandReleaseCyclesWithDevicesComingAndGoing)
     StartWindowsWithRelease({ "Keys 0", "Keys 1" });
     std::vector<std::string> inputs { "Keys 0", "Keys 1" };
     for (int cycle = 0; cycle < 1000; ++cycle) {
-        Application().Event_Deactivate();
+        Application().OnDeactivated();
         if (cycle % 3 == 0) {
             inputs.push_back("Keys " + std::to_string(cycle + 2));
             standin::AddInput(inputs.back());
@@ -372,7 +372,7 @@ TEST_F(DeviceChangeTest, AThousandReleaseCyclesWithDevicesComingAndGoing)
             inputs.erase(inputs.begin());
         }
         plugged = static_cast<int>(inputs.size());
-        Application().Event_Activate();
+        Application().OnActivated();
         Tick();
         standin::Send(inputs.back(), { 0x90, 0x3C, 0x64 });
         RunDisplayTick(*window);

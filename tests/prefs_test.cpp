@@ -279,8 +279,8 @@ TEST_F(StoredOptionsTest, TheFirstRunOpensWithOptionsOffAtTenSixty)
 {
     window = StartProgram(kMacDescription);
     EXPECT_FALSE(window->SpaceBar().ClearEnabled());
-    EXPECT_FALSE(window->Space_Clear()->isChecked());
-    EXPECT_FALSE(window->Space_Longpress_Exit()->isChecked());
+    EXPECT_FALSE(window->SpaceClearItem()->isChecked());
+    EXPECT_FALSE(window->SpaceLongpressExitItem()->isChecked());
     EXPECT_EQ(window->geometry().topLeft(), QPoint(10, 60));
     EXPECT_EQ(log.Lines().mid(2), QStringList({ "Space_Clear_Enable: False", "Space_Longpress_Exit_Enable: False",
         "screen_size_x: " + QString::number(Screen().width()), "screen_size_y: " + QString::number(Screen().height()),
@@ -292,7 +292,7 @@ TEST_F(StoredOptionsTest, UnderWindowsTheFirstRunSwitchesDeviceReleaseOnAndStore
 {
     window = StartProgram(kWindowsDescription);
     EXPECT_TRUE(window->Options().ReleaseDevicesEnabled());
-    EXPECT_TRUE(window->Release_Devices()->isChecked());
+    EXPECT_TRUE(window->ReleaseDevicesItem()->isChecked());
     EXPECT_EQ(log.Lines().last(), "Release_Devices_Enable: True");
     EXPECT_TRUE(StoredRows(PreferencesFile(PlatformFlavour::Windows)).contains("Release_Devices_Enable=True"));
 }
@@ -307,15 +307,15 @@ TEST_F(StoredOptionsTest, UnderWindowsAnExistingFileWithoutTheKeyLeavesDeviceRel
     log.Clear();
     RestartProgram(window, kWindowsDescription);
     EXPECT_FALSE(window->Options().ReleaseDevicesEnabled());
-    EXPECT_FALSE(window->Release_Devices()->isChecked());
+    EXPECT_FALSE(window->ReleaseDevicesItem()->isChecked());
     EXPECT_EQ(log.Lines().last(), "Release_Devices_Enable: False");
 }
 
 TEST_F(StoredOptionsTest, OptionsAndPositionComeBackInTheNextRun)
 {
     window = StartProgram(kMacDescription);
-    window->Space_Clear()->trigger();
-    window->Space_Longpress_Exit()->trigger();
+    window->SpaceClearItem()->trigger();
+    window->SpaceLongpressExitItem()->trigger();
     window->show();
     window->move(window->pos() + QPoint(40, 30));
     QCoreApplication::processEvents();
@@ -325,9 +325,9 @@ TEST_F(StoredOptionsTest, OptionsAndPositionComeBackInTheNextRun)
 
     RestartProgram(window, kMacDescription);
     EXPECT_TRUE(window->SpaceBar().ClearEnabled());
-    EXPECT_TRUE(window->Space_Clear()->isChecked());
+    EXPECT_TRUE(window->SpaceClearItem()->isChecked());
     EXPECT_TRUE(window->SpaceBar().LongPressExitEnabled());
-    EXPECT_TRUE(window->Space_Longpress_Exit()->isChecked());
+    EXPECT_TRUE(window->SpaceLongpressExitItem()->isChecked());
     EXPECT_EQ(window->geometry().topLeft(), where);
 }
 
@@ -371,10 +371,10 @@ TEST_F(StoredOptionsTest, AnOptionChosenTwiceIsBackWhereItStartedEverywhere)
     window = StartProgram(kWindowsDescription);
     struct Option { QAction* item; std::function<bool()> flag; QString key; QString line; };
     const std::vector<Option> options {
-        { window->Space_Clear(), [&] { return window->SpaceBar().ClearEnabled(); }, "Space_Clear_Enable", "Space Clear meuitem pressed" },
-        { window->Space_Longpress_Exit(), [&] { return window->SpaceBar().LongPressExitEnabled(); }, "Space_Longpress_Exit_Enable",
+        { window->SpaceClearItem(), [&] { return window->SpaceBar().ClearEnabled(); }, "Space_Clear_Enable", "Space Clear meuitem pressed" },
+        { window->SpaceLongpressExitItem(), [&] { return window->SpaceBar().LongPressExitEnabled(); }, "Space_Longpress_Exit_Enable",
             "Space Longpress Exit meuitem pressed" },
-        { window->Release_Devices(), [&] { return window->Options().ReleaseDevicesEnabled(); }, "Release_Devices_Enable",
+        { window->ReleaseDevicesItem(), [&] { return window->Options().ReleaseDevicesEnabled(); }, "Release_Devices_Enable",
             "Release_Devices meuitem pressed" },
     };
     for (const Option& option : options) {

@@ -112,66 +112,66 @@ AboutDialog::AboutDialog(QWidget* parent, PlatformFlavour flavour)
 
 void AboutDialog::CreateControls()
 {
-    GroupBox4About = new QGroupBox(this);
-    GroupBox4About->setObjectName(QStringLiteral("GroupBox4About"));
-    GroupBox4About->setGeometry(11, 0, 238, 345);
+    groupBox = new QGroupBox(this);
+    groupBox->setObjectName(QStringLiteral("GroupBox4About"));
+    groupBox->setGeometry(11, 0, 238, 345);
 
-    // The controls sit in the group box but are placed in window coordinates.
-    const QPoint box = GroupBox4About->pos();
-    const auto in = [box](int left, int top, int width, int height) { return QRect(left - box.x(), top - box.y(), width, height); };
+    // The controls sit in the group groupBox but are placed in window coordinates.
+    const QPoint origin = groupBox->pos();
+    const auto in = [origin](int left, int top, int width, int height) { return QRect(left - origin.x(), top - origin.y(), width, height); };
 
-    Canvas1 = new Canvas(GroupBox4About);
-    Canvas1->setObjectName(QStringLiteral("Canvas1"));
-    Canvas1->setGeometry(in(85, 13, 93, 91));
-    Canvas1->setFocusPolicy(Qt::NoFocus);
-    Canvas1->setAttribute(Qt::WA_TranslucentBackground);
+    icon = new Canvas(groupBox);
+    icon->setObjectName(QStringLiteral("Canvas1"));
+    icon->setGeometry(in(85, 13, 93, 91));
+    icon->setFocusPolicy(Qt::NoFocus);
+    icon->setAttribute(Qt::WA_TranslucentBackground);
 
-    Label3About = MakeLabel(new QLabel(GroupBox4About), QStringLiteral("Label3About"), in(31, 116, 198, 33),
+    titleLabel = MakeLabel(new QLabel(groupBox), QStringLiteral("Label3About"), in(31, 116, 198, 33),
         QStringLiteral("Orvelle MIDI Monitor v2.2"));
-    Label3About1 = MakeLabel(new QLabel(GroupBox4About), QStringLiteral("Label3About1"), in(19, 141, 222, 28),
+    makerLabel = MakeLabel(new QLabel(groupBox), QStringLiteral("Label3About1"), in(19, 141, 222, 28),
         QStringLiteral("Check out my MIDI foot controllers"));
 
-    LinkLabel4OrvelleLink = new LinkLabel(GroupBox4About);
-    MakeLabel(LinkLabel4OrvelleLink, QStringLiteral("LinkLabel4OrvelleLink"), in(31, 170, 198, 23), AboutLinks::kMakerSiteText);
-    LinkLabel4OrvelleLink->setToolTip(AboutLinks::kMakerSiteText);
-    LinkLabel4OrvelleLink->URL = AboutLinks::kMakerSiteUrl;
+    makerLink = new LinkLabel(groupBox);
+    MakeLabel(makerLink, QStringLiteral("LinkLabel4OrvelleLink"), in(31, 170, 198, 23), AboutLinks::kMakerSiteText);
+    makerLink->setToolTip(AboutLinks::kMakerSiteText);
+    makerLink->URL = AboutLinks::kMakerSiteUrl;
 
-    Label3About3Donate1 = MakeLabel(new QLabel(GroupBox4About), QStringLiteral("Label3About3Donate1"), in(19, 205, 222, 51), QString());
+    donationLabel = MakeLabel(new QLabel(groupBox), QStringLiteral("Label3About3Donate1"), in(19, 205, 222, 51), QString());
 
-    LinkLabel5PayPalLink = new LinkLabel(GroupBox4About);
-    MakeLabel(LinkLabel5PayPalLink, QStringLiteral("LinkLabel5PayPalLink"), in(31, 250, 198, 33), QStringLiteral("PayPal"));
-    LinkLabel5PayPalLink->setToolTip(AboutLinks::kDonationShortText);
-    LinkLabel5PayPalLink->URL = AboutLinks::kDonationUrl;
+    donationLink = new LinkLabel(groupBox);
+    MakeLabel(donationLink, QStringLiteral("LinkLabel5PayPalLink"), in(31, 250, 198, 33), QStringLiteral("PayPal"));
+    donationLink->setToolTip(AboutLinks::kDonationShortText);
+    donationLink->URL = AboutLinks::kDonationUrl;
 
-    PushButton3 = new QPushButton(QStringLiteral("OK"), GroupBox4About);
-    PushButton3->setObjectName(QStringLiteral("PushButton3"));
-    PushButton3->setGeometry(in(83, 305, 93, 27));
-    PushButton3->setDefault(true); // Return presses it
-    connect(PushButton3, &QPushButton::clicked, this, &QDialog::close);
+    okButton = new QPushButton(QStringLiteral("OK"), groupBox);
+    okButton->setObjectName(QStringLiteral("PushButton3"));
+    okButton->setGeometry(in(83, 305, 93, 27));
+    okButton->setDefault(true); // Return presses it
+    connect(okButton, &QPushButton::clicked, this, &QDialog::close);
 }
 
 // Each control's opening step.
 void AboutDialog::OpenControls(PlatformFlavour flavour)
 {
-    SetPointSize(Label3About, 12);
-    SetPointSize(Label3About1, 12);
-    SetBlack(Label3About);
-    SetBlack(Label3About1);
-    SetPointSize(LinkLabel4OrvelleLink, 20);
-    SetPointSize(LinkLabel5PayPalLink, 22);
+    SetPointSize(titleLabel, 12);
+    SetPointSize(makerLabel, 12);
+    SetBlack(titleLabel);
+    SetBlack(makerLabel);
+    SetPointSize(makerLink, 20);
+    SetPointSize(donationLink, 22);
 
     // Multi-line: the text's own line endings break it.
-    Label3About3Donate1->setText(DonationText());
-    SetPointSize(Label3About3Donate1, 10);
-    SetBlack(Label3About3Donate1);
+    donationLabel->setText(DonationText());
+    SetPointSize(donationLabel, 10);
+    SetBlack(donationLabel);
 
     if (flavour == PlatformFlavour::Mac && !IconPNG1().isNull()) {
-        QPixmap picture(Canvas1->size());
+        QPixmap picture(icon->size());
         picture.fill(Qt::transparent);
         QPainter painter(&picture);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawPixmap(picture.rect(), IconPNG1(), IconPNG1().rect());
         painter.end();
-        Canvas1->SetBackdrop(picture);
+        icon->SetBackdrop(picture);
     }
 }

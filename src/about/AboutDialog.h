@@ -38,14 +38,15 @@ public:
     // The open About window, or nullptr.
     static AboutDialog* Instance();
 
-    QGroupBox* GroupBox4About = nullptr;
-    Canvas* Canvas1 = nullptr;
-    QLabel* Label3About = nullptr;
-    QLabel* Label3About1 = nullptr;
-    LinkLabel* LinkLabel4OrvelleLink = nullptr;
-    QLabel* Label3About3Donate1 = nullptr;
-    LinkLabel* LinkLabel5PayPalLink = nullptr;
-    QPushButton* PushButton3 = nullptr;
+    // The controls (their object names are the designed ones).
+    QGroupBox* groupBox = nullptr;
+    Canvas* icon = nullptr;
+    QLabel* titleLabel = nullptr;
+    QLabel* makerLabel = nullptr;
+    LinkLabel* makerLink = nullptr;
+    QLabel* donationLabel = nullptr;
+    LinkLabel* donationLink = nullptr;
+    QPushButton* okButton = nullptr;
 
     // The three lines of the donation request, joined by the platform's line ending.
     static QString DonationText();

@@ -70,11 +70,11 @@ MainWindow::MainWindow(PlatformFlavour flavour, MidiInputThread::Polling polling
     if (!g_instance)
         g_instance = this;
     spaceBar_ = new SpaceBarCommands(
-        [this] { PushButton1_Clear_MIDI_Action(); }, [] { QCoreApplication::exit(0); }, std::move(platform.askSpaceKey), this);
+        [this] { ClearData(); }, [] { QCoreApplication::exit(0); }, std::move(platform.askSpaceKey), this);
     settings_ = std::make_unique<SettingsCommands>(*spaceBar_, preferences_);
     CreateControls();
     AddMenuHandlers();
-    spaceBar_->Watch(this, pushButton1_);
+    spaceBar_->Watch(this, clearButton_);
 }
 
 MainWindow::~MainWindow()
@@ -88,7 +88,7 @@ MainWindow& MainWindow::Shared()
     if (!g_instance) {
         auto* window = new MainWindow(MonitorApplication::Instance().Flavour());
         window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->Event_Open();
+        window->Open();
         window->show();
     }
     return *g_instance;
@@ -104,60 +104,60 @@ void MainWindow::CreateControls()
     setObjectName(QStringLiteral("Window1"));
     setWindowTitle(QStringLiteral("Orvelle MIDI Monitor"));
     Menus::Shared().InstallOn(menuBar());
-    addAction(FileQuit()); // its menu is hidden; the shortcut still quits
+    addAction(QuitItem()); // its menu is hidden; the shortcut still quits
 
     auto* content = new QWidget(this);
     content->setFixedSize(kContentWidth, kContentHeight);
     setCentralWidget(content);
     layout()->setSizeConstraint(QLayout::SetFixedSize); // not resizable
 
-    groupBox1_ = new QGroupBox(QStringLiteral("MIDI Inputs"), content);
-    groupBox1_->setObjectName(QStringLiteral("GroupBox1InputDevices"));
-    PlaceInContent(content, groupBox1_, 13, 8, 574, 118);
+    inputsBox_ = new QGroupBox(QStringLiteral("MIDI Inputs"), content);
+    inputsBox_->setObjectName(QStringLiteral("GroupBox1InputDevices"));
+    PlaceInContent(content, inputsBox_, 13, 8, 574, 118);
 
-    listbox1_ = new QListWidget(groupBox1_);
-    listbox1_->setObjectName(QStringLiteral("Listbox1_MIDI_Input_Devices"));
-    listbox1_->setAccessibleName(QStringLiteral("MIDI Inputs"));
-    PlaceInContent(content, listbox1_, 27, 31, 546, 78);
-    listbox1_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    listbox1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    listbox1_->setSelectionMode(QAbstractItemView::SingleSelection);
-    listbox1_->setDragDropMode(QAbstractItemView::InternalMove); // rows can be reordered by dragging
-    listbox1_->setAttribute(Qt::WA_MacShowFocusRect, false);
+    deviceList_ = new QListWidget(inputsBox_);
+    deviceList_->setObjectName(QStringLiteral("Listbox1_MIDI_Input_Devices"));
+    deviceList_->setAccessibleName(QStringLiteral("MIDI Inputs"));
+    PlaceInContent(content, deviceList_, 27, 31, 546, 78);
+    deviceList_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    deviceList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    deviceList_->setSelectionMode(QAbstractItemView::SingleSelection);
+    deviceList_->setDragDropMode(QAbstractItemView::InternalMove); // rows can be reordered by dragging
+    deviceList_->setAttribute(Qt::WA_MacShowFocusRect, false);
 
-    groupBox2_ = new QGroupBox(QStringLiteral("MIDI Data"), content);
-    groupBox2_->setObjectName(QStringLiteral("GroupBox2MIDIData"));
-    PlaceInContent(content, groupBox2_, 13, 134, 574, 383);
+    dataBox_ = new QGroupBox(QStringLiteral("MIDI Data"), content);
+    dataBox_->setObjectName(QStringLiteral("GroupBox2MIDIData"));
+    PlaceInContent(content, dataBox_, 13, 134, 574, 383);
 
-    pushButton1_ = new QPushButton(QStringLiteral("Clear"), groupBox2_);
-    pushButton1_->setObjectName(QStringLiteral("PushButton1_Clear_MIDI"));
-    pushButton1_->setAccessibleName(QStringLiteral("Clear"));
-    pushButton1_->setAutoDefault(false);
-    pushButton1_->setDefault(false);
+    clearButton_ = new QPushButton(QStringLiteral("Clear"), dataBox_);
+    clearButton_->setObjectName(QStringLiteral("PushButton1_Clear_MIDI"));
+    clearButton_->setAccessibleName(QStringLiteral("Clear"));
+    clearButton_->setAutoDefault(false);
+    clearButton_->setDefault(false);
     // A click leaves the keyboard focus where it was, as buttons do on macOS:
     // a focused button is pressed by the space bar, which must stay the
     // lists' and the "Space Clear" option's. Tab still reaches it.
-    pushButton1_->setFocusPolicy(Qt::TabFocus);
-    PlaceInContent(content, pushButton1_, 233, 475, 135, 33);
-    connect(pushButton1_, &QPushButton::clicked, this, [this] { PushButton1_Clear_MIDI_Action(); });
+    clearButton_->setFocusPolicy(Qt::TabFocus);
+    PlaceInContent(content, clearButton_, 233, 475, 135, 33);
+    connect(clearButton_, &QPushButton::clicked, this, [this] { ClearData(); });
 
-    listbox2_ = new DataListView(groupBox2_);
-    listbox2_->setObjectName(QStringLiteral("Listbox2_MIDI_Data"));
-    listbox2_->setAccessibleName(QStringLiteral("MIDI Data"));
-    listbox2_->setModel(&monitor_->Rows());
-    PlaceInContent(content, listbox2_, 27, 153, 546, 310);
+    dataList_ = new DataListView(dataBox_);
+    dataList_->setObjectName(QStringLiteral("Listbox2_MIDI_Data"));
+    dataList_->setAccessibleName(QStringLiteral("MIDI Data"));
+    dataList_->setModel(&monitor_->Rows());
+    PlaceInContent(content, dataList_, 27, 153, 546, 310);
     // "SysEx start byte:240" must not be cut short where the font is wider than the design's.
-    listbox2_->FitColumnToTexts(2, EventColumnTexts(), 1);
+    dataList_->FitColumnToTexts(2, EventColumnTexts(), 1);
 
 
     // Tab order: the device list, then in the data box the button and the list.
-    setTabOrder(listbox1_, pushButton1_);
-    setTabOrder(pushButton1_, listbox2_);
+    setTabOrder(deviceList_, clearButton_);
+    setTabOrder(clearButton_, dataList_);
 
     AddListMenu();
 
     connect(monitor_, &MidiMonitor::DeviceListChanged, this, &MainWindow::ShowDeviceList);
-    connect(monitor_, &MidiMonitor::ScrollTo, listbox2_, &DataListView::SetScrollPosition);
+    connect(monitor_, &MidiMonitor::ScrollTo, dataList_, &DataListView::SetScrollPosition);
     connect(monitor_, &MidiMonitor::RepaintNow, this, qOverload<>(&QWidget::repaint));
 }
 
@@ -174,10 +174,10 @@ void MainWindow::AddMenuHandlers()
             (settings_.get()->*command)(*item);
         });
     };
-    bind(Space_Clear(), &SettingsCommands::ToggleSpaceClear);
-    bind(Space_Longpress_Exit(), &SettingsCommands::ToggleSpaceLongpressExit);
-    bind(Release_Devices(), &SettingsCommands::ToggleReleaseDevices);
-    connect(About(), &QAction::triggered, this, &MainWindow::ShowAbout);
+    bind(SpaceClearItem(), &SettingsCommands::ToggleSpaceClear);
+    bind(SpaceLongpressExitItem(), &SettingsCommands::ToggleSpaceLongpressExit);
+    bind(ReleaseDevicesItem(), &SettingsCommands::ToggleReleaseDevices);
+    connect(AboutItem(), &QAction::triggered, this, &MainWindow::ShowAbout);
 }
 
 void MainWindow::ShowAbout()
@@ -188,32 +188,32 @@ void MainWindow::ShowAbout()
     about->activateWindow();
 }
 
-void MainWindow::PushButton1_Clear_MIDI_Action()
+void MainWindow::ClearData()
 {
     monitor_->Clear();
 }
 
 void MainWindow::ShowDeviceList(const QStringList& shown)
 {
-    listbox1_->clear();
-    listbox1_->addItems(shown);
+    deviceList_->clear();
+    deviceList_->addItems(shown);
 }
 
 void MainWindow::AddListMenu()
 {
-    InstallListMenu(*this, *About(), *FileQuit(), { listbox1_, listbox2_ });
+    InstallListMenu(*this, *AboutItem(), *QuitItem(), { deviceList_, dataList_ });
 }
 
 QMenu* MainWindow::HelpMenu() const { return Menus::Shared().MenuNamed(QStringLiteral("HelpMenu")); }
-QAction* MainWindow::About() const { return Menus::Shared().ActionNamed(QStringLiteral("About")); }
-QMenu* MainWindow::Settings() const { return Menus::Shared().MenuNamed(QStringLiteral("Settings")); }
-QAction* MainWindow::Release_Devices() const { return Menus::Shared().ActionNamed(QStringLiteral("Release_Devices")); }
-QAction* MainWindow::Space_Longpress_Exit() const { return Menus::Shared().ActionNamed(QStringLiteral("Space_Longpress_Exit")); }
-QAction* MainWindow::Space_Clear() const { return Menus::Shared().ActionNamed(QStringLiteral("Space_Clear")); }
+QAction* MainWindow::AboutItem() const { return Menus::Shared().ActionNamed(QStringLiteral("About")); }
+QMenu* MainWindow::SettingsMenu() const { return Menus::Shared().MenuNamed(QStringLiteral("Settings")); }
+QAction* MainWindow::ReleaseDevicesItem() const { return Menus::Shared().ActionNamed(QStringLiteral("Release_Devices")); }
+QAction* MainWindow::SpaceLongpressExitItem() const { return Menus::Shared().ActionNamed(QStringLiteral("Space_Longpress_Exit")); }
+QAction* MainWindow::SpaceClearItem() const { return Menus::Shared().ActionNamed(QStringLiteral("Space_Clear")); }
 QMenu* MainWindow::FileMenu() const { return Menus::Shared().MenuNamed(QStringLiteral("FileMenu")); }
-QAction* MainWindow::FileQuit() const { return Menus::Shared().ActionNamed(QStringLiteral("FileQuit")); }
+QAction* MainWindow::QuitItem() const { return Menus::Shared().ActionNamed(QStringLiteral("FileQuit")); }
 
-void MainWindow::Event_Open()
+void MainWindow::Open()
 {
     OpenSetupClient();
     LayoutStep();
@@ -246,8 +246,8 @@ void MainWindow::LayoutStep()
     if (flavour_ != PlatformFlavour::Mac)
         return;
     // Lists sit a little lower inside their group boxes on macOS.
-    listbox1_->setGeometry(listbox1_->geometry().adjusted(0, 7, 0, 1));
-    listbox2_->setGeometry(listbox2_->geometry().adjusted(0, 13, 0, 0));
+    deviceList_->setGeometry(deviceList_->geometry().adjusted(0, 7, 0, 1));
+    dataList_->setGeometry(dataList_->geometry().adjusted(0, 13, 0, 0));
 }
 
 // The options and the window's place, as the previous run left them.
@@ -256,9 +256,9 @@ void MainWindow::RestoreStoredOptionsAndPlacement()
     const bool fileIsNew = StoredOptions::Open(preferences_, flavour_);
 
     spaceBar_->SetClearEnabled(StoredOptions::Restore(preferences_, Preferences::Key::Space_Clear_Enable));
-    Check(Space_Clear(), spaceBar_->ClearEnabled());
+    Check(SpaceClearItem(), spaceBar_->ClearEnabled());
     spaceBar_->SetLongPressExitEnabled(StoredOptions::Restore(preferences_, Preferences::Key::Space_Longpress_Exit_Enable));
-    Check(Space_Longpress_Exit(), spaceBar_->LongPressExitEnabled());
+    Check(SpaceLongpressExitItem(), spaceBar_->LongPressExitEnabled());
 
     const StoredOptions::Position stored = StoredOptions::StoredPosition(preferences_);
     const QSize screenSize = QGuiApplication::screens().first()->geometry().size();
@@ -274,7 +274,7 @@ void MainWindow::RestoreStoredOptionsAndPlacement()
 
     if (flavour_ == PlatformFlavour::Windows) {
         settings_->SetReleaseDevicesEnabled(StoredOptions::RestoreReleaseDevices(preferences_, fileIsNew));
-        Check(Release_Devices(), settings_->ReleaseDevicesEnabled());
+        Check(ReleaseDevicesItem(), settings_->ReleaseDevicesEnabled());
     }
 }
 

@@ -59,28 +59,28 @@ public:
     void ReleaseDevices();
     void ReacquireDevices();
 
-    // Controls, by name.
-    QGroupBox* GroupBox1InputDevices() const { return groupBox1_; }
-    QListWidget* Listbox1_MIDI_Input_Devices() const { return listbox1_; }
-    QGroupBox* GroupBox2MIDIData() const { return groupBox2_; }
-    QPushButton* PushButton1_Clear_MIDI() const { return pushButton1_; }
-    DataListView* Listbox2_MIDI_Data() const { return listbox2_; }
+    // The controls (their object names are the designed ones).
+    QGroupBox* InputsBox() const { return inputsBox_; }
+    QListWidget* DeviceList() const { return deviceList_; }
+    QGroupBox* DataBox() const { return dataBox_; }
+    QPushButton* ClearButton() const { return clearButton_; }
+    DataListView* DataList() const { return dataList_; }
     // The area the controls are placed in (the window without its menu bar).
     QWidget* Content() const { return centralWidget(); }
 
-    // Menu items, by name.
+    // The menus and their items, looked up by their designed names.
     QMenu* HelpMenu() const;
-    QAction* About() const;
-    QMenu* Settings() const;
-    QAction* Release_Devices() const;
-    QAction* Space_Longpress_Exit() const;
-    QAction* Space_Clear() const;
+    QAction* AboutItem() const;
+    QMenu* SettingsMenu() const;
+    QAction* ReleaseDevicesItem() const;
+    QAction* SpaceLongpressExitItem() const;
+    QAction* SpaceClearItem() const;
     QMenu* FileMenu() const;
-    QAction* FileQuit() const;
+    QAction* QuitItem() const;
 
     // Handlers.
-    void Event_Open();
-    void PushButton1_Clear_MIDI_Action();
+    void Open();
+    void ClearData();
 
 
     // Opens the About window, or brings it to the front.
@@ -106,9 +106,9 @@ private:
     PreferencesStore preferences_;
     SpaceBarCommands* spaceBar_ = nullptr;
     std::unique_ptr<SettingsCommands> settings_;
-    QGroupBox* groupBox1_ = nullptr;
-    QListWidget* listbox1_ = nullptr;
-    QGroupBox* groupBox2_ = nullptr;
-    QPushButton* pushButton1_ = nullptr;
-    DataListView* listbox2_ = nullptr;
+    QGroupBox* inputsBox_ = nullptr;
+    QListWidget* deviceList_ = nullptr;
+    QGroupBox* dataBox_ = nullptr;
+    QPushButton* clearButton_ = nullptr;
+    DataListView* dataList_ = nullptr;
 };

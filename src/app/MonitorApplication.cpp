@@ -30,12 +30,12 @@ const VersionRecord& MonitorApplication::Version()
     return record;
 }
 
-void MonitorApplication::Event_Open()
+void MonitorApplication::Open()
 {
-    Event_Open(PlatformVersionDescription());
+    Open(PlatformVersionDescription());
 }
 
-void MonitorApplication::Event_Open(const QString& versionDescription)
+void MonitorApplication::Open(const QString& versionDescription)
 {
     DebugLog(QStringLiteral("We are on: ") + versionDescription);
     flavour_ = FlavourFromDescription(versionDescription);
@@ -44,14 +44,14 @@ void MonitorApplication::Event_Open(const QString& versionDescription)
         Menus::Shared().RemoveItem(QStringLiteral("Release_Devices"));
 }
 
-void MonitorApplication::Event_Activate()
+void MonitorApplication::OnActivated()
 {
     MainWindow* window = MainWindow::Instance();
     if (flavour_ == PlatformFlavour::Windows && window && window->Options().ReleaseDevicesEnabled())
         window->ReacquireDevices();
 }
 
-void MonitorApplication::Event_Deactivate()
+void MonitorApplication::OnDeactivated()
 {
     MainWindow* window = MainWindow::Instance();
     if (flavour_ == PlatformFlavour::Windows && window && window->Options().ReleaseDevicesEnabled())
@@ -71,7 +71,7 @@ void MonitorApplication::OnApplicationStateChanged(Qt::ApplicationState state)
         return; // hidden and suspended are still "inactive"
     wasActive_ = active;
     if (active)
-        Event_Activate();
+        OnActivated();
     else
-        Event_Deactivate();
+        OnDeactivated();
 }

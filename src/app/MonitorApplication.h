@@ -31,12 +31,12 @@ public:
     static const VersionRecord& Version();
 
     // Fixes the platform's flavour from its version description.
-    void Event_Open();
-    void Event_Open(const QString& versionDescription);
-    void Event_Activate();
-    void Event_Deactivate();
+    void Open();
+    void Open(const QString& versionDescription);
+    void OnActivated();
+    void OnDeactivated();
 
-    // Mac until Event_Open has read the platform's description.
+    // Mac until Open has read the platform's description.
     PlatformFlavour Flavour() const { return flavour_; }
     // The running application object.
     static MonitorApplication& Instance() { return *static_cast<MonitorApplication*>(qApp); }

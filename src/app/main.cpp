@@ -13,7 +13,7 @@ int main(int argc, char** argv)
     MonitorApplication app(argc, argv);
     QuitOnTerminationSignals();
     app.setWindowIcon(QIcon(IconPNG1()));
-    app.Event_Open();
+    app.Open();
     MainWindow::Shared();
     const int exitCode = app.exec();
     delete MainWindow::Instance(); // closes the open MIDI streams

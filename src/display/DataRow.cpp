@@ -92,7 +92,7 @@ QString MessageCell(const DataRow& row, int column)
 
 } // namespace
 
-QString Note_Text(int note)
+QString NoteText(int note)
 {
     return NoteTextCached(note);
 }

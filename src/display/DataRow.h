@@ -30,7 +30,7 @@ static_assert(sizeof(DataRow) == 12, "rows stay small: millions of them are kept
 inline constexpr int kDataListColumns = 6;
 
 // The text of a note number: "60 (C 5)"; sharps only, octave 0 at note 0.
-QString Note_Text(int note);
+QString NoteText(int note);
 
 // The text of one cell; the device name comes from the caller.
 QString CellText(const DataRow& row, int column, const QString& deviceName);

@@ -238,7 +238,7 @@ extern "C" void DisplayFuzzShutdown()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Harness& h = *g_harness;
-    h.window->PushButton1_Clear_MIDI_Action();
+    h.window->ClearData();
     h.window->Monitor().Pacing().flavour = size > 0 && (data[0] & 0x80) ? PlatformFlavour::Windows : PlatformFlavour::Mac;
 
     Sent sent[kDevices];

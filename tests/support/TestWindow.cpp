@@ -19,13 +19,13 @@ std::unique_ptr<MainWindow> Launch(const QString& versionDescription, MidiInputT
 {
     Menus::DestroyShared();
     Menus::Shared();
-    static_cast<MonitorApplication*>(qApp)->Event_Open(versionDescription);
+    static_cast<MonitorApplication*>(qApp)->Open(versionDescription);
     WindowPlatform platform {
         [] { return Fakes().countInputDevices ? Fakes().countInputDevices() : 0; },
         [](unsigned) { return Fakes().spaceDown ? std::optional<bool>(Fakes().spaceDown()) : std::nullopt; },
     };
     auto window = std::make_unique<MainWindow>(MonitorApplication::Instance().Flavour(), polling, std::move(platform));
-    window->Event_Open();
+    window->Open();
     return window;
 }
 
