@@ -94,9 +94,9 @@ TEST_F(AboutTest, ControlsHaveTheirPlacesTextsAndFonts)
     EXPECT_EQ(about->makerLabel->text(), "Check out my MIDI foot controllers");
     EXPECT_EQ(about->makerLink->text(), AboutLinks::kMakerSiteText);
     EXPECT_EQ(about->makerLink->toolTip(), AboutLinks::kMakerSiteText);
-    EXPECT_EQ(about->makerLink->URL, AboutLinks::kMakerSiteUrl);
+    EXPECT_EQ(about->makerLink->url, AboutLinks::kMakerSiteUrl);
     EXPECT_EQ(about->donationLink->text(), "PayPal");
-    EXPECT_EQ(about->donationLink->URL, AboutLinks::kDonationUrl);
+    EXPECT_EQ(about->donationLink->url, AboutLinks::kDonationUrl);
     EXPECT_EQ(about->okButton->text(), "OK");
     EXPECT_TRUE(about->okButton->isDefault());
 

@@ -210,12 +210,12 @@ TEST(SysExPacingCounters, WindowsRepaintsWithThe10thEventAndEvery50thAfter)
     }
     EXPECT_EQ(first, std::vector<int> { 10 });
     EXPECT_EQ(further, (std::vector<int> { 60, 110 }));
-    EXPECT_EQ(pacing.Delay_Count, 0); // 120 is a multiple of 5
+    EXPECT_EQ(pacing.delayCount, 0); // 120 is a multiple of 5
 
     SysExPacing mac { PlatformFlavour::Mac };
     for (int event = 1; event <= 30; ++event)
         EXPECT_EQ(mac.Pace(), SysExPacing::Repaint::None);
-    EXPECT_EQ(mac.Delay_Count, 0); // wrapped with the 15th and the 30th
+    EXPECT_EQ(mac.delayCount, 0); // wrapped with the 15th and the 30th
 }
 
 // The main window with devices from the stand-in, ticked by hand.

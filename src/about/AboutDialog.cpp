@@ -134,14 +134,14 @@ void AboutDialog::CreateControls()
     makerLink = new LinkLabel(groupBox);
     MakeLabel(makerLink, QStringLiteral("LinkLabel4OrvelleLink"), in(31, 170, 198, 23), AboutLinks::kMakerSiteText);
     makerLink->setToolTip(AboutLinks::kMakerSiteText);
-    makerLink->URL = AboutLinks::kMakerSiteUrl;
+    makerLink->url = AboutLinks::kMakerSiteUrl;
 
     donationLabel = MakeLabel(new QLabel(groupBox), QStringLiteral("Label3About3Donate1"), in(19, 205, 222, 51), QString());
 
     donationLink = new LinkLabel(groupBox);
     MakeLabel(donationLink, QStringLiteral("LinkLabel5PayPalLink"), in(31, 250, 198, 33), QStringLiteral("PayPal"));
     donationLink->setToolTip(AboutLinks::kDonationShortText);
-    donationLink->URL = AboutLinks::kDonationUrl;
+    donationLink->url = AboutLinks::kDonationUrl;
 
     okButton = new QPushButton(QStringLiteral("OK"), groupBox);
     okButton->setObjectName(QStringLiteral("PushButton3"));

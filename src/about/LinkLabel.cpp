@@ -39,6 +39,6 @@ void LinkLabel::leaveEvent(QEvent* event)
 void LinkLabel::mousePressEvent(QMouseEvent* event)
 {
     // Opens on the press, not on the release.
-    QDesktopServices::openUrl(QUrl(URL));
+    QDesktopServices::openUrl(QUrl(url));
     event->accept();
 }

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QString>
 
-// A label that opens its URL in the browser when pressed, and turns purple
+// A label that opens its url in the browser when pressed, and turns purple
 // while the mouse is over it (blue otherwise).
 class LinkLabel : public QLabel {
     Q_OBJECT
@@ -13,7 +13,7 @@ public:
 
     explicit LinkLabel(QWidget* parent = nullptr);
 
-    QString URL;
+    QString url;
 
     void SetTextColour(const QColor& colour);
     QColor TextColour() const;

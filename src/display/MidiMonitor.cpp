@@ -122,7 +122,7 @@ bool MidiMonitor::ShowSysExEvent(const PortMidiEvent& event, size_t k)
         AppendRow(made.rows[static_cast<size_t>(i)]);
     if (made.ended) {
         state.inSysEx = false;
-        pacing_.Delay_Count = 0;
+        pacing_.delayCount = 0;
     }
     return made.ended;
 }

@@ -13,9 +13,9 @@ struct SysExPacing {
     enum class Repaint { None, First, Further };
 
     PlatformFlavour flavour = PlatformFlavour::Mac;
-    int64_t Delay_Count = 0;
-    int64_t Refresh_Count = 0;
-    int64_t First_Refresh_Done = 0;
+    int64_t delayCount = 0;
+    int64_t refreshCount = 0;
+    int64_t firstRefreshDone = 0;
 
     // Counts one SysEx event; says whether to repaint now.
     Repaint Pace();
