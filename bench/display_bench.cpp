@@ -67,7 +67,8 @@ void TickEventsPerSecond(benchmark::State& state, int devices, MidiInputThread::
     const auto deviceName = [](int device) { return kDevice.toStdString() + " " + std::to_string(device); };
     for (int device = 0; device < devices; ++device)
         standin::AddInput(deviceName(device));
-    auto window = std::make_unique<MainWindow>(PlatformFlavour::Mac, polling);
+    Menus menus;
+    auto window = std::make_unique<MainWindow>(PlatformFlavour::Mac, menus, polling);
     window->Monitor().ScanTimer().Fire();
     const auto previous = SetDebugLogSink([](const QString&) {});
     int64_t events = 0;

@@ -13,7 +13,7 @@
 #include <mutex>
 #include <thread>
 
-#include "app/MainWindow.h"
+#include "display/MidiMonitor.h"
 #include "midi/QueuedInputStream.h"
 #include "standin.h"
 
@@ -21,14 +21,14 @@ namespace {
 
 constexpr int kDevices = 4;
 
-std::unique_ptr<MainWindow> WindowWithFourDevices()
+std::unique_ptr<MidiMonitor> MonitorWithFourDevices()
 {
     standin::Reset();
     for (int device = 0; device < kDevices; ++device)
         standin::AddInput("Bench Keyboard " + std::to_string(device));
-    auto window = std::make_unique<MainWindow>(PlatformFlavour::Mac);
-    window->Monitor().ScanTimer().Fire(); // opens the four streams
-    return window;
+    auto monitor = std::make_unique<MidiMonitor>(PlatformFlavour::Mac);
+    monitor->ScanTimer().Fire(); // opens the four streams
+    return monitor;
 }
 
 double ProcessCpuSeconds()
@@ -51,10 +51,10 @@ double CorePercentWhileSleeping()
 
 void BM_InputThreadIdle_ShareOfOneCore(benchmark::State& state)
 {
-    auto window = WindowWithFourDevices();
+    auto monitor = MonitorWithFourDevices();
     for (auto _ : state)
         state.counters["idle_core_percent"] = CorePercentWhileSleeping();
-    window.reset();
+    monitor.reset();
     standin::Reset();
 }
 BENCHMARK(BM_InputThreadIdle_ShareOfOneCore)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -37,8 +37,8 @@ class AboutTest : public testing::Test {
 protected:
     void TearDown() override
     {
-        if (AboutDialog* about = AboutDialog::Instance())
-            delete about;
+        if (window && window->About())
+            delete window->About();
         EndProgram(window);
     }
     AboutDialog* OpenAbout(const QString& description)
@@ -46,7 +46,7 @@ protected:
         window = StartProgram(description);
         window->show();
         window->AboutItem()->trigger();
-        return AboutDialog::Instance();
+        return window->About();
     }
     static QRect InWindow(QWidget* control)
     {
@@ -61,7 +61,7 @@ TEST_F(AboutTest, ChoosingAboutTwiceShowsOneWindow)
     ASSERT_NE(about, nullptr);
     EXPECT_TRUE(about->isVisible());
     window->AboutItem()->trigger();
-    EXPECT_EQ(AboutDialog::Instance(), about);
+    EXPECT_EQ(window->About(), about);
     EXPECT_EQ(window->findChildren<AboutDialog*>().size(), 1);
 }
 
@@ -161,8 +161,8 @@ TEST_F(AboutTest, ReturnClosesTheWindowAndTheNextRequestMakesANewOne)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull());
     window->AboutItem()->trigger();
-    ASSERT_NE(AboutDialog::Instance(), nullptr);
-    EXPECT_TRUE(AboutDialog::Instance()->isVisible());
+    ASSERT_NE(window->About(), nullptr);
+    EXPECT_TRUE(window->About()->isVisible());
 }
 
 // Where the platform has no application menu (Linux, Windows), About and
@@ -200,17 +200,17 @@ TEST_F(AboutAndQuitTest, ARightClickOnEitherListOffersAboutAndQuit)
 
         menu->actions().at(0)->trigger();
         menu->close();
-        ASSERT_NE(AboutDialog::Instance(), nullptr);
-        EXPECT_TRUE(AboutDialog::Instance()->isVisible());
-        delete AboutDialog::Instance();
+        ASSERT_NE(window->About(), nullptr);
+        EXPECT_TRUE(window->About()->isVisible());
+        delete window->About();
     }
 }
 
 TEST_F(AboutAndQuitTest, F1OpensAboutAndTheMenuBarShowsOnlySettings)
 {
     QTest::keyClick(window->DataList(), Qt::Key_F1);
-    ASSERT_NE(AboutDialog::Instance(), nullptr);
-    EXPECT_TRUE(AboutDialog::Instance()->isVisible());
+    ASSERT_NE(window->About(), nullptr);
+    EXPECT_TRUE(window->About()->isVisible());
     QStringList shown;
     for (QAction* menu : window->menuBar()->actions())
         if (menu->isVisible())

@@ -269,8 +269,7 @@ TEST(TimerRunModes, OnceFiresOneTimeRepeatingKeepsFiringOffNever)
 
 TEST(MenuBar, TheTreeHasItsNamesTextsAndKinds)
 {
-    Menus::DestroyShared();
-    Menus& bar = Menus::Shared();
+    Menus bar;
     QStringList topLevel;
     for (const auto& menu : bar.TopLevelMenus())
         topLevel << menu->objectName() + "|" + menu->title() + "|" + (menu->menuAction()->isVisible() ? "shown" : "hidden");
@@ -294,7 +293,6 @@ TEST(MenuBar, TheTreeHasItsNamesTextsAndKinds)
     EXPECT_EQ(bar.ActionNamed("About")->menuRole(), QAction::AboutRole);
     EXPECT_EQ(bar.ActionNamed("Space_Clear")->menuRole(), QAction::NoRole);
     EXPECT_TRUE(bar.ActionNamed("Release_Devices")->text().endsWith(QLatin1Char(' ')));
-    Menus::DestroyShared();
 }
 
 TEST_F(ProgramTest, UnderMacTheReleaseItemIsGoneFromTheSettingsMenu)
@@ -323,9 +321,9 @@ TEST_F(ProgramTest, TheWindowAndTheApplicationShareOneMenuBar)
 {
     Start(kWindowsDescription);
     window->SpaceClearItem()->setChecked(true);
-    EXPECT_TRUE(Menus::Shared().ActionNamed("Space_Clear")->isChecked());
-    EXPECT_EQ(window->menuBar()->actions().at(1), Menus::Shared().MenuNamed("Settings")->menuAction());
-    EXPECT_EQ(window->QuitItem(), Menus::Shared().ActionNamed("FileQuit"));
+    EXPECT_TRUE(MonitorApplication::Instance().SharedMenus().ActionNamed("Space_Clear")->isChecked());
+    EXPECT_EQ(window->menuBar()->actions().at(1), MonitorApplication::Instance().SharedMenus().MenuNamed("Settings")->menuAction());
+    EXPECT_EQ(window->QuitItem(), MonitorApplication::Instance().SharedMenus().ActionNamed("FileQuit"));
     EXPECT_TRUE(window->actions().contains(window->QuitItem())) << "Ctrl+Q works although its menu is hidden";
 }
 

@@ -4,7 +4,6 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 
 #include "about/AboutLinks.h"
@@ -14,7 +13,6 @@
 
 namespace {
 
-QPointer<AboutDialog> g_instance;
 constexpr int kSmallestPointSize = 7;
 
 int WidestLine(const QFont& font, const QString& text)
@@ -71,18 +69,6 @@ void Canvas::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(rect(), backdrop_);
-}
-
-AboutDialog* AboutDialog::Shared(QWidget* parent, PlatformFlavour flavour)
-{
-    if (!g_instance)
-        g_instance = new AboutDialog(parent, flavour);
-    return g_instance;
-}
-
-AboutDialog* AboutDialog::Instance()
-{
-    return g_instance;
 }
 
 QString AboutDialog::DonationText()

@@ -26,17 +26,15 @@ private:
 };
 
 // The About window: icon, name and version, the maker's link, a request for
-// a donation with its link, and OK. At most one exists at a time.
+// a donation with its link, and OK. It deletes itself when closed.
 class AboutDialog : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kWidth = 256;
     static constexpr int kHeight = 358;
 
-    // The open About window, or a new one centred over the parent.
-    static AboutDialog* Shared(QWidget* parent, PlatformFlavour flavour);
-    // The open About window, or nullptr.
-    static AboutDialog* Instance();
+    // Centred over the parent.
+    AboutDialog(QWidget* parent, PlatformFlavour flavour);
 
     // The controls (their object names are the designed ones).
     QGroupBox* groupBox = nullptr;
@@ -52,7 +50,6 @@ public:
     static QString DonationText();
 
 private:
-    AboutDialog(QWidget* parent, PlatformFlavour flavour);
     void CreateControls();
     void OpenControls(PlatformFlavour flavour);
 };

@@ -29,8 +29,6 @@
 
 namespace {
 
-MainWindow* g_instance = nullptr;
-
 // Places a control by its position in the window's content area, whatever
 // group box it sits in.
 void PlaceInContent(QWidget* content, QWidget* control, int left, int top, int width, int height)
@@ -61,49 +59,32 @@ QMargins FrameAround(const QWidget& window)
 
 } // namespace
 
-MainWindow::MainWindow(PlatformFlavour flavour, MidiInputThread::Polling polling, WindowPlatform platform)
+MainWindow::MainWindow(PlatformFlavour flavour, Menus& menus, MidiInputThread::Polling polling, WindowPlatform platform)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                       | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , flavour_(flavour)
+    , menus_(menus)
     , monitor_(new MidiMonitor(flavour, polling, std::move(platform.countInputDevices), this))
 {
-    if (!g_instance)
-        g_instance = this;
     spaceBar_ = new SpaceBarCommands(
         [this] { ClearData(); }, [] { QCoreApplication::exit(0); }, std::move(platform.askSpaceKey), this);
     settings_ = std::make_unique<SettingsCommands>(*spaceBar_, preferences_);
     CreateControls();
     AddMenuHandlers();
     spaceBar_->Watch(this, clearButton_);
-}
-
-MainWindow::~MainWindow()
-{
-    if (g_instance == this)
-        g_instance = nullptr;
-}
-
-MainWindow& MainWindow::Shared()
-{
-    if (!g_instance) {
-        auto* window = new MainWindow(MonitorApplication::Instance().Flavour());
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->Open();
-        window->show();
+    if (auto* app = qobject_cast<MonitorApplication*>(QCoreApplication::instance())) {
+        connect(app, &MonitorApplication::Activated, this, &MainWindow::OnApplicationActivated);
+        connect(app, &MonitorApplication::Deactivated, this, &MainWindow::OnApplicationDeactivated);
     }
-    return *g_instance;
 }
 
-MainWindow* MainWindow::Instance()
-{
-    return g_instance;
-}
+MainWindow::~MainWindow() = default;
 
 void MainWindow::CreateControls()
 {
     setObjectName(QStringLiteral("Window1"));
     setWindowTitle(QStringLiteral("Orvelle MIDI Monitor"));
-    Menus::Shared().InstallOn(menuBar());
+    menus_.InstallOn(menuBar());
     addAction(QuitItem()); // its menu is hidden; the shortcut still quits
 
     auto* content = new QWidget(this);
@@ -182,10 +163,11 @@ void MainWindow::AddMenuHandlers()
 
 void MainWindow::ShowAbout()
 {
-    AboutDialog* about = AboutDialog::Shared(this, flavour_);
-    about->show();
-    about->raise();
-    about->activateWindow();
+    if (!about_)
+        about_ = new AboutDialog(this, flavour_);
+    about_->show();
+    about_->raise();
+    about_->activateWindow();
 }
 
 void MainWindow::ClearData()
@@ -204,14 +186,14 @@ void MainWindow::AddListMenu()
     InstallListMenu(*this, *AboutItem(), *QuitItem(), { deviceList_, dataList_ });
 }
 
-QMenu* MainWindow::HelpMenu() const { return Menus::Shared().MenuNamed(QStringLiteral("HelpMenu")); }
-QAction* MainWindow::AboutItem() const { return Menus::Shared().ActionNamed(QStringLiteral("About")); }
-QMenu* MainWindow::SettingsMenu() const { return Menus::Shared().MenuNamed(QStringLiteral("Settings")); }
-QAction* MainWindow::ReleaseDevicesItem() const { return Menus::Shared().ActionNamed(QStringLiteral("Release_Devices")); }
-QAction* MainWindow::SpaceLongpressExitItem() const { return Menus::Shared().ActionNamed(QStringLiteral("Space_Longpress_Exit")); }
-QAction* MainWindow::SpaceClearItem() const { return Menus::Shared().ActionNamed(QStringLiteral("Space_Clear")); }
-QMenu* MainWindow::FileMenu() const { return Menus::Shared().MenuNamed(QStringLiteral("FileMenu")); }
-QAction* MainWindow::QuitItem() const { return Menus::Shared().ActionNamed(QStringLiteral("FileQuit")); }
+QMenu* MainWindow::HelpMenu() const { return menus_.MenuNamed(QStringLiteral("HelpMenu")); }
+QAction* MainWindow::AboutItem() const { return menus_.ActionNamed(QStringLiteral("About")); }
+QMenu* MainWindow::SettingsMenu() const { return menus_.MenuNamed(QStringLiteral("Settings")); }
+QAction* MainWindow::ReleaseDevicesItem() const { return menus_.ActionNamed(QStringLiteral("Release_Devices")); }
+QAction* MainWindow::SpaceLongpressExitItem() const { return menus_.ActionNamed(QStringLiteral("Space_Longpress_Exit")); }
+QAction* MainWindow::SpaceClearItem() const { return menus_.ActionNamed(QStringLiteral("Space_Clear")); }
+QMenu* MainWindow::FileMenu() const { return menus_.MenuNamed(QStringLiteral("FileMenu")); }
+QAction* MainWindow::QuitItem() const { return menus_.ActionNamed(QStringLiteral("FileQuit")); }
 
 void MainWindow::Open()
 {
@@ -239,6 +221,18 @@ void MainWindow::ReacquireDevices()
 {
     setWindowTitle(QStringLiteral("Orvelle MIDI Monitor"));
     monitor_->Reacquire();
+}
+
+void MainWindow::OnApplicationActivated()
+{
+    if (flavour_ == PlatformFlavour::Windows && settings_->ReleaseDevicesEnabled())
+        ReacquireDevices();
+}
+
+void MainWindow::OnApplicationDeactivated()
+{
+    if (flavour_ == PlatformFlavour::Windows && settings_->ReleaseDevicesEnabled())
+        ReleaseDevices();
 }
 
 void MainWindow::LayoutStep()

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <memory>
 
+#include "about/AboutDialog.h"
 #include "core/PlatformFlavour.h"
 #include "commands/SettingsCommands.h"
 #include "commands/SpaceBarCommands.h"
@@ -11,6 +13,7 @@
 #include "prefs/Preferences.h"
 
 class DataListView;
+class Menus;
 class SetupWatcher;
 class QAction;
 class QGroupBox;
@@ -25,22 +28,19 @@ struct WindowPlatform {
 };
 
 // The main window: the MIDI input devices at the top, the received messages
-// below. It shows what its MidiMonitor reads, and holds the space bar's two
-// timers. One window per run, reached through Shared().
+// below. It holds the controls and wires the parts that do the work: the
+// MidiMonitor it shows, the space bar's commands, the Settings menu's
+// commands, the stored options and the About window it opens.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     static constexpr int kContentWidth = 600;
     static constexpr int kContentHeight = 537;
 
-    explicit MainWindow(PlatformFlavour flavour, MidiInputThread::Polling polling = MidiInputThread::Polling::OwnThread,
+    // Shows `menus` in its menu bar; follows the application's activity.
+    MainWindow(PlatformFlavour flavour, Menus& menus, MidiInputThread::Polling polling = MidiInputThread::Polling::OwnThread,
         WindowPlatform platform = {});
     ~MainWindow() override;
-
-    // The shared window: the first request creates it, runs its Open handler and shows it.
-    static MainWindow& Shared();
-    // The window that exists now, or nullptr.
-    static MainWindow* Instance();
 
     // The set-up watcher, under "mac" only (else none).
     SetupWatcher* Watcher() const { return watcher_.get(); }
@@ -85,6 +85,8 @@ public:
 
     // Opens the About window, or brings it to the front.
     void ShowAbout();
+    // The open About window, or nullptr.
+    AboutDialog* About() const { return about_; }
 
 protected:
     void moveEvent(QMoveEvent* event) override;
@@ -97,8 +99,12 @@ private:
     void LayoutStep();
     void RestoreStoredOptionsAndPlacement();
     void ShowDeviceList(const QStringList& shown);
+    void OnApplicationActivated();
+    void OnApplicationDeactivated();
 
     const PlatformFlavour flavour_;
+    Menus& menus_;
+    QPointer<AboutDialog> about_; // deletes itself when closed
     MidiMonitor* monitor_ = nullptr;
     QPoint lastPosition_; // where the window was placed or last moved to
 

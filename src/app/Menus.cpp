@@ -8,23 +8,6 @@
 
 #include "app/PlatformMenus.h"
 
-namespace {
-Menus* g_shared = nullptr;
-}
-
-Menus& Menus::Shared()
-{
-    if (!g_shared)
-        g_shared = new Menus;
-    return *g_shared;
-}
-
-void Menus::DestroyShared()
-{
-    delete g_shared;
-    g_shared = nullptr;
-}
-
 Menus::Menus()
 {
     BuildFileMenu();

@@ -10,18 +10,15 @@ class QAction;
 class QMenu;
 class QMenuBar;
 
-// The program's one menu bar, shared by the application and the main window:
-// a hidden File menu with Quit, the Settings menu with its three options, and a
-// hidden Help menu with About. Menus and items carry their names as objectName
-// and are found by name; a change to an item is seen wherever the bar is shown.
+// The program's one menu bar, owned by the application and shown by the main
+// window: a hidden File menu with Quit, the Settings menu with its three
+// options, and a hidden Help menu with About. Menus and items carry their
+// names as objectName and are found by name; a change to an item is seen
+// wherever the bar is shown.
 class Menus : public QObject {
     Q_OBJECT
 public:
-    // The shared instance, built on the first request.
-    static Menus& Shared();
-    // Frees the shared instance (at the end of the application, and between tests).
-    static void DestroyShared();
-
+    Menus();
     ~Menus() override;
 
     // The menu or item with that name, or nullptr.
@@ -35,7 +32,6 @@ public:
     void InstallOn(QMenuBar* bar) const;
 
 private:
-    Menus();
     QMenu* AddTopLevelMenu(const QString& name, const QString& text);
     QAction* AddItem(const QString& menuName, const QString& name, const QString& text);
     void BuildFileMenu();

@@ -4,7 +4,6 @@
 #include "app/Menus.h"
 #include "core/PlatformFlavour.h"
 #include "commands/KeyWatcher.h"
-#include "app/MainWindow.h"
 
 MonitorApplication::MonitorApplication(int& argc, char** argv)
     : QApplication(argc, argv)
@@ -15,13 +14,16 @@ MonitorApplication::MonitorApplication(int& argc, char** argv)
     setApplicationName(version.applicationName);
     setApplicationDisplayName(QStringLiteral("Orvelle MIDI Monitor"));
     setDesktopFileName(version.desktopId);
-    Menus::Shared(); // the application's menu bar
+    RenewMenus();
     connect(this, &QGuiApplication::applicationStateChanged, this, &MonitorApplication::OnApplicationStateChanged);
 }
 
-MonitorApplication::~MonitorApplication()
+MonitorApplication::~MonitorApplication() = default;
+
+void MonitorApplication::RenewMenus()
 {
-    Menus::DestroyShared();
+    menus_.reset(); // one bar at a time: macOS's application bar is the process's
+    menus_ = std::make_unique<Menus>();
 }
 
 const VersionRecord& MonitorApplication::Version()
@@ -41,21 +43,17 @@ void MonitorApplication::Open(const QString& versionDescription)
     flavour_ = FlavourFromDescription(versionDescription);
     DebugLog(QStringLiteral("OS is: ") + FlavourName(flavour_));
     if (flavour_ == PlatformFlavour::Mac)
-        Menus::Shared().RemoveItem(QStringLiteral("Release_Devices"));
+        menus_->RemoveItem(QStringLiteral("Release_Devices"));
 }
 
 void MonitorApplication::OnActivated()
 {
-    MainWindow* window = MainWindow::Instance();
-    if (flavour_ == PlatformFlavour::Windows && window && window->Options().ReleaseDevicesEnabled())
-        window->ReacquireDevices();
+    emit Activated();
 }
 
 void MonitorApplication::OnDeactivated()
 {
-    MainWindow* window = MainWindow::Instance();
-    if (flavour_ == PlatformFlavour::Windows && window && window->Options().ReleaseDevicesEnabled())
-        window->ReleaseDevices();
+    emit Deactivated();
 }
 
 bool MonitorApplication::notify(QObject* receiver, QEvent* event)

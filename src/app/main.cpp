@@ -14,8 +14,8 @@ int main(int argc, char** argv)
     QuitOnTerminationSignals();
     app.setWindowIcon(QIcon(IconPNG1()));
     app.Open();
-    MainWindow::Shared();
-    const int exitCode = app.exec();
-    delete MainWindow::Instance(); // closes the open MIDI streams
-    return exitCode;
+    MainWindow window(app.Flavour(), app.SharedMenus());
+    window.Open();
+    window.show();
+    return app.exec(); // the window goes first, closing the open MIDI streams
 }

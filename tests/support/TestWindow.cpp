@@ -4,7 +4,6 @@
 #include <QTemporaryDir>
 
 #include "app/MonitorApplication.h"
-#include "app/Menus.h"
 #include "standin.h"
 
 namespace {
@@ -17,14 +16,14 @@ std::unique_ptr<QTemporaryDir>& Folder()
 
 std::unique_ptr<MainWindow> Launch(const QString& versionDescription, MidiInputThread::Polling polling = MidiInputThread::Polling::OwnThread)
 {
-    Menus::DestroyShared();
-    Menus::Shared();
-    static_cast<MonitorApplication*>(qApp)->Open(versionDescription);
+    MonitorApplication& app = MonitorApplication::Instance();
+    app.RenewMenus();
+    app.Open(versionDescription);
     WindowPlatform platform {
         [] { return Fakes().countInputDevices ? Fakes().countInputDevices() : 0; },
         [](unsigned) { return Fakes().spaceDown ? std::optional<bool>(Fakes().spaceDown()) : std::nullopt; },
     };
-    auto window = std::make_unique<MainWindow>(MonitorApplication::Instance().Flavour(), polling, std::move(platform));
+    auto window = std::make_unique<MainWindow>(app.Flavour(), app.SharedMenus(), polling, std::move(platform));
     window->Open();
     return window;
 }
@@ -59,7 +58,6 @@ void RunDisplayTick(MainWindow& window)
 void EndProgram(std::unique_ptr<MainWindow>& window)
 {
     window.reset();
-    Menus::DestroyShared();
     Fakes() = {};
 }
 

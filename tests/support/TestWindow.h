@@ -11,7 +11,7 @@
 inline const QString kMacDescription = QStringLiteral("macOS 14.2.1 (23C71)");
 inline const QString kWindowsDescription = QStringLiteral("Windows 10.0.19045 (19045)");
 
-// Starts a test from the state of a fresh process: initial globals, a new menu
+// Starts a test from the state of a fresh process: a new menu
 // bar, a new empty folder for the preferences (as data folder and as working
 // directory); then opens the application with the description's flag and
 // opens a main window, as start-up does.
