@@ -1,5 +1,6 @@
 // The data display: how events become rows, their texts and colours, SysEx
-// across events, ticks and streams, and the display tick on the main window.
+// across events, ticks and streams, the display tick, and the rows as the
+// main window shows them.
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,6 +17,7 @@
 #include "display/DataListView.h"
 #include "display/DataRow.h"
 #include "display/SysExPacing.h"
+#include "display/StreamDecoder.h"
 #include "display/SysExRows.h"
 #include "standin.h"
 
@@ -197,6 +199,62 @@ TEST(SysExRows, OnlyNonRealTimeStatusBytesOtherThanStartAndEndCutASysExShort)
     }
 }
 
+// One stream's events in order: the rows each makes, whether it was read as
+// part of a SysEx, and whether the stream is inside one afterwards.
+// kOverflow stands for the stream's queue overflowing.
+TEST(StreamDecoder, TheSysExStateCarriesFromEventToEventUntilItsEndOrAnInterruption)
+{
+    struct Step { uint32_t message; QStringList rows; bool readAsSysEx; bool inSysExAfter; };
+    constexpr uint32_t kOverflow = 0xFFFFFFFF;
+    const QStringList dumpStart { "start@9", "byte:1", "byte:2", "byte:3" };
+    const std::vector<std::pair<const char*, std::vector<Step>>> streams {
+        { "a note outside a SysEx", { { 0x00403C90, { "Note On@9" }, false, false } } },
+        { "a dump over three events, then a note",
+            { { 0x421041F0, { "start@9", "byte:65", "byte:16", "byte:66" }, true, true },
+                { 0x78563412, { "byte:18", "byte:52", "byte:86", "byte:120" }, true, true },
+                { 0x0000F701, { "byte:1", "end" }, true, false },
+                { 0x00403C90, { "Note On@9" }, false, false } } },
+        { "a note on cuts it short and is shown; later data bytes are stray",
+            { { 0x030201F0, dumpStart, true, true },
+                { 0x00403C90, { "Note On@9" }, false, false },
+                { 0x07060504, { "4@9" }, false, false } } },
+        { "clock and active sensing inside leave it going",
+            { { 0x030201F0, dumpStart, true, true },
+                { 0x000000F8, { "Timing Clock@9", "byte:0", "byte:0", "byte:0" }, true, true },
+                { 0x0000FE05, { "byte:5", "Active Sensing@9", "byte:0", "byte:0" }, true, true } } },
+        { "a new start byte starts a new dump",
+            { { 0x030201F0, dumpStart, true, true },
+                { 0x060504F0, { "start@9", "byte:4", "byte:5", "byte:6" }, true, true } } },
+        { "an overflow drops the dump",
+            { { 0x030201F0, dumpStart, true, true },
+                { kOverflow, { "overflow" }, false, false },
+                { 0x0000F705, { "5@9" }, false, false } } },
+    };
+    for (const auto& [what, steps] : streams) {
+        StreamDecoder decoder(3);
+        for (const Step& step : steps) {
+            const auto where = [&] { return std::string(what) + " at " + QString::number(step.message, 16).toStdString(); };
+            if (step.message == kOverflow) {
+                const DataRow row = decoder.Overflow();
+                EXPECT_EQ(row.kind, RowKind::Overflow) << where();
+                EXPECT_EQ(row.device, 3u) << where();
+            } else {
+                PortMidiEvent event;
+                event.event = PmEvent { static_cast<PmMessage>(step.message), 9 };
+                const StreamDecoder::Decoded decoded = decoder.Decode(event);
+                EXPECT_EQ(Describe(decoded.made), step.rows) << where();
+                EXPECT_EQ(decoded.sysEx, step.readAsSysEx) << where();
+                for (int i = 0; i < decoded.made.count; ++i) {
+                    const DataRow& row = decoded.made.rows[static_cast<size_t>(i)];
+                    if (row.kind == RowKind::Message || row.kind == RowKind::SysExStart)
+                        EXPECT_EQ(row.device, 3u) << where(); // the rows that show a device
+                }
+            }
+            EXPECT_EQ(decoder.InSysEx(), step.inSysExAfter) << where();
+        }
+    }
+}
+
 TEST(SysExPacingCounters, WindowsRepaintsWithThe10thEventAndEvery50thAfter)
 {
     SysExPacing pacing { PlatformFlavour::Windows };
@@ -218,7 +276,8 @@ TEST(SysExPacingCounters, WindowsRepaintsWithThe10thEventAndEvery50thAfter)
     EXPECT_EQ(mac.delayCount, 0); // wrapped with the 15th and the 30th
 }
 
-// The main window with devices from the stand-in, ticked by hand.
+// A monitor with devices from the stand-in, ticked by hand: alone, or inside
+// the main window where a test needs what the window shows.
 class DisplayTickTest : public testing::Test {
 protected:
     void SetUp() override
@@ -228,6 +287,7 @@ protected:
     }
     void TearDown() override
     {
+        ownMonitor.reset();
         EndProgram(window);
         EXPECT_EQ(standin::InvalidStreamCalls(), 0);
         standin::Reset();
@@ -238,14 +298,25 @@ protected:
     {
         for (const char* name : inputs)
             standin::AddInput(name);
-        window = StartProgram(description, polling);
-        window->Monitor().ScanTimer().Fire(); // the first scan opens the streams
+        ownMonitor = StartMonitor(description, polling);
+        monitor = ownMonitor.get();
+        monitor->ScanTimer().Fire(); // the first scan opens the streams
         log.Clear();
     }
-    void Tick() { RunDisplayTick(*window); }
+    void StartWindow(std::initializer_list<const char*> inputs)
+    {
+        for (const char* name : inputs)
+            standin::AddInput(name);
+        window = StartProgram(kMacDescription);
+        monitor = &window->Monitor();
+        monitor->ScanTimer().Fire();
+        window->show();
+        log.Clear();
+    }
+    void Tick() { RunDisplayTick(*monitor); }
     void Send(const char* device, std::vector<uint8_t> bytes) { ASSERT_TRUE(standin::Send(device, bytes)); }
 
-    DataListModel& List() const { return window->Monitor().Rows(); }
+    DataListModel& List() const { return monitor->Rows(); }
     QStringList Row(int row) const
     {
         QStringList cells;
@@ -263,6 +334,8 @@ protected:
     }
 
     LogCapture log;
+    MidiMonitor* monitor = nullptr;
+    std::unique_ptr<MidiMonitor> ownMonitor;
     std::unique_ptr<MainWindow> window;
 };
 
@@ -294,7 +367,7 @@ TEST_F(DisplayTickTest, ADisplayTickLeavesTheScanTimerAlone)
 {
     Start({ "Synth" });
     standin::SetSequencerHoldsSysEx(false);
-    Timer& scan = window->Monitor().ScanTimer();
+    Timer& scan = monitor->ScanTimer();
     for (const Timer::RunMode mode : { Timer::RunMode::Off, Timer::RunMode::Repeating }) {
         scan.setRunMode(mode);
         Tick(); // nothing queued
@@ -320,8 +393,8 @@ TEST_F(DisplayTickTest, ADevicesTimeNeverGoesBack)
     Send("Keys", { 0xF3, 0x05 });
     Send("Pads", { 0x99, 0x24, 0x64 }); // another device keeps its own time
     Tick();
-    window->Monitor().SetupChanged();
-    window->Monitor().ScanTimer().Fire();
+    monitor->SetupChanged();
+    monitor->ScanTimer().Fire();
     standin::SetTime(98);
     Send("Keys", { 0x80, 0x3C, 0x00 });
     Tick();
@@ -374,7 +447,7 @@ TEST_F(DisplayTickTest, ASysExSpreadOverThreeTicksStaysASysEx)
     Tick();
     EXPECT_EQ(Events(), QStringList({ "SysEx start byte:240", "SysEx byte:1", "SysEx byte:2", "SysEx byte:3",
         "SysEx byte:4", "SysEx byte:5", "SysEx byte:6", "SysEx byte:7", "SysEx byte:8", "SysEx end byte:247" }));
-    EXPECT_FALSE(window->Monitor().InSysEx(0));
+    EXPECT_FALSE(monitor->InSysEx(0));
 }
 
 TEST_F(DisplayTickTest, OneStreamsSysExNeverSwallowsAnotherStreamsNotes)
@@ -420,7 +493,7 @@ TEST_F(DisplayTickTest, ASysExCutShortByANoteOnShowsTheNote)
     Send("Synth", { 0xF0, 0x01, 0x02, 0x03, 0x04, 0x90, 0x3C, 0x64 });
     Tick();
     EXPECT_EQ(Events().last(), "Note On");
-    EXPECT_FALSE(window->Monitor().InSysEx(0));
+    EXPECT_FALSE(monitor->InSysEx(0));
     Send("Synth", { 0x01, 0x02 }); // running status, not SysEx bytes
     Tick();
     EXPECT_EQ(Events().last(), "Note On");
@@ -485,7 +558,7 @@ TEST_F(DisplayTickTest, A64KBDumpBesideANoteStreamArrivesWholeAndInOrder)
     // Until nothing waits, neither in PortMidi's queues nor in the input thread's.
     const auto anyWaiting = [&] {
         bool waiting = standin::QueuedEvents("Synth") + standin::QueuedEvents("Keys") > 0;
-        for (const QueuedInputStream& stream : window->Monitor().Streams())
+        for (const QueuedInputStream& stream : monitor->Streams())
             waiting = waiting || stream.Poll() == 1;
         return waiting;
     };
@@ -520,8 +593,7 @@ TEST_F(DisplayTickTest, UnderWindowsALongSysExRepaintsAsItArrives)
 {
     standin::AddInput("Synth");
     Fakes().countInputDevices = [] { return 1; };
-    window = StartProgram(kWindowsDescription);
-    window->Monitor().ScanTimer().Fire();
+    Start({}, kWindowsDescription);
     standin::SetSequencerHoldsSysEx(false); // the SysEx reaches PortMidi in the pieces sent
     std::vector<uint8_t> dump { 0xF0 };
     dump.resize(120 * 4, 0x11); // 120 events, no end byte
@@ -552,8 +624,8 @@ TEST_F(DisplayTickTest, RowsKeepTheDeviceNameTheyArrivedWith)
     Tick();
     standin::Unplug("Old Keys");
     standin::AddInput("New Keys");
-    window->Monitor().SetupChanged();
-    window->Monitor().ScanTimer().Fire();
+    monitor->SetupChanged();
+    monitor->ScanTimer().Fire();
     Send("New Keys", { 0x90, 0x3C, 0x64 });
     Tick();
     EXPECT_EQ(List().Text(0, 1), "Old Keys");
@@ -562,8 +634,7 @@ TEST_F(DisplayTickTest, RowsKeepTheDeviceNameTheyArrivedWith)
 
 TEST_F(DisplayTickTest, EachNewRowIsScrolledIntoViewButSystemMessagesAreNot)
 {
-    Start({ "Keys" });
-    window->show();
+    StartWindow({ "Keys" });
     for (int i = 0; i < 100; ++i)
         Send("Keys", { 0x90, static_cast<uint8_t>(i), 0x40 });
     Tick();
@@ -577,8 +648,7 @@ TEST_F(DisplayTickTest, EachNewRowIsScrolledIntoViewButSystemMessagesAreNot)
 
 TEST_F(DisplayTickTest, ClearEmptiesTheListAndTheNextRowIsRowZero)
 {
-    Start({ "Keys" });
-    window->show();
+    StartWindow({ "Keys" });
     for (int i = 0; i < 50; ++i)
         Send("Keys", { 0xB0, 0x07, static_cast<uint8_t>(i) });
     Tick();
@@ -606,8 +676,7 @@ int PixelsOf(const QImage& picture, const QRect& area, QColor colour)
 
 TEST_F(DisplayTickTest, RowsAreDrawnInTheColoursOfTheirTags)
 {
-    Start({ "Keys" });
-    window->show();
+    StartWindow({ "Keys" });
     Send("Keys", { 0x90, 0x3C, 0x64, 0x80, 0x3C, 0x00, 0xB0, 0x07, 0x64, 0xC0, 0x05, 0xE0, 0x00, 0x40 });
     Tick();
     DataListView* view = window->DataList();
@@ -624,8 +693,7 @@ TEST_F(DisplayTickTest, RowsAreDrawnInTheColoursOfTheirTags)
 
 TEST_F(DisplayTickTest, CopyPutsTheSelectedRowOnTheClipboardAsTabSeparatedText)
 {
-    Start({ "Keys" });
-    window->show();
+    StartWindow({ "Keys" });
     Send("Keys", { 0x90, 0x3C, 0x64, 0xB0, 0x07, 0x64 });
     Tick();
     DataListView* view = window->DataList();

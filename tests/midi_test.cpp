@@ -21,30 +21,42 @@
 
 namespace {
 
+// The device scan of a monitor alone, or of the main window's monitor where
+// a test needs the window (its title, options and set-up watcher).
 class DeviceScanTest : public testing::Test {
 protected:
     void SetUp() override { standin::Reset(); }
     void TearDown() override
     {
-        EndProgram(window);
+        Stop();
         EXPECT_EQ(standin::InvalidStreamCalls(), 0) << "a dead stream was used";
         standin::Reset();
     }
 
-    void Start(const QString& description) { window = StartProgram(description); }
-    void Tick() { window->Monitor().ScanTimer().Fire(); }
+    void Start(const QString& description)
+    {
+        ownMonitor = StartMonitor(description);
+        Watch(*ownMonitor);
+    }
+    void StartWindow(const QString& description)
+    {
+        window = StartProgram(description);
+        Watch(window->Monitor());
+    }
+    void Stop()
+    {
+        ownMonitor.reset();
+        EndProgram(window);
+        monitor = nullptr;
+    }
+    void Tick() { monitor->ScanTimer().Fire(); }
     void SetWindowsInputCount(int64_t count)
     {
         Fakes().countInputDevices = [count] { return count; };
     }
 
-    QStringList Rows() const
-    {
-        QStringList rows;
-        for (int row = 0; row < window->DeviceList()->count(); ++row)
-            rows << window->DeviceList()->item(row)->text();
-        return rows;
-    }
+    // The device list as the last rebuild gave it to be shown.
+    QStringList Rows() const { return shownDevices; }
 
     // Three inputs between two outputs, in device-number order.
     static void PlugFiveDevices()
@@ -57,7 +69,17 @@ protected:
     }
 
     LogCapture log;
+    MidiMonitor* monitor = nullptr;
+    std::unique_ptr<MidiMonitor> ownMonitor;
     std::unique_ptr<MainWindow> window;
+    QStringList shownDevices;
+
+private:
+    void Watch(MidiMonitor& watched)
+    {
+        monitor = &watched;
+        QObject::connect(monitor, &MidiMonitor::DeviceListChanged, monitor, [this](const QStringList& shown) { shownDevices = shown; });
+    }
 };
 
 TEST_F(DeviceScanTest, MacFirstTickOpensOneStreamPerInputInDeviceOrder)
@@ -67,21 +89,21 @@ TEST_F(DeviceScanTest, MacFirstTickOpensOneStreamPerInputInDeviceOrder)
     log.Clear();
     Tick();
     EXPECT_EQ(Rows(), QStringList({ "In A", "In B", "In C" }));
-    EXPECT_EQ(window->Monitor().DeviceNames(), QStringList({ "In A", "In B", "In C" }));
-    ASSERT_EQ(window->Monitor().Streams().size(), 3u);
+    EXPECT_EQ(monitor->DeviceNames(), QStringList({ "In A", "In B", "In C" }));
+    ASSERT_EQ(monitor->Streams().size(), 3u);
     EXPECT_EQ(standin::OpenStreamCount(), 3);
-    EXPECT_FALSE(window->Monitor().RebuildPending());
+    EXPECT_FALSE(monitor->RebuildPending());
     EXPECT_EQ(log.Lines(), QStringList({ "mac device list changed" }));
 
     // Stream k belongs to name k.
     standin::Send("In B", { 0x90, 0x3C, 0x64 });
-    window->Monitor().Input().PollOnce();
-    EXPECT_EQ(window->Monitor().Streams()[0].Poll(), 0);
-    EXPECT_EQ(window->Monitor().Streams()[1].Poll(), 1);
-    window->Monitor().DisplayTick();
-    ASSERT_EQ(window->Monitor().Rows().rowCount(), 1);
-    EXPECT_EQ(window->Monitor().Rows().Text(0, 1), "In B");
-    EXPECT_EQ(window->Monitor().Rows().Text(0, 2), "Note On");
+    monitor->Input().PollOnce();
+    EXPECT_EQ(monitor->Streams()[0].Poll(), 0);
+    EXPECT_EQ(monitor->Streams()[1].Poll(), 1);
+    monitor->DisplayTick();
+    ASSERT_EQ(monitor->Rows().rowCount(), 1);
+    EXPECT_EQ(monitor->Rows().Text(0, 1), "In B");
+    EXPECT_EQ(monitor->Rows().Text(0, 2), "Note On");
 }
 
 TEST_F(DeviceScanTest, MacTickWithoutAPendingChangeDoesNothing)
@@ -97,10 +119,10 @@ TEST_F(DeviceScanTest, MacTickWithoutAPendingChangeDoesNothing)
     EXPECT_EQ(standin::InitializeCount(), initialisations);
     EXPECT_TRUE(log.Lines().isEmpty());
 
-    window->Monitor().SetupChanged();
+    monitor->SetupChanged();
     Tick();
     EXPECT_EQ(Rows(), QStringList({ "In A", "In B", "In C", "In D" }));
-    EXPECT_FALSE(window->Monitor().RebuildPending());
+    EXPECT_FALSE(monitor->RebuildPending());
 }
 
 TEST_F(DeviceScanTest, RebuildsReplaceRowsAndStreamsInsteadOfAddingToThem)
@@ -108,12 +130,12 @@ TEST_F(DeviceScanTest, RebuildsReplaceRowsAndStreamsInsteadOfAddingToThem)
     PlugFiveDevices();
     Start(kMacDescription);
     for (int rebuild = 0; rebuild < 5; ++rebuild) {
-        window->Monitor().SetupChanged();
+        monitor->SetupChanged();
         Tick();
     }
     EXPECT_EQ(Rows(), QStringList({ "In A", "In B", "In C" }));
-    EXPECT_EQ(window->Monitor().Streams().size(), 3u);
-    EXPECT_EQ(window->Monitor().DeviceNames().size(), 3);
+    EXPECT_EQ(monitor->Streams().size(), 3u);
+    EXPECT_EQ(monitor->DeviceNames().size(), 3);
     EXPECT_EQ(standin::OpenStreamCount(), 3) << "every old stream was closed";
 }
 
@@ -124,9 +146,9 @@ TEST_F(DeviceScanTest, MacDeviceThatFailsToOpenIsShownNotAvailableAndKeepsItsPla
     Start(kMacDescription);
     Tick();
     EXPECT_EQ(Rows(), QStringList({ "In A", "In B (Not Available)", "In C" }));
-    EXPECT_EQ(window->Monitor().DeviceNames(), QStringList({ "In A", "In B", "In C" }));
-    ASSERT_EQ(window->Monitor().Streams().size(), 3u);
-    EXPECT_LT(window->Monitor().Streams()[1].Poll(), 0) << "an unopened stream reports an error, never data";
+    EXPECT_EQ(monitor->DeviceNames(), QStringList({ "In A", "In B", "In C" }));
+    ASSERT_EQ(monitor->Streams().size(), 3u);
+    EXPECT_LT(monitor->Streams()[1].Poll(), 0) << "an unopened stream reports an error, never data";
     EXPECT_EQ(standin::OpenStreamCount(), 2);
     EXPECT_EQ(log.Lines().filter("OpenInput").size(), 0);
 }
@@ -140,10 +162,10 @@ TEST_F(DeviceScanTest, WindowsFirstTickLogsEachOpenAndListsFailuresWithoutStream
     log.Clear();
     Tick();
     EXPECT_EQ(Rows(), QStringList({ "In A", "In B (Not Available)", "In C" }));
-    EXPECT_EQ(window->Monitor().DeviceNames(), QStringList({ "In A", "In C" }));
-    EXPECT_EQ(window->Monitor().Streams().size(), 2u);
+    EXPECT_EQ(monitor->DeviceNames(), QStringList({ "In A", "In C" }));
+    EXPECT_EQ(monitor->Streams().size(), 2u);
     EXPECT_EQ(standin::OpenStreamCount(), 2);
-    EXPECT_EQ(window->Monitor().LastWindowsDevice(), 2);
+    EXPECT_EQ(monitor->LastWindowsDevice(), 2);
     EXPECT_EQ(log.Lines(),
         QStringList({ "MIDI_Devices: 2", "1, OpenInput return: 0", "new name: In A", "2, OpenInput return: -10000",
             "4, OpenInput return: 0", "new name: In C" }));
@@ -168,7 +190,7 @@ TEST_F(DeviceScanTest, WindowsRebuildsOnlyWhenTheInputCountChanges)
     standin::AddInput("In Y");
     Tick();
     EXPECT_EQ(Rows(), QStringList({ "In B", "In C", "In Z", "In Y" }));
-    EXPECT_EQ(window->Monitor().LastWindowsDevice(), 3);
+    EXPECT_EQ(monitor->LastWindowsDevice(), 3);
 }
 
 TEST_F(DeviceScanTest, WindowsWithoutAnyInputBuildsAnEmptyListOnce)
@@ -179,8 +201,8 @@ TEST_F(DeviceScanTest, WindowsWithoutAnyInputBuildsAnEmptyListOnce)
     Tick();
     EXPECT_EQ(log.Lines(), QStringList({ "MIDI_Devices: -1" }));
     EXPECT_EQ(Rows(), QStringList());
-    EXPECT_TRUE(window->Monitor().Streams().empty());
-    EXPECT_EQ(window->Monitor().DisplayTimer().runMode(), Timer::RunMode::Repeating);
+    EXPECT_TRUE(monitor->Streams().empty());
+    EXPECT_EQ(monitor->DisplayTimer().runMode(), Timer::RunMode::Repeating);
     const int initialisations = standin::InitializeCount();
     Tick();
     EXPECT_EQ(log.Lines(), QStringList({ "MIDI_Devices: -1", "MIDI_Devices: -1" }));
@@ -192,12 +214,12 @@ TEST_F(DeviceScanTest, TheDisplayTimerIsOffDuringARebuildAndRepeatingAfterIt)
     PlugFiveDevices();
     Start(kMacDescription);
     std::vector<Timer::RunMode> modesDuringRebuild;
-    standin::OnInitialize([&] { modesDuringRebuild.push_back(window->Monitor().DisplayTimer().runMode()); });
-    window->Monitor().DisplayTimer().setRunMode(Timer::RunMode::Repeating);
+    standin::OnInitialize([&] { modesDuringRebuild.push_back(monitor->DisplayTimer().runMode()); });
+    monitor->DisplayTimer().setRunMode(Timer::RunMode::Repeating);
     Tick();
     standin::OnInitialize(nullptr);
     EXPECT_EQ(modesDuringRebuild, std::vector<Timer::RunMode> { Timer::RunMode::Off });
-    EXPECT_EQ(window->Monitor().DisplayTimer().runMode(), Timer::RunMode::Repeating);
+    EXPECT_EQ(monitor->DisplayTimer().runMode(), Timer::RunMode::Repeating);
 }
 
 TEST_F(DeviceScanTest, EveryTickSetsTheScanPeriodToOneSecond)
@@ -205,33 +227,40 @@ TEST_F(DeviceScanTest, EveryTickSetsTheScanPeriodToOneSecond)
     for (const QString& description : { kMacDescription, kWindowsDescription }) {
         Start(description);
         Tick(); // the first scan's rebuild; the next finds no change under either flavour
-        window->Monitor().ScanTimer().setPeriod(20);
+        monitor->ScanTimer().setPeriod(20);
         Tick();
-        EXPECT_EQ(window->Monitor().ScanTimer().period(), 1000);
-        EndProgram(window);
+        EXPECT_EQ(monitor->ScanTimer().period(), 1000);
+        Stop();
     }
 }
 
-TEST_F(DeviceScanTest, TheFirstScanRunsByItselfShortlyAfterTheWindowIsCreated)
+TEST_F(DeviceScanTest, TheFirstScanRunsByItselfShortlyAfterTheMonitorIsCreated)
 {
     standin::AddInput("In A");
     Start(kMacDescription);
-    EXPECT_EQ(window->Monitor().DisplayTimer().runMode(), Timer::RunMode::Off);
+    EXPECT_EQ(monitor->DisplayTimer().runMode(), Timer::RunMode::Off);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Rows() == QStringList({ "In A" }); }, 2000));
-    EXPECT_EQ(window->Monitor().DisplayTimer().runMode(), Timer::RunMode::Repeating);
-    EXPECT_EQ(window->Monitor().ScanTimer().period(), 1000);
+    EXPECT_EQ(monitor->DisplayTimer().runMode(), Timer::RunMode::Repeating);
+    EXPECT_EQ(monitor->ScanTimer().period(), 1000);
 }
 
-TEST_F(DeviceScanTest, RowsShowDeviceNamesAsPlainText)
+TEST_F(DeviceScanTest, TheWindowListsDeviceNamesAsPlainText)
 {
     standin::AddInput("<b>Bold</b> & \"Co\"");
-    Start(kMacDescription);
+    standin::AddInput("In B");
+    StartWindow(kMacDescription);
     Tick();
-    EXPECT_EQ(Rows(), QStringList({ "<b>Bold</b> & \"Co\"" }));
+    QStringList listed;
+    for (int row = 0; row < window->DeviceList()->count(); ++row)
+        listed << window->DeviceList()->item(row)->text();
+    EXPECT_EQ(listed, QStringList({ "<b>Bold</b> & \"Co\"", "In B" }));
+    EXPECT_EQ(listed, Rows());
 }
 
+// Activity, release and the set-up watcher belong to the main window.
 class DeviceChangeTest : public DeviceScanTest {
 protected:
+    void Start(const QString& description) { StartWindow(description); }
     MonitorApplication& Application() const { return *static_cast<MonitorApplication*>(qApp); }
     // Under "windows" with the release option on, as its first run leaves it.
     void StartWindowsWithRelease(std::initializer_list<const char*> inputs)
@@ -251,7 +280,7 @@ TEST_F(DeviceChangeTest, UnderMacTheOpeningWindowRegistersTheSetupClient)
 {
     Start(kMacDescription);
     ASSERT_NE(window->Watcher(), nullptr);
-    EndProgram(window);
+    Stop();
     Start(kWindowsDescription);
     EXPECT_EQ(window->Watcher(), nullptr);
 }
@@ -266,7 +295,7 @@ TEST_F(DeviceChangeTest, ABurstOfSetupChangesGivesOneRebuild)
     standin::AddInput("In B");
     for (int i = 0; i < 3; ++i)
         window->Watcher()->SetupChanged();
-    EXPECT_TRUE(window->Monitor().RebuildPending());
+    EXPECT_TRUE(monitor->RebuildPending());
     EXPECT_EQ(log.Lines(), QStringList({ "MacSetupChanged", "MacSetupChanged", "MacSetupChanged" }));
     Tick();
     Tick();
@@ -286,7 +315,7 @@ TEST_F(DeviceChangeTest, AChangeUnderSteadyInputIsRebuiltWithinAboutASecond)
     QObject::connect(&clock, &QTimer::timeout, [] { standin::Send("Clock", { 0xF8 }); });
     clock.start();
     QTest::qWait(1200); // steady input for longer than a scan period
-    const int clockRowsBefore = window->Monitor().Rows().rowCount();
+    const int clockRowsBefore = monitor->Rows().rowCount();
     EXPECT_GT(clockRowsBefore, 50);
 
     standin::AddInput("New Keys");
@@ -296,7 +325,7 @@ TEST_F(DeviceChangeTest, AChangeUnderSteadyInputIsRebuiltWithinAboutASecond)
     EXPECT_TRUE(QTest::qWaitFor([&] { return Rows() == QStringList({ "Clock", "New Keys" }); }, 3000));
     EXPECT_LE(waited.elapsed(), 1500);
     QTest::qWait(200);
-    EXPECT_GT(window->Monitor().Rows().rowCount(), clockRowsBefore + 10) << "the clock goes on after the rebuild";
+    EXPECT_GT(monitor->Rows().rowCount(), clockRowsBefore + 10) << "the clock goes on after the rebuild";
 }
 
 TEST_F(DeviceChangeTest, ReleaseGivesTheDevicesBackAndReacquiringRestoresEachOnce)
@@ -306,22 +335,22 @@ TEST_F(DeviceChangeTest, ReleaseGivesTheDevicesBackAndReacquiringRestoresEachOnc
 
     Application().OnDeactivated();
     EXPECT_EQ(window->windowTitle(), "Orvelle MIDI Monitor (Inactive)");
-    EXPECT_EQ(window->Monitor().DisplayTimer().runMode(), Timer::RunMode::Off);
-    EXPECT_EQ(window->Monitor().ScanTimer().runMode(), Timer::RunMode::Off);
+    EXPECT_EQ(monitor->DisplayTimer().runMode(), Timer::RunMode::Off);
+    EXPECT_EQ(monitor->ScanTimer().runMode(), Timer::RunMode::Off);
     EXPECT_EQ(standin::OpenStreamCount(), 0) << "free for other programs";
-    EXPECT_EQ(window->Monitor().LastWindowsDevice(), -2);
-    EXPECT_TRUE(window->Monitor().RebuildPending());
+    EXPECT_EQ(monitor->LastWindowsDevice(), -2);
+    EXPECT_TRUE(monitor->RebuildPending());
     EXPECT_EQ(Rows(), QStringList({ "In A", "In B" })) << "the list keeps its rows until the next scan";
 
     Application().OnActivated();
     EXPECT_EQ(window->windowTitle(), "Orvelle MIDI Monitor");
-    EXPECT_EQ(window->Monitor().ScanTimer().runMode(), Timer::RunMode::Repeating);
-    EXPECT_EQ(window->Monitor().ScanTimer().period(), 20);
+    EXPECT_EQ(monitor->ScanTimer().runMode(), Timer::RunMode::Repeating);
+    EXPECT_EQ(monitor->ScanTimer().period(), 20);
     Tick();
     EXPECT_EQ(Rows(), QStringList({ "In A", "In B" }));
     EXPECT_EQ(standin::OpenStreamCount(), 2);
-    EXPECT_EQ(window->Monitor().DisplayTimer().runMode(), Timer::RunMode::Repeating);
-    EXPECT_EQ(window->Monitor().ScanTimer().period(), 1000);
+    EXPECT_EQ(monitor->DisplayTimer().runMode(), Timer::RunMode::Repeating);
+    EXPECT_EQ(monitor->ScanTimer().period(), 1000);
 }
 
 TEST_F(DeviceChangeTest, AnActivateWithoutAReleaseRebuildsOnlyIfTheCountChanged)
@@ -329,7 +358,7 @@ TEST_F(DeviceChangeTest, AnActivateWithoutAReleaseRebuildsOnlyIfTheCountChanged)
     StartWindowsWithRelease({ "In A" });
     const int initialisations = standin::InitializeCount();
     Application().OnActivated();
-    EXPECT_EQ(window->Monitor().ScanTimer().period(), 20);
+    EXPECT_EQ(monitor->ScanTimer().period(), 20);
     Tick();
     EXPECT_EQ(standin::InitializeCount(), initialisations);
     standin::AddInput("In B");
@@ -345,13 +374,13 @@ TEST_F(DeviceChangeTest, ASysExCutByAReleaseDoesNotGoOnInTheNewStreams)
     standin::SetSequencerHoldsSysEx(false); // the SysEx reaches PortMidi in the pieces sent
     standin::Send("Synth", { 0xF0, 0x01, 0x02, 0x03 });
     RunDisplayTick(*window);
-    ASSERT_TRUE(window->Monitor().InSysEx(0));
+    ASSERT_TRUE(monitor->InSysEx(0));
     Application().OnDeactivated();
     Application().OnActivated();
     Tick();
     standin::Send("Synth", { 0xF7 }); // a stray end byte: a message of its own now
     RunDisplayTick(*window);
-    DataListModel& list = window->Monitor().Rows();
+    DataListModel& list = monitor->Rows();
     const int last = list.rowCount() - 1;
     EXPECT_EQ(list.Text(last, 1), "Synth");
     EXPECT_EQ(list.Text(last, 2), "SysEx end byte:247");
@@ -377,10 +406,10 @@ TEST_F(DeviceChangeTest, AThousandReleaseCyclesWithDevicesComingAndGoing)
         standin::Send(inputs.back(), { 0x90, 0x3C, 0x64 });
         RunDisplayTick(*window);
         ASSERT_EQ(standin::OpenStreamCount(), plugged) << "cycle " << cycle;
-        ASSERT_EQ(window->Monitor().Streams().size(), static_cast<size_t>(plugged));
+        ASSERT_EQ(monitor->Streams().size(), static_cast<size_t>(plugged));
         ASSERT_EQ(standin::InvalidStreamCalls(), 0) << "cycle " << cycle;
     }
-    EXPECT_EQ(window->Monitor().Rows().rowCount(), 1000);
+    EXPECT_EQ(monitor->Rows().rowCount(), 1000);
 }
 
 // On the kernel's sequencer (the real-stack VM has one): the program running,
@@ -406,7 +435,7 @@ TEST_F(SequencerTest, TheAlsaSequencerAnnouncesANewPort)
     snd_seq_set_client_name(other, "kestrapod test port");
     ASSERT_GE(snd_seq_create_simple_port(other, "out", SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ,
                   SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION), 0);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return window->Monitor().RebuildPending(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return monitor->RebuildPending(); }, 2000));
     EXPECT_GE(log.Count("MacSetupChanged"), 1);
     snd_seq_close(other);
 }
@@ -424,7 +453,7 @@ TEST_F(SequencerTest, ClientsWithoutReadablePortsAreNoSetupChange)
         snd_seq_close(other);
         QTest::qWait(100);
     }
-    EXPECT_FALSE(window->Monitor().RebuildPending());
+    EXPECT_FALSE(monitor->RebuildPending());
     EXPECT_EQ(log.Count("MacSetupChanged"), 0);
 }
 

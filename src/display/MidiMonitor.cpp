@@ -17,7 +17,6 @@
 #include "display/DataListModel.h"
 #include "display/DataRow.h"
 #include "display/MidiLogLine.h"
-#include "display/SysExRows.h"
 
 namespace {
 
@@ -62,19 +61,14 @@ void MidiMonitor::DisplayTick()
 
             DebugLog(MidiLogLine(event_));
 
-            bool& inSysEx = StateOf(k).inSysEx;
-            const int low = event_.RawData0();
-            if (low == 240)
-                inSysEx = true;
-            else if (inSysEx && CutsSysExShort(low))
-                inSysEx = false; // the SysEx lost its F7; this event is a message of its own
-
-            if (inSysEx) {
+            const StreamDecoder::Decoded decoded = DecoderOf(k).Decode(event_);
+            if (decoded.sysEx)
                 PaceSysExEvent();
-                if (ShowSysExEvent(event_, k))
-                    break; // the rest of this stream waits for the next tick
-            } else {
-                ShowChannelMessage(event_, k);
+            for (int i = 0; i < decoded.made.count; ++i)
+                AppendRow(decoded.made.rows[static_cast<size_t>(i)]);
+            if (decoded.made.ended) {
+                pacing_.delayCount = 0;
+                break; // the rest of this stream waits for the next tick
             }
         }
     }
@@ -91,14 +85,14 @@ void MidiMonitor::ShowQueuedInput()
         DisplayTick();
 }
 
-MidiMonitor::StreamState& MidiMonitor::StateOf(size_t k)
+StreamDecoder& MidiMonitor::DecoderOf(size_t k)
 {
-    if (streamStates_.size() <= k)
-        streamStates_.resize(k + 1);
-    StreamState& state = streamStates_[k];
-    if (!state.device)
-        state.device = rows_->InternDevice(deviceNames_.at(static_cast<qsizetype>(k)));
-    return state;
+    if (decoders_.size() <= k)
+        decoders_.resize(k + 1);
+    std::optional<StreamDecoder>& decoder = decoders_[k];
+    if (!decoder)
+        decoder.emplace(rows_->InternDevice(deviceNames_.at(static_cast<qsizetype>(k))));
+    return *decoder;
 }
 
 void MidiMonitor::AppendRow(const DataRow& row)
@@ -106,25 +100,6 @@ void MidiMonitor::AppendRow(const DataRow& row)
     const int index = rows_->AppendRow(row);
     if (ScrollsIntoView(row))
         pendingScrollRow_ = index;
-}
-
-void MidiMonitor::ShowChannelMessage(const PortMidiEvent& event, size_t k)
-{
-    AppendRow(DataRow { event.When(), *StateOf(k).device, RowKind::Message, static_cast<uint8_t>(event.Status()),
-        static_cast<uint8_t>(event.Data1()), static_cast<uint8_t>(event.Data2()) });
-}
-
-bool MidiMonitor::ShowSysExEvent(const PortMidiEvent& event, size_t k)
-{
-    StreamState& state = StateOf(k);
-    const SysExEventRows made = RowsForSysExEvent(static_cast<uint32_t>(event.event.message), event.When(), *state.device);
-    for (int i = 0; i < made.count; ++i)
-        AppendRow(made.rows[static_cast<size_t>(i)]);
-    if (made.ended) {
-        state.inSysEx = false;
-        pacing_.delayCount = 0;
-    }
-    return made.ended;
 }
 
 void MidiMonitor::PaceSysExEvent()
@@ -141,9 +116,7 @@ void MidiMonitor::ShowOverflow(size_t k)
 {
     // Messages from this device were lost: say so in the list and the log,
     // and drop any SysEx the lost data was part of.
-    StreamState& state = StateOf(k);
-    state.inSysEx = false;
-    AppendRow(DataRow { 0, *state.device, RowKind::Overflow, 0, 0, 0 });
+    AppendRow(DecoderOf(k).Overflow());
     DebugLog(QStringLiteral("Buffer overflow: ") + deviceNames_.at(static_cast<qsizetype>(k)));
 }
 

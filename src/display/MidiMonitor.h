@@ -8,6 +8,7 @@
 
 #include "core/PlatformFlavour.h"
 #include "core/Timer.h"
+#include "display/StreamDecoder.h"
 #include "display/SysExPacing.h"
 #include "midi/MidiInputThread.h"
 #include "midi/PortMidiEvent.h"
@@ -19,7 +20,7 @@ struct DataRow;
 
 // Watches every MIDI input device and turns what it sends into rows of the
 // data list. It owns the input thread and the streams of the current device
-// set, each stream's SysEx state, the data list's rows, and the two timers
+// set, each stream's decoder (its SysEx state), the data list's rows, and the two timers
 // that drive it: the display tick (every 20 ms: drain the queues into rows)
 // and the device scan (every second: rebuild the device set when the devices
 // changed). It needs no window: what a window shows of it goes out as signals.
@@ -45,7 +46,7 @@ public:
     const std::vector<QueuedInputStream>& Streams() const { return streams_; }
     const QStringList& DeviceNames() const { return deviceNames_; }
     // Whether stream k is inside a SysEx (kept across ticks, per stream).
-    bool InSysEx(size_t k) const { return k < streamStates_.size() && streamStates_[k].inSysEx; }
+    bool InSysEx(size_t k) const { return k < decoders_.size() && decoders_[k] && decoders_[k]->InSysEx(); }
 
     // Under Mac: the device set is rebuilt at the next scan. The platform's
     // set-up watcher calls it; a new monitor starts with it set.
@@ -80,17 +81,11 @@ private:
     // Shows what the streams of the current device set still hold.
     void ShowQueuedInput();
     // A new device set: every SysEx in progress ends, names are interned afresh.
-    void ForgetStreamStates() { streamStates_.clear(); }
+    void ForgetStreamStates() { decoders_.clear(); }
 
-    struct StreamState {
-        bool inSysEx = false;
-        std::optional<uint32_t> device; // the stream's interned device name
-    };
-    StreamState& StateOf(size_t k);
+    // Stream k's decoder, made with its first event (which interns its device's name).
+    StreamDecoder& DecoderOf(size_t k);
     void AppendRow(const DataRow& row);
-    void ShowChannelMessage(const PortMidiEvent& event, size_t k);
-    // Returns true when an F7 in the event ended the stream's SysEx.
-    bool ShowSysExEvent(const PortMidiEvent& event, size_t k);
     void PaceSysExEvent();
     void ShowOverflow(size_t k);
     // Tells the view about the rows appended so far and scrolls as they asked.
@@ -100,7 +95,7 @@ private:
     InputDeviceCounter countInputDevices_;
     std::vector<QueuedInputStream> streams_;
     QStringList deviceNames_;
-    std::vector<StreamState> streamStates_;
+    std::vector<std::optional<StreamDecoder>> decoders_;
     DataListModel* rows_ = nullptr;
     Timer* displayTimer_ = nullptr;
     Timer* scanTimer_ = nullptr;

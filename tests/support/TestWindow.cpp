@@ -14,13 +14,18 @@ std::unique_ptr<QTemporaryDir>& Folder()
     return folder;
 }
 
+int64_t FakeInputCount()
+{
+    return Fakes().countInputDevices ? Fakes().countInputDevices() : 0;
+}
+
 std::unique_ptr<MainWindow> Launch(const QString& versionDescription, MidiInputThread::Polling polling = MidiInputThread::Polling::OwnThread)
 {
     MonitorApplication& app = MonitorApplication::Instance();
     app.RenewMenus();
     app.Open(versionDescription);
     WindowPlatform platform {
-        [] { return Fakes().countInputDevices ? Fakes().countInputDevices() : 0; },
+        FakeInputCount,
         [](unsigned) { return Fakes().spaceDown ? std::optional<bool>(Fakes().spaceDown()) : std::nullopt; },
     };
     auto window = std::make_unique<MainWindow>(app.Flavour(), app.SharedMenus(), polling, std::move(platform));
@@ -43,16 +48,26 @@ std::unique_ptr<MainWindow> StartProgram(const QString& versionDescription, Midi
     return Launch(versionDescription, polling);
 }
 
+std::unique_ptr<MidiMonitor> StartMonitor(const QString& versionDescription, MidiInputThread::Polling polling)
+{
+    return std::make_unique<MidiMonitor>(FlavourFromDescription(versionDescription), polling, FakeInputCount);
+}
+
 void RestartProgram(std::unique_ptr<MainWindow>& window, const QString& versionDescription)
 {
     window.reset();
     window = Launch(versionDescription);
 }
 
+void RunDisplayTick(MidiMonitor& monitor)
+{
+    monitor.Input().PollOnce();
+    monitor.DisplayTimer().Fire();
+}
+
 void RunDisplayTick(MainWindow& window)
 {
-    window.Monitor().Input().PollOnce();
-    window.Monitor().DisplayTimer().Fire();
+    RunDisplayTick(window.Monitor());
 }
 
 void EndProgram(std::unique_ptr<MainWindow>& window)

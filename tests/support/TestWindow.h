@@ -17,6 +17,10 @@ inline const QString kWindowsDescription = QStringLiteral("Windows 10.0.19045 (1
 // opens a main window, as start-up does.
 std::unique_ptr<MainWindow> StartProgram(const QString& versionDescription,
     MidiInputThread::Polling polling = MidiInputThread::Polling::OwnThread);
+// A monitor alone, as the window of a program opened with that description
+// would hold it, counting Windows inputs through Fakes().
+std::unique_ptr<MidiMonitor> StartMonitor(const QString& versionDescription,
+    MidiInputThread::Polling polling = MidiInputThread::Polling::OwnThread);
 // Ends the program and starts it again on the same files, as a second run.
 void RestartProgram(std::unique_ptr<MainWindow>& window, const QString& versionDescription);
 // The folder StartProgram made for this run's files.
@@ -24,6 +28,7 @@ QString RunFolder();
 
 // A display tick once the input thread has queued everything the devices sent
 // before this call.
+void RunDisplayTick(MidiMonitor& monitor);
 void RunDisplayTick(MainWindow& window);
 
 // The platform as the tests play it, read by every window StartProgram makes:
