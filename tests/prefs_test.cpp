@@ -334,8 +334,8 @@ TEST_F(StoredOptionsTest, OptionsAndPositionComeBackInTheNextRun)
 TEST_F(StoredOptionsTest, AWindowStoredOffTheScreenOpensWhollyOnItMeasuredWithItsMenuBar)
 {
     window = StartProgram(kMacDescription);
-    window->Store().SetValue(Preferences::Key::window_position_x, qlonglong(5000));
-    window->Store().SetValue(Preferences::Key::window_position_y, qlonglong(5000));
+    window->Store().SetValue(Preferences::Key::kWindowPositionX, qlonglong(5000));
+    window->Store().SetValue(Preferences::Key::kWindowPositionY, qlonglong(5000));
     RestartProgram(window, kMacDescription);
     const QRect placed = window->geometry();
     window->show();

@@ -249,9 +249,9 @@ void MainWindow::RestoreStoredOptionsAndPlacement()
 {
     const bool fileIsNew = StoredOptions::Open(preferences_, flavour_);
 
-    spaceBar_->SetClearEnabled(StoredOptions::Restore(preferences_, Preferences::Key::Space_Clear_Enable));
+    spaceBar_->SetClearEnabled(StoredOptions::Restore(preferences_, Preferences::Key::kSpaceClear));
     Check(SpaceClearItem(), spaceBar_->ClearEnabled());
-    spaceBar_->SetLongPressExitEnabled(StoredOptions::Restore(preferences_, Preferences::Key::Space_Longpress_Exit_Enable));
+    spaceBar_->SetLongPressExitEnabled(StoredOptions::Restore(preferences_, Preferences::Key::kSpaceLongpressExit));
     Check(SpaceLongpressExitItem(), spaceBar_->LongPressExitEnabled());
 
     const StoredOptions::Position stored = StoredOptions::StoredPosition(preferences_);

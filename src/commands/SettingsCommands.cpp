@@ -22,19 +22,19 @@ void SettingsCommands::ToggleSpaceClear(QAction& item)
 {
     DebugLog(QStringLiteral("Space Clear meuitem pressed"));
     spaceBar_.SetClearEnabled(FlipCheckmark(item));
-    store_.SetValue(Preferences::Key::Space_Clear_Enable, spaceBar_.ClearEnabled());
+    store_.SetValue(Preferences::Key::kSpaceClear, spaceBar_.ClearEnabled());
 }
 
 void SettingsCommands::ToggleSpaceLongpressExit(QAction& item)
 {
     DebugLog(QStringLiteral("Space Longpress Exit meuitem pressed"));
     spaceBar_.SetLongPressExitEnabled(FlipCheckmark(item));
-    store_.SetValue(Preferences::Key::Space_Longpress_Exit_Enable, spaceBar_.LongPressExitEnabled());
+    store_.SetValue(Preferences::Key::kSpaceLongpressExit, spaceBar_.LongPressExitEnabled());
 }
 
 void SettingsCommands::ToggleReleaseDevices(QAction& item)
 {
     DebugLog(QStringLiteral("Release_Devices meuitem pressed"));
     releaseDevicesEnabled_ = FlipCheckmark(item);
-    store_.SetValue(Preferences::Key::Release_Devices_Enable, releaseDevicesEnabled_);
+    store_.SetValue(Preferences::Key::kReleaseDevices, releaseDevicesEnabled_);
 }

@@ -14,13 +14,13 @@
 // decimal text. Any other text reads as false and as 0.
 namespace Preferences {
 
-// The keys in use, each named after the variable it restores.
+// The keys in use, as stored in the file.
 namespace Key {
-inline const QString Space_Clear_Enable = QStringLiteral("Space_Clear_Enable");
-inline const QString Space_Longpress_Exit_Enable = QStringLiteral("Space_Longpress_Exit_Enable");
-inline const QString Release_Devices_Enable = QStringLiteral("Release_Devices_Enable");
-inline const QString window_position_x = QStringLiteral("window_position_x");
-inline const QString window_position_y = QStringLiteral("window_position_y");
+inline const QString kSpaceClear = QStringLiteral("Space_Clear_Enable");
+inline const QString kSpaceLongpressExit = QStringLiteral("Space_Longpress_Exit_Enable");
+inline const QString kReleaseDevices = QStringLiteral("Release_Devices_Enable");
+inline const QString kWindowPositionX = QStringLiteral("window_position_x");
+inline const QString kWindowPositionY = QStringLiteral("window_position_y");
 } // namespace Key
 
 inline const QString kFolderName = QStringLiteral("com.orvelle.kestrapod");

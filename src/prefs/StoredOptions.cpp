@@ -28,7 +28,7 @@ bool Restore(const PreferencesStore& store, const QString& key)
 
 bool RestoreReleaseDevices(PreferencesStore& store, bool fileIsNew)
 {
-    const QString& key = Preferences::Key::Release_Devices_Enable;
+    const QString& key = Preferences::Key::kReleaseDevices;
     if (!fileIsNew)
         return Restore(store, key);
     store.SetValue(key, true);
@@ -38,14 +38,14 @@ bool RestoreReleaseDevices(PreferencesStore& store, bool fileIsNew)
 
 Position StoredPosition(const PreferencesStore& store)
 {
-    return { Preferences::ToInt64(store.Value(Preferences::Key::window_position_x)),
-        Preferences::ToInt64(store.Value(Preferences::Key::window_position_y)) };
+    return { Preferences::ToInt64(store.Value(Preferences::Key::kWindowPositionX)),
+        Preferences::ToInt64(store.Value(Preferences::Key::kWindowPositionY)) };
 }
 
 void StorePosition(PreferencesStore& store, int x, int y)
 {
-    store.SetValue(Preferences::Key::window_position_x, static_cast<qlonglong>(x));
-    store.SetValue(Preferences::Key::window_position_y, static_cast<qlonglong>(y));
+    store.SetValue(Preferences::Key::kWindowPositionX, static_cast<qlonglong>(x));
+    store.SetValue(Preferences::Key::kWindowPositionY, static_cast<qlonglong>(y));
 }
 
 } // namespace StoredOptions
