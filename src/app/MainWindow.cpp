@@ -29,6 +29,10 @@
 
 namespace {
 
+const QString kTitle = QStringLiteral("Orvelle MIDI Monitor");
+// While the devices are given back to the system.
+const QString kInactiveTitle = QStringLiteral("Orvelle MIDI Monitor (Inactive)");
+
 // Places a control by its position in the window's content area, whatever
 // group box it sits in.
 void PlaceInContent(QWidget* content, QWidget* control, int left, int top, int width, int height)
@@ -83,7 +87,7 @@ MainWindow::~MainWindow() = default;
 void MainWindow::CreateControls()
 {
     setObjectName(QStringLiteral("Window1"));
-    setWindowTitle(QStringLiteral("Orvelle MIDI Monitor"));
+    setWindowTitle(kTitle);
     menus_.InstallOn(menuBar());
     addAction(QuitItem()); // its menu is hidden; the shortcut still quits
 
@@ -213,13 +217,13 @@ void MainWindow::OpenSetupClient()
 
 void MainWindow::ReleaseDevices()
 {
-    setWindowTitle(QStringLiteral("Orvelle MIDI Monitor (Inactive)"));
+    setWindowTitle(kInactiveTitle);
     monitor_->Release();
 }
 
 void MainWindow::ReacquireDevices()
 {
-    setWindowTitle(QStringLiteral("Orvelle MIDI Monitor"));
+    setWindowTitle(kTitle);
     monitor_->Reacquire();
 }
 
