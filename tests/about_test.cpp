@@ -194,11 +194,15 @@ TEST_F(AboutAndQuitTest, ARightClickOnEitherListOffersAboutAndQuit)
         ASSERT_NE(menu, nullptr) << list->objectName().toStdString();
         QStringList items;
         for (QAction* item : menu->actions())
-            items << item->text().remove('&') + "|" + item->shortcut().toString();
-        EXPECT_EQ(items, QStringList({ "About Orvelle MIDI Monitor|F1", "Quit|Ctrl+Q" }));
-        EXPECT_EQ(menu->actions().at(1), window->QuitItem()) << "the quit the shortcut also reaches";
+            if (!item->isSeparator())
+                items << item->text().remove('&') + "|" + item->shortcut().toString();
+        // The data list's menu has its own commands first.
+        const bool dataList = list == window->DataList();
+        EXPECT_EQ(items.mid(dataList ? items.size() - 2 : 0), QStringList({ "About Orvelle MIDI Monitor|F1", "Quit|Ctrl+Q" }));
+        EXPECT_EQ(items.size(), dataList ? 9 : 2);
+        EXPECT_EQ(menu->actions().last(), window->QuitItem()) << "the quit the shortcut also reaches";
 
-        menu->actions().at(0)->trigger();
+        menu->actions().at(menu->actions().size() - 2)->trigger();
         menu->close();
         ASSERT_NE(window->About(), nullptr);
         EXPECT_TRUE(window->About()->isVisible());

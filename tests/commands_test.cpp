@@ -1,7 +1,13 @@
 // The space bar's commands: clearing the data list, quitting on a long press,
-// and the release poll.
+// and the release poll. The data list's commands: saving rows and SysEx dumps,
+// copying every row.
 
+#include <QClipboard>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProgressDialog>
+#include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QMenu>
@@ -15,6 +21,7 @@
 
 #include "LogCapture.h"
 #include "TestWindow.h"
+#include "commands/SaveCommands.h"
 #include "commands/SpaceBarCommands.h"
 #include "commands/SpaceKeyPlatform.h"
 #include "commands/SpaceKeyState.h"
@@ -284,6 +291,183 @@ TEST(SpaceKeyStateFallback, WithoutAPlatformAnswerTheLastSeenPressOrReleaseCount
     EXPECT_TRUE(state.IsDown());
     state.SawSpaceBar(false, 0);
     EXPECT_FALSE(state.IsDown());
+}
+
+} // namespace
+
+namespace {
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A monitor alone with one stand-in device, its rows saved by a SaveCommands
+// that answers the save dialog with `chosen` and records what it was asked.
+class SaveCommandsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        standin::Reset();
+        standin::SetTime(5000);
+        standin::AddInput("Synth, \"Pro\"");
+        monitor = StartMonitor(kMacDescription);
+        monitor->ScanTimer().Fire();
+    }
+    void TearDown() override
+    {
+        monitor.reset();
+        standin::Reset();
+    }
+    void Send(const std::vector<uint8_t>& bytes)
+    {
+        ASSERT_TRUE(standin::Send("Synth, \"Pro\"", bytes));
+        RunDisplayTick(*monitor);
+    }
+    SaveCommands Commands()
+    {
+        return SaveCommands(
+            monitor->Rows(),
+            [this](QWidget*, const QString& caption, const QString&, const QString&) {
+                captions << caption;
+                return chosen;
+            },
+            [this](QWidget*, const QString&, const QString& text) { reports << text; });
+    }
+    QString InFolder(const QString& name) const { return QDir(folder.path()).filePath(name); }
+
+    LogCapture log;
+    QTemporaryDir folder;
+    std::unique_ptr<MidiMonitor> monitor;
+    QString chosen;
+    QStringList captions;
+    QStringList reports;
+};
+
+TEST_F(SaveCommandsTest, RowsAreSavedAsShownTabSeparatedOrAsCsvByTheName)
+{
+    Send({ 0x90, 0x3C, 0x64, 0xF0, 0x01, 0xF7 });
+    RunDisplayTick(*monitor);
+    chosen = InFolder("rows.txt");
+    Commands().SaveRowsAs(nullptr);
+    EXPECT_EQ(captions, QStringList({ "Save Rows As…" }));
+    EXPECT_EQ(FileBytes(chosen),
+        "5000\tSynth, \"Pro\"\tNote On\t1\t60 (C 5)\t100\n5000\tSynth, \"Pro\"\tSysEx start byte:240\t\t\t\n"
+        "\t\tSysEx byte:1\t\t\t\n\t\tSysEx end byte:247\t\t\t\n");
+    chosen = InFolder("rows.CSV");
+    Commands().SaveRowsAs(nullptr);
+    EXPECT_EQ(FileBytes(chosen),
+        "5000,\"Synth, \"\"Pro\"\"\",Note On,1,60 (C 5),100\r\n5000,\"Synth, \"\"Pro\"\"\",SysEx start byte:240,,,\r\n"
+        ",,SysEx byte:1,,,\r\n,,SysEx end byte:247,,,\r\n");
+    EXPECT_TRUE(reports.isEmpty());
+
+    chosen.clear(); // the dialog was cancelled
+    Commands().SaveRowsAs(nullptr);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({ "rows.CSV", "rows.txt" }));
+}
+
+TEST_F(SaveCommandsTest, AFailedSaveSaysWhyAndLeavesNoFileUnderTheName)
+{
+    Send({ 0x90, 0x3C, 0x64 });
+    chosen = InFolder("no such folder/rows.txt");
+    Commands().SaveRowsAs(nullptr);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].startsWith("The rows could not be saved to " + chosen + ": ")) << reports[0].toStdString();
+    EXPECT_GT(reports[0].size(), ("The rows could not be saved to " + chosen + ": ").size()) << "it says why";
+    EXPECT_FALSE(QFile::exists(chosen));
+
+    chosen = InFolder("a folder");
+    ASSERT_TRUE(QDir(folder.path()).mkdir("a folder"));
+    EXPECT_FALSE(Commands().SaveRowsTo(chosen).isEmpty());
+    EXPECT_TRUE(QFileInfo(chosen).isDir());
+}
+
+TEST_F(SaveCommandsTest, ALongSaveShowsProgressAndCancellingLeavesTheOldFileWhole)
+{
+    DataListModel rows; // more rows than half a second can save here
+    const uint32_t device = rows.InternDevice("Keys");
+    for (int i = 0; i < 4'000'000; ++i)
+        rows.AppendRow(DataRow { i, device, RowKind::Message, 0x90, static_cast<uint8_t>(i % 128), 100 });
+    rows.Publish();
+    const QString path = InFolder("log.txt");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the previous log\n");
+    }
+    bool sawProgress = false;
+    QTimer cancel;
+    cancel.setInterval(20);
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<QProgressDialog*>(shown); progress && progress->isVisible()) {
+                sawProgress = true;
+                progress->cancel();
+            }
+    });
+    cancel.start();
+    const QString failed = SaveCommands(rows).SaveRowsTo(path);
+    cancel.stop();
+    EXPECT_TRUE(sawProgress);
+    EXPECT_EQ(failed, "Cancelled.");
+    EXPECT_EQ(FileBytes(path), "the previous log\n");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({ "log.txt" })) << "nothing half-written is left beside it";
+}
+
+TEST_F(SaveCommandsTest, A64KBDumpIsSavedByteForByteFromAnyOfItsRows)
+{
+    std::vector<uint8_t> dump(65536);
+    for (size_t i = 0; i < dump.size(); ++i)
+        dump[i] = static_cast<uint8_t>((i * 7) % 128);
+    dump.front() = 0xF0;
+    dump.back() = 0xF7;
+    for (size_t sent = 0; sent < dump.size(); sent += 2048) {
+        Send(std::vector<uint8_t>(dump.begin() + static_cast<long>(sent), dump.begin() + static_cast<long>(std::min(dump.size(), sent + 2048))));
+        Send({ 0xF8 }); // a clock goes on beside it
+    }
+    for (int i = 0; i < 4; ++i)
+        RunDisplayTick(*monitor);
+    const QByteArray sent(reinterpret_cast<const char*>(dump.data()), static_cast<qsizetype>(dump.size()));
+    const int rows = monitor->Rows().rowCount();
+    ASSERT_GT(rows, 65536);
+    SaveCommands commands = Commands();
+    for (const int row : { 0, 1, 30000, rows - 1 }) {
+        chosen = InFolder(QString("dump%1.syx").arg(row));
+        const bool sysEx = commands.IsSysExRow(row);
+        commands.SaveSysExAs(nullptr, row);
+        if (!sysEx)
+            continue; // a clock row
+        EXPECT_EQ(FileBytes(chosen), sent) << row;
+    }
+    EXPECT_EQ(captions.size(), 3) << "every row but the clock's";
+    EXPECT_EQ(captions.filter("Save SysEx As…").size(), captions.size());
+    EXPECT_EQ(captions.filter("incomplete").size(), 0);
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(SaveCommandsTest, AnIncompleteDumpIsSavedAsReceivedAndTheDialogSaysSo)
+{
+    standin::SetSequencerHoldsSysEx(false); // the bytes reach PortMidi as they come
+    Send({ 0xF0, 0x01, 0x02, 0x90, 0x3C, 0x64 }); // cut short by a note
+    chosen = InFolder("cut.syx");
+    SaveCommands commands = Commands();
+    commands.SaveSysExAs(nullptr, 1);
+    // As the list shows it: the word PortMidi was filling when the note came is padded.
+    EXPECT_EQ(FileBytes(chosen), QByteArray("\xF0\x01\x02\x00", 4));
+    ASSERT_EQ(captions.size(), 1);
+    EXPECT_TRUE(captions[0].contains("incomplete"));
+    commands.SaveSysExAs(nullptr, monitor->Rows().rowCount() - 1); // the note: nothing to save
+    EXPECT_EQ(captions.size(), 1);
+}
+
+TEST_F(SaveCommandsTest, CopyAllRowsPutsEveryRowOnTheClipboard)
+{
+    Send({ 0x90, 0x3C, 0x64, 0xB0, 0x07, 0x64 });
+    QApplication::clipboard()->clear();
+    Commands().CopyAllRows();
+    EXPECT_EQ(QApplication::clipboard()->text(),
+        "5000\tSynth, \"Pro\"\tNote On\t1\t60 (C 5)\t100\n5000\tSynth, \"Pro\"\tControl Change\t1\t7\t100\n");
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // main window shows them.
 
 #include <QApplication>
+#include <QBuffer>
+#include <QRegularExpression>
 #include <QClipboard>
 #include <QImage>
 #include <QPushButton>
@@ -17,7 +19,11 @@
 #include "display/DataListView.h"
 #include "display/DataRow.h"
 #include "display/SysExPacing.h"
+#include "display/FollowRule.h"
+#include "display/RowFilter.h"
+#include "display/RowsText.h"
 #include "display/StreamDecoder.h"
+#include "display/SysExDump.h"
 #include "display/SysExRows.h"
 #include "standin.h"
 
@@ -704,6 +710,239 @@ TEST_F(DisplayTickTest, CopyPutsTheSelectedRowOnTheClipboardAsTabSeparatedText)
     EXPECT_EQ(QApplication::clipboard()->text(), "5000\tKeys\tControl Change\t1\t7\t100");
     QTest::keyClick(view, Qt::Key_Up);
     EXPECT_EQ(view->SelectedRow(), 0);
+}
+
+} // namespace
+
+// What was captured, as it leaves the program or stays out of the list.
+namespace {
+
+TEST(RowFilter, EachOptionHidesItsRealTimeMessagesAndNothingElse)
+{
+    const std::vector<std::pair<uint8_t, int>> statuses { // which option hides it: 0 clock, 1 sensing, 2 other, -1 none
+        { 0xF8, 0 }, { 0xFE, 1 }, { 0xFA, 2 }, { 0xFB, 2 }, { 0xFC, 2 }, { 0xFF, 2 }, { 0xF9, 2 }, { 0xFD, 2 },
+        { 0x90, -1 }, { 0xF0, -1 }, { 0xF2, -1 }, { 0xF6, -1 } };
+    for (int option = 0; option < 3; ++option) {
+        RowFilter filter { option == 0, option == 1, option == 2 };
+        for (const auto& [status, hiddenBy] : statuses) {
+            EXPECT_EQ(filter.Hides(DataRow { .status = status }), hiddenBy == option) << option << " " << int(status);
+            EXPECT_FALSE(filter.Hides(DataRow { .kind = RowKind::SysExByte, .data1 = status })) << "a SysEx byte is never a message";
+        }
+    }
+    EXPECT_TRUE(RowFilter {}.Hides(DataRow { .status = 0xFE })) << "a first run hides active sensing, as PortMidi does";
+    EXPECT_FALSE(RowFilter {}.Hides(DataRow { .status = 0xF8 }));
+}
+
+TEST(FollowRule, OnlyTheLastPageWithNoRowChosenAboveItFollows)
+{
+    // lastPageTop 90: rows 90..99 fill the last page.
+    struct Case { int scroll; int selected; bool follows; };
+    for (const Case& c : { Case { 90, -1, true }, Case { 89, -1, false }, Case { 0, -1, false }, Case { 90, 95, true },
+             Case { 90, 90, true }, Case { 90, 89, false }, Case { 50, 95, false } })
+        EXPECT_EQ(FollowsAfterUserMove(c.scroll, 90, c.selected), c.follows) << c.scroll << " " << c.selected;
+    EXPECT_TRUE(FollowsAfterUserMove(0, 0, 3)) << "a list shorter than a page always follows";
+}
+
+TEST(RowsText, CellsJoinWithTabsOrAsQuotedCommaSeparatedFields)
+{
+    const QStringList cells { "5000", "Keys, \"Pro\"", "Note On", "1", "60 (C 5)", "" };
+    EXPECT_EQ(JoinCells(cells, RowsFormat::TabSeparated), "5000\tKeys, \"Pro\"\tNote On\t1\t60 (C 5)\t");
+    EXPECT_EQ(JoinCells(cells, RowsFormat::CommaSeparated), "5000,\"Keys, \"\"Pro\"\"\",Note On,1,60 (C 5),");
+    EXPECT_EQ(JoinCells({ "a\nb", "c\rd", "plain" }, RowsFormat::CommaSeparated), "\"a\nb\",\"c\rd\",plain");
+    for (const auto& [name, format] : { std::pair { "log.csv", RowsFormat::CommaSeparated }, std::pair { "LOG.CSV", RowsFormat::CommaSeparated },
+             std::pair { "log.txt", RowsFormat::TabSeparated }, std::pair { "csv", RowsFormat::TabSeparated },
+             std::pair { "log.csv.txt", RowsFormat::TabSeparated } })
+        EXPECT_EQ(FormatForFileName(name), format) << name;
+}
+
+TEST(RowsText, EveryRowIsWrittenAsShownInUtf8AndAProgressCanStopIt)
+{
+    DataListModel rows;
+    const uint32_t keys = rows.InternDevice("Këys, \"Pro\"");
+    rows.AppendRow(DataRow { 5000, keys, RowKind::Message, 0x90, 60, 100 });
+    rows.AppendRow(DataRow { 5001, keys, RowKind::SysExStart, 0xF0, 0, 0 });
+    rows.AppendRow(DataRow { 0, keys, RowKind::SysExEnd, 0, 0, 0 });
+    rows.Publish();
+    const auto written = [&](RowsFormat format) {
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(WriteRows(rows, out, format));
+        return out.data();
+    };
+    EXPECT_EQ(written(RowsFormat::TabSeparated),
+        QString("5000\tKëys, \"Pro\"\tNote On\t1\t60 (C 5)\t100\n5001\tKëys, \"Pro\"\tSysEx start byte:240\t\t\t\n\t\tSysEx end byte:247\t\t\t\n").toUtf8());
+    EXPECT_EQ(written(RowsFormat::CommaSeparated),
+        QString("5000,\"Këys, \"\"Pro\"\"\",Note On,1,60 (C 5),100\r\n5001,\"Këys, \"\"Pro\"\"\",SysEx start byte:240,,,\r\n,,SysEx end byte:247,,,\r\n").toUtf8());
+
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    int heard = -1;
+    EXPECT_FALSE(WriteRows(rows, out, RowsFormat::TabSeparated, [&](int count) { heard = count; return false; }));
+    EXPECT_EQ(heard, 3);
+}
+
+// Rows as a tick would append them, for gathering SysEx dumps back.
+class SysExDumpTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        a = rows.InternDevice("A");
+        b = rows.InternDevice("B");
+    }
+    void Event(uint32_t device, uint32_t message)
+    {
+        const SysExEventRows made = RowsForSysExEvent(message, 7, device);
+        for (int i = 0; i < made.count; ++i)
+            rows.AppendRow(made.rows[static_cast<size_t>(i)]);
+    }
+    void Note(uint32_t device) { rows.AppendRow(DataRow { 8, device, RowKind::Message, 0x90, 60, 100 }); }
+    QByteArray Bytes(std::initializer_list<int> bytes)
+    {
+        QByteArray out;
+        for (int byte : bytes)
+            out += static_cast<char>(byte);
+        return out;
+    }
+    DataListModel rows;
+    uint32_t a = 0;
+    uint32_t b = 0;
+};
+
+TEST_F(SysExDumpTest, AnyRowOfADumpGivesTheWholeDumpPastOtherDevicesAndRealTime)
+{
+    Note(a);
+    Event(a, 0x030201F0); // rows 1-4
+    Note(b);              // row 5: another device, between two pieces
+    rows.AppendRow(DataRow { 9, b, RowKind::Message, 0xF8, 0, 0 }); // B's clock
+    Event(a, 0x05F80400); // 0, 4, clock, 5
+    Event(a, 0x0000F706); // 6, end
+    Note(a);
+    const QByteArray whole = Bytes({ 0xF0, 1, 2, 3, 0, 4, 5, 6, 0xF7 });
+    for (int row = 1; row < rows.StoredRowCount() - 1; ++row) {
+        const auto dump = SysExAround(rows, row);
+        const bool sysExRow = rows.Row(row).kind != RowKind::Message;
+        ASSERT_EQ(dump.has_value(), sysExRow) << row;
+        if (!sysExRow)
+            continue;
+        EXPECT_EQ(dump->bytes, whole) << row;
+        EXPECT_TRUE(dump->Complete()) << row;
+    }
+    EXPECT_FALSE(SysExAround(rows, 0).has_value());
+    EXPECT_FALSE(SysExAround(rows, rows.StoredRowCount()).has_value());
+}
+
+TEST_F(SysExDumpTest, ADumpCutShortLostOrStillArrivingIsGivenAsReceivedAndIncomplete)
+{
+    Event(a, 0x030201F0);
+    Note(a); // cuts it short
+    auto dump = SysExAround(rows, 2);
+    EXPECT_EQ(dump->bytes, Bytes({ 0xF0, 1, 2, 3 }));
+    EXPECT_TRUE(dump->hasStart);
+    EXPECT_FALSE(dump->hasEnd);
+
+    Event(a, 0x060504F0);
+    Event(a, 0x090807F0); // a new start byte cuts the last one short
+    dump = SysExAround(rows, rows.StoredRowCount() - 5);
+    EXPECT_EQ(dump->bytes, Bytes({ 0xF0, 4, 5, 6 }));
+    EXPECT_FALSE(dump->Complete());
+    rows.AppendRow(DataRow { 0, a, RowKind::Overflow, 0, 0, 0 });
+    dump = SysExAround(rows, rows.StoredRowCount() - 2);
+    EXPECT_EQ(dump->bytes, Bytes({ 0xF0, 7, 8, 9 })) << "lost to an overflow";
+    EXPECT_FALSE(dump->hasEnd);
+
+    rows.RemoveAllRows(); // the list was cleared in the middle of a dump
+    Event(a, 0x0C0B0A00);
+    Event(a, 0x00F70E0D);
+    dump = SysExAround(rows, 6);
+    EXPECT_EQ(dump->bytes, Bytes({ 0, 10, 11, 12, 13, 14, 0xF7 }));
+    EXPECT_FALSE(dump->hasStart);
+    EXPECT_TRUE(dump->hasEnd);
+}
+
+TEST_F(DisplayTickTest, HiddenRealTimeIsReadAndLoggedButGetsNoRowAndLeavesASysExGoing)
+{
+    Start({ "Synth" });
+    monitor->SetFilter(RowFilter { .hideClock = true, .hideActiveSensing = true, .hideOtherRealTime = true });
+    standin::SetSequencerHoldsSysEx(false);
+    Send("Synth", { 0xF8, 0xFA, 0x90, 0x3C, 0x40, 0xF0, 0x01, 0xF8, 0x02, 0xFC, 0x03, 0xF7, 0xFF });
+    Tick();
+    Tick(); // the System Reset after the SysEx's end
+    EXPECT_EQ(Events(), QStringList({ "Note On", "SysEx start byte:240", "SysEx byte:1", "SysEx byte:2", "SysEx byte:3", "SysEx end byte:247" }));
+    for (const char* line : { "MIDI: 248 0 0 0", "MIDI: 250 0 0 0", "MIDI: 255 0 0 0" })
+        EXPECT_EQ(log.Count(line), 1) << line;
+
+    monitor->SetFilter(RowFilter {});
+    Send("Synth", { 0xF8, 0xFA });
+    Tick();
+    EXPECT_EQ(Events().mid(6), QStringList({ "Timing Clock", "Start" }));
+}
+
+TEST_F(DisplayTickTest, ActiveSensingArrivesOnlyOnceItIsNoLongerHidden)
+{
+    Start({ "Synth" });
+    Send("Synth", { 0xFE });
+    Tick();
+    EXPECT_EQ(List().rowCount(), 0) << "PortMidi filters it, as it does by default";
+    EXPECT_TRUE(log.Lines().isEmpty());
+    RowFilter shown;
+    shown.hideActiveSensing = false;
+    monitor->SetFilter(shown);
+    Send("Synth", { 0xFE });
+    Tick();
+    EXPECT_EQ(Events(), QStringList({ "Active Sensing" }));
+    monitor->ScanTimer().Fire(); // a rebuild's new streams keep the choice
+    monitor->SetupChanged();
+    monitor->ScanTimer().Fire();
+    Send("Synth", { 0xFE });
+    Tick();
+    EXPECT_EQ(Events(), QStringList({ "Active Sensing", "Active Sensing" }));
+}
+
+TEST_F(DisplayTickTest, ScrollingUpOrChoosingAnEarlierRowHoldsTheViewUntilTheUserFollowsAgain)
+{
+    StartWindow({ "Keys" });
+    DataListView* view = window->DataList();
+    const auto send = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            Send("Keys", { 0x90, static_cast<uint8_t>(i % 128), 0x40 });
+        Tick();
+    };
+    const auto lastPage = [&] { return List().rowCount() - view->VisibleRowCount(); };
+    send(100);
+    ASSERT_EQ(view->ScrollPosition(), lastPage());
+    EXPECT_TRUE(view->FollowsNewRows());
+
+    view->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub); // as the user pages up
+    const int held = view->ScrollPosition();
+    EXPECT_FALSE(view->FollowsNewRows());
+    send(50);
+    EXPECT_EQ(view->ScrollPosition(), held);
+
+    view->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum); // back to the bottom
+    EXPECT_TRUE(view->FollowsNewRows());
+    send(10);
+    EXPECT_EQ(view->ScrollPosition(), lastPage());
+
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->CellRect(lastPage(), 2).center()); // the last page's top row
+    EXPECT_TRUE(view->FollowsNewRows());
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_PageUp);
+    EXPECT_FALSE(view->FollowsNewRows()) << "a row above the last page is chosen";
+    const int reading = view->ScrollPosition();
+    send(30);
+    EXPECT_EQ(view->ScrollPosition(), reading);
+
+    view->FollowNewRows();
+    EXPECT_EQ(view->ScrollPosition(), lastPage());
+    send(5);
+    EXPECT_EQ(view->ScrollPosition(), lastPage());
+
+    view->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_FALSE(view->FollowsNewRows());
+    QTest::mouseClick(window->ClearButton(), Qt::LeftButton);
+    EXPECT_TRUE(view->FollowsNewRows()) << "an empty list follows";
+    send(100);
+    EXPECT_EQ(view->ScrollPosition(), lastPage());
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 
 #include "LogCapture.h"
 #include "TestWindow.h"
+#include "display/RowFilter.h"
 #include "prefs/Preferences.h"
 #include "prefs/SqliteDatabase.h"
 #include "prefs/WindowPlacement.h"
@@ -329,6 +330,37 @@ TEST_F(StoredOptionsTest, OptionsAndPositionComeBackInTheNextRun)
     EXPECT_TRUE(window->SpaceBar().LongPressExitEnabled());
     EXPECT_TRUE(window->SpaceLongpressExitItem()->isChecked());
     EXPECT_EQ(window->geometry().topLeft(), where);
+}
+
+TEST_F(StoredOptionsTest, TheHideOptionsAreStoredUnderKeysOfTheirOwnAndComeBackInTheNextRun)
+{
+    window = StartProgram(kMacDescription);
+    const ListMenus& menus = window->RightClickMenus();
+    const auto checks = [&] {
+        QStringList on;
+        for (const char* item : { "HideTimingClock", "HideActiveSensing", "HideOtherRealTime" })
+            on << QString(item) + "=" + (window->RightClickMenus().Item(item)->isChecked() ? "on" : "off");
+        return on;
+    };
+    EXPECT_EQ(checks(), QStringList({ "HideTimingClock=off", "HideActiveSensing=on", "HideOtherRealTime=off" }));
+    EXPECT_EQ(StoredRows().filter("Hide"), QStringList()) << "nothing stored until chosen";
+    EXPECT_EQ(window->Monitor().Filter(), RowFilter {});
+
+    menus.Item("HideTimingClock")->trigger();
+    menus.Item("HideActiveSensing")->trigger();
+    EXPECT_EQ(StoredRows().filter("Hide"), QStringList({ "Hide_Active_Sensing=False", "Hide_Timing_Clock=True" }));
+    EXPECT_TRUE(window->Monitor().Filter().hideClock);
+    EXPECT_FALSE(window->Monitor().Filter().hideActiveSensing);
+    menus.Item("HideOtherRealTime")->trigger();
+    menus.Item("HideOtherRealTime")->trigger();
+    EXPECT_TRUE(StoredRows().contains("Hide_Other_Real_Time=False"));
+
+    log.Clear();
+    RestartProgram(window, kMacDescription);
+    EXPECT_EQ(checks(), QStringList({ "HideTimingClock=on", "HideActiveSensing=off", "HideOtherRealTime=off" }));
+    EXPECT_EQ((window->Monitor().Filter()), (RowFilter { .hideClock = true, .hideActiveSensing = false, .hideOtherRealTime = false }));
+    EXPECT_EQ(log.Lines().filter("Hide"), QStringList()) << "restoring them logs nothing";
+    EXPECT_EQ(StoredRows().filter("Space"), QStringList()) << "the designed keys are written only by their own options";
 }
 
 TEST_F(StoredOptionsTest, AWindowStoredOffTheScreenOpensWhollyOnItMeasuredWithItsMenuBar)

@@ -76,7 +76,7 @@ right_click_menu() {
   wait_for 3 menu_open || fail "a right-click at $1/$2 opened no menu"
   read -r -a menu_place <<<"$(window_place "$menu")"
 }
-# choose_item N: clicks the Nth of the open menu's two items.
+# choose_item N: clicks the Nth of the device list menu's two items.
 choose_item() {
   xdotool mousemove --sync $((menu_place[0] + menu_place[2] / 2)) $((menu_place[1] + menu_place[3] * (2 * $1 - 1) / 4)) click 1
 }
@@ -94,7 +94,7 @@ wait_for 3 about_shown || fail "F1 opened no About window"
 xdotool key Escape
 wait_for 3 about_gone || fail "Escape left the About window open"
 right_click_menu $((place[0] + 300)) $((place[1] + menu_bar + 250))  # the data list
-choose_item 2
+xdotool key Up Return # its last item
 program_ended() { ! kill -0 "$PROGRAM_PID" 2>/dev/null; }
 wait_for 5 program_ended || fail "Quit in the data list's menu left the program running"
 wait "$PROGRAM_PID" && status=0 || status=$?

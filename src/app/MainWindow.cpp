@@ -73,6 +73,8 @@ MainWindow::MainWindow(PlatformFlavour flavour, Menus& menus, MidiInputThread::P
     spaceBar_ = new SpaceBarCommands(
         [this] { ClearData(); }, [] { QCoreApplication::exit(0); }, std::move(platform.askSpaceKey), this);
     settings_ = std::make_unique<SettingsCommands>(*spaceBar_, preferences_);
+    hide_ = std::make_unique<HideOptions>(*monitor_, preferences_);
+    save_ = std::make_unique<SaveCommands>(monitor_->Rows(), std::move(platform.chooseFile), std::move(platform.report));
     CreateControls();
     AddMenuHandlers();
     spaceBar_->Watch(this, clearButton_);
@@ -142,7 +144,7 @@ void MainWindow::CreateControls()
     AddListMenu();
 
     connect(monitor_, &MidiMonitor::DeviceListChanged, this, &MainWindow::ShowDeviceList);
-    connect(monitor_, &MidiMonitor::ScrollTo, dataList_, &DataListView::SetScrollPosition);
+    connect(monitor_, &MidiMonitor::ScrollTo, dataList_, &DataListView::ShowNewRow);
     connect(monitor_, &MidiMonitor::RepaintNow, this, qOverload<>(&QWidget::repaint));
 }
 
@@ -187,7 +189,8 @@ void MainWindow::ShowDeviceList(const QStringList& shown)
 
 void MainWindow::AddListMenu()
 {
-    InstallListMenu(*this, *AboutItem(), *QuitItem(), { deviceList_, dataList_ });
+    listMenus_ = std::make_unique<ListMenus>(
+        *this, *deviceList_, *dataList_, *hide_, *save_, AboutAndQuitItems(*this, *AboutItem(), *QuitItem()));
 }
 
 QMenu* MainWindow::HelpMenu() const { return menus_.MenuNamed(QStringLiteral("HelpMenu")); }
@@ -257,6 +260,8 @@ void MainWindow::RestoreStoredOptionsAndPlacement()
     Check(SpaceClearItem(), spaceBar_->ClearEnabled());
     spaceBar_->SetLongPressExitEnabled(StoredOptions::Restore(preferences_, Preferences::Key::kSpaceLongpressExit));
     Check(SpaceLongpressExitItem(), spaceBar_->LongPressExitEnabled());
+    hide_->Restore();
+    listMenus_->Refresh();
 
     const StoredOptions::Position stored = StoredOptions::StoredPosition(preferences_);
     const QSize screenSize = QGuiApplication::screens().first()->geometry().size();

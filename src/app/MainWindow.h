@@ -7,6 +7,9 @@
 
 #include "about/AboutDialog.h"
 #include "core/PlatformFlavour.h"
+#include "app/ListMenus.h"
+#include "commands/HideOptions.h"
+#include "commands/SaveCommands.h"
 #include "commands/SettingsCommands.h"
 #include "commands/SpaceBarCommands.h"
 #include "display/MidiMonitor.h"
@@ -25,6 +28,10 @@ class QPushButton;
 struct WindowPlatform {
     InputDeviceCounter countInputDevices = SystemInputDeviceCount;
     SpaceKeyState::PlatformQuery askSpaceKey = AskPlatformIfSpaceIsDown;
+    // Where a save goes (none: the platform's save dialog).
+    SaveCommands::ChooseFile chooseFile;
+    // How a failed save is told (none: a message box).
+    SaveCommands::Report report;
 };
 
 // The main window: the MIDI input devices at the top, the received messages
@@ -54,6 +61,10 @@ public:
     PreferencesStore& Store() { return preferences_; }
     // The Settings menu's commands, and the device-release option.
     SettingsCommands& Options() { return *settings_; }
+    // The data list menu's options and commands, and the lists' menus.
+    HideOptions& Hidden() { return *hide_; }
+    SaveCommands& Saving() { return *save_; }
+    ListMenus& RightClickMenus() { return *listMenus_; }
     // Under Windows with the option on: the devices are given back while
     // another application is active, and taken again when this one is.
     void ReleaseDevices();
@@ -112,6 +123,9 @@ private:
     PreferencesStore preferences_;
     SpaceBarCommands* spaceBar_ = nullptr;
     std::unique_ptr<SettingsCommands> settings_;
+    std::unique_ptr<HideOptions> hide_;
+    std::unique_ptr<SaveCommands> save_;
+    std::unique_ptr<ListMenus> listMenus_;
     QGroupBox* inputsBox_ = nullptr;
     QListWidget* deviceList_ = nullptr;
     QGroupBox* dataBox_ = nullptr;

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <initializer_list>
+#include <QList>
 #include <memory>
 
-class QAbstractScrollArea;
 class QAction;
 class QMenuBar;
 class QWidget;
@@ -14,7 +13,8 @@ class QWidget;
 // front, which carries About and Quit to the application menu. Elsewhere none.
 std::unique_ptr<QMenuBar> MakeApplicationMenuBar();
 
-// macOS shows About and Quit in its application menu. Elsewhere the File and
-// Help menus stay hidden as designed, and both are reached from a
-// right-click on any of `lists`; F1 opens About from anywhere in `window`.
-void InstallListMenu(QWidget& window, QAction& about, QAction& quit, std::initializer_list<QAbstractScrollArea*> lists);
+// macOS shows About and Quit in its application menu: none. Elsewhere the
+// File and Help menus stay hidden as designed, and the lists' right-click
+// menus end with these two items: "About Orvelle MIDI Monitor", which F1
+// triggers anywhere in `window`, and `quit`.
+QList<QAction*> AboutAndQuitItems(QWidget& window, QAction& about, QAction& quit);

@@ -8,6 +8,7 @@ std::unique_ptr<QMenuBar> MakeApplicationMenuBar()
 }
 
 // The application menu has About and Quit already.
-void InstallListMenu(QWidget&, QAction&, QAction&, std::initializer_list<QAbstractScrollArea*>)
+QList<QAction*> AboutAndQuitItems(QWidget&, QAction&, QAction&)
 {
+    return {};
 }

@@ -6,10 +6,13 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 #include "display/ColumnFit.h"
 #include "display/DataListAccessible.h"
+#include "display/FollowRule.h"
+#include "display/RowsText.h"
 
 namespace {
 constexpr int kCellPadding = 3;
@@ -27,6 +30,10 @@ DataListView::DataListView(QWidget* parent)
     viewport()->setAutoFillBackground(false);
     rowHeight_ = fontMetrics().height() + 4;
     verticalScrollBar()->setSingleStep(1);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (!movingScroll_)
+            OnUserMove();
+    });
 
     header_ = new QHeaderView(Qt::Horizontal, this);
     header_->setSectionResizeMode(QHeaderView::Interactive);
@@ -90,14 +97,38 @@ int DataListView::ScrollPosition() const
 
 void DataListView::SetScrollPosition(int row)
 {
+    const QScopedValueRollback moving(movingScroll_, true);
     verticalScrollBar()->setValue(row); // the bar clamps to the last page
 }
 
 void DataListView::UpdateScrollRange()
 {
+    const QScopedValueRollback moving(movingScroll_, true);
     QScrollBar* bar = verticalScrollBar();
     bar->setPageStep(VisibleRowCount());
-    bar->setRange(0, qMax(0, rowCount() - VisibleRowCount()));
+    bar->setRange(0, LastPageTop());
+}
+
+int DataListView::LastPageTop() const
+{
+    return qMax(0, rowCount() - VisibleRowCount());
+}
+
+void DataListView::FollowNewRows()
+{
+    following_ = true;
+    SetScrollPosition(rowCount());
+}
+
+void DataListView::ShowNewRow(int row)
+{
+    if (following_)
+        SetScrollPosition(row);
+}
+
+void DataListView::OnUserMove()
+{
+    following_ = FollowsAfterUserMove(ScrollPosition(), LastPageTop(), selectedRow_);
 }
 
 void DataListView::OnRowsInserted(int first, int last)
@@ -120,6 +151,7 @@ void DataListView::OnModelReset()
         QAccessible::updateAccessibility(&event);
     }
     selectedRow_ = -1;
+    following_ = true; // an empty list has nothing to hold on to
     UpdateScrollRange();
     viewport()->update();
 }
@@ -174,7 +206,7 @@ void DataListView::CopySelectedRow() const
     QStringList cells;
     for (int column = 0; column < model_->columnCount(); ++column)
         cells << model_->index(selectedRow_, column).data().toString();
-    QGuiApplication::clipboard()->setText(cells.join(QLatin1Char('\t')));
+    QGuiApplication::clipboard()->setText(JoinCells(cells, RowsFormat::TabSeparated));
 }
 
 void DataListView::paintEvent(QPaintEvent*)
@@ -223,6 +255,7 @@ void DataListView::mousePressEvent(QMouseEvent* event)
 {
     setFocus(Qt::MouseFocusReason);
     SelectRow(RowAt(event->position().toPoint().y()));
+    OnUserMove();
 }
 
 void DataListView::keyPressEvent(QKeyEvent* event)
@@ -233,18 +266,19 @@ void DataListView::keyPressEvent(QKeyEvent* event)
     }
     const int current = selectedRow_ < 0 ? ScrollPosition() - 1 : selectedRow_;
     switch (event->key()) {
-    case Qt::Key_Up: MoveSelectionTo(selectedRow_ < 0 ? ScrollPosition() : current - 1); return;
-    case Qt::Key_Down: MoveSelectionTo(current + 1); return;
-    case Qt::Key_PageUp: MoveSelectionTo(current - VisibleRowCount()); return;
-    case Qt::Key_PageDown: MoveSelectionTo(current + VisibleRowCount()); return;
-    case Qt::Key_Home: MoveSelectionTo(0); return;
-    case Qt::Key_End: MoveSelectionTo(rowCount() - 1); return;
+    case Qt::Key_Up: MoveSelectionTo(selectedRow_ < 0 ? ScrollPosition() : current - 1); break;
+    case Qt::Key_Down: MoveSelectionTo(current + 1); break;
+    case Qt::Key_PageUp: MoveSelectionTo(current - VisibleRowCount()); break;
+    case Qt::Key_PageDown: MoveSelectionTo(current + VisibleRowCount()); break;
+    case Qt::Key_Home: MoveSelectionTo(0); break;
+    case Qt::Key_End: MoveSelectionTo(rowCount() - 1); break;
     case Qt::Key_Space:
         if (selectedRow_ < 0)
             MoveSelectionTo(ScrollPosition()); // as a stock list does: space selects
-        return;
-    default: QAbstractScrollArea::keyPressEvent(event);
+        break;
+    default: QAbstractScrollArea::keyPressEvent(event); return;
     }
+    OnUserMove();
 }
 
 void DataListView::changeEvent(QEvent* event)

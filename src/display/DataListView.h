@@ -41,6 +41,15 @@ public:
     // Rows wholly in sight.
     int VisibleRowCount() const;
 
+    // New rows are scrolled into view (as ShowNewRow is asked) only while the
+    // list follows them: it stops when the user scrolls up or selects a row
+    // above the last page, and follows again when they scroll back to the
+    // bottom, empty the list, or call FollowNewRows.
+    bool FollowsNewRows() const { return following_; }
+    void FollowNewRows();
+    // A new row asks to be shown.
+    void ShowNewRow(int row);
+
     // -1 when no row is selected.
     int SelectedRow() const { return selectedRow_; }
     void SelectRow(int row);
@@ -49,7 +58,6 @@ public:
     QRect CellRect(int row, int column) const; // in viewport coordinates
 
     void CopySelectedRow() const;
-
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -66,12 +74,17 @@ private:
     void LayoutHeader();
     void ApplyColumnWidths();
     void MoveSelectionTo(int row);
+    // After the user scrolled or chose a row.
+    void OnUserMove();
+    int LastPageTop() const;
 
     QAbstractItemModel* model_ = nullptr;
     QHeaderView* header_ = nullptr;
     int rowHeight_ = 0;
     int selectedRow_ = -1;
     bool designWidthsApplied_ = false;
+    bool following_ = true;
+    bool movingScroll_ = false; // the program, not the user, is moving the scroll bar
     struct FittedColumn {
         int column = -1;
         QStringList texts;

@@ -95,8 +95,17 @@ StreamDecoder& MidiMonitor::DecoderOf(size_t k)
     return *decoder;
 }
 
+void MidiMonitor::SetFilter(const RowFilter& filter)
+{
+    if (filter.hideActiveSensing != filter_.hideActiveSensing)
+        input_->SetFilters(filter.hideActiveSensing ? PM_FILT_ACTIVE : 0);
+    filter_ = filter;
+}
+
 void MidiMonitor::AppendRow(const DataRow& row)
 {
+    if (filter_.Hides(row))
+        return;
     const int index = rows_->AppendRow(row);
     if (ScrollsIntoView(row))
         pendingScrollRow_ = index;

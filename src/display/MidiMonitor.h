@@ -8,6 +8,7 @@
 
 #include "core/PlatformFlavour.h"
 #include "core/Timer.h"
+#include "display/RowFilter.h"
 #include "display/StreamDecoder.h"
 #include "display/SysExPacing.h"
 #include "midi/MidiInputThread.h"
@@ -57,6 +58,11 @@ public:
     int64_t LastWindowsDevice() const { return lastWindowsDevice_; }
     void SetLastWindowsDevice(int64_t index) { lastWindowsDevice_ = index; }
 
+    // The real-time messages that get no row. Active sensing is left to
+    // PortMidi's own filter, so what it hides is not read at all.
+    const RowFilter& Filter() const { return filter_; }
+    void SetFilter(const RowFilter& filter);
+
     // Drains what the input thread queued for every stream into rows.
     void DisplayTick();
     // Rebuilds the device set when the devices changed.
@@ -101,6 +107,7 @@ private:
     Timer* scanTimer_ = nullptr;
     const PlatformFlavour flavour_;
     SysExPacing pacing_;
+    RowFilter filter_;
     PortMidiEvent event_; // the tick's event, replaced by each read
     int pendingScrollRow_ = -1;
     bool rebuildPending_ = true;      // the first scan rebuilds under Mac

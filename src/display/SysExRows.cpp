@@ -6,6 +6,7 @@ SysExEventRows RowsForSysExEvent(uint32_t message, int32_t when, uint32_t device
     for (int position = 0; position < 4; ++position) {
         const auto byte = static_cast<uint8_t>(message >> (8 * position));
         DataRow& row = out.rows[static_cast<size_t>(out.count++)];
+        row.device = device; // shown only on the start row; a saved dump finds its bytes by it
         if (byte == 0xF7) {
             row.kind = RowKind::SysExEnd;
             out.ended = true;

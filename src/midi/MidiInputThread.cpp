@@ -66,6 +66,8 @@ std::vector<OpenedInput> MidiInputThread::Rebuild(int32_t bufferSize)
             // ALSA queue starts again near 0).
             input.opened = Pm_OpenInput(&handle, device, nullptr, bufferSize, PortTimeProc(), nullptr);
             if (input.opened == pmNoError && handle) {
+                if (filters_ != PM_FILT_ACTIVE)
+                    Pm_SetFilter(handle, filters_);
                 input.queue = std::make_shared<InputEventQueue>();
                 streams_.push_back(Stream { handle, input.queue, input.name });
             }
@@ -75,6 +77,15 @@ std::vector<OpenedInput> MidiInputThread::Rebuild(int32_t bufferSize)
             droppedSoFar_ = overruns_->DroppedEvents();
     });
     return inputs;
+}
+
+void MidiInputThread::SetFilters(int32_t filters)
+{
+    OnInputThread([this, filters] {
+        filters_ = filters;
+        for (Stream& stream : streams_)
+            Pm_SetFilter(stream.handle, filters_);
+    });
 }
 
 void MidiInputThread::Release()

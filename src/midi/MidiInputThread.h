@@ -54,6 +54,10 @@ public:
     std::vector<OpenedInput> Rebuild(int32_t bufferSize);
     // As Rebuild, but opens nothing: the devices are free for other programs.
     void Release();
+    // PortMidi's message filters (PM_FILT_...) for the open streams and for
+    // every stream opened later; PortMidi's own default, PM_FILT_ACTIVE,
+    // until asked.
+    void SetFilters(int32_t filters);
     // One pass over the open streams, begun after this call; returns when it
     // has ended, so everything a device sent before the call is queued.
     void PollOnce();
@@ -100,6 +104,7 @@ private:
     int64_t lastOverrunCheckMs_ = 0;
     int64_t lastEventMs_ = 0; // input thread only
     bool initialized_ = false;
+    int32_t filters_ = PM_FILT_ACTIVE; // input thread only
 
     std::mutex mutex_;
     std::condition_variable wake_;

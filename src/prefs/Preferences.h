@@ -21,6 +21,10 @@ inline const QString kSpaceLongpressExit = QStringLiteral("Space_Longpress_Exit_
 inline const QString kReleaseDevices = QStringLiteral("Release_Devices_Enable");
 inline const QString kWindowPositionX = QStringLiteral("window_position_x");
 inline const QString kWindowPositionY = QStringLiteral("window_position_y");
+// The data list's menu: real-time messages that get no row.
+inline const QString kHideTimingClock = QStringLiteral("Hide_Timing_Clock");
+inline const QString kHideActiveSensing = QStringLiteral("Hide_Active_Sensing");
+inline const QString kHideOtherRealTime = QStringLiteral("Hide_Other_Real_Time");
 } // namespace Key
 
 inline const QString kFolderName = QStringLiteral("com.orvelle.kestrapod");

@@ -1,0 +1,97 @@
+#include "app/ListMenus.h"
+
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+
+#include "commands/HideOptions.h"
+#include "commands/SaveCommands.h"
+#include "display/DataListView.h"
+
+namespace {
+
+void PopUpOnRightClick(QAbstractScrollArea& list, QMenu* menu, const std::function<void(QPoint)>& prepare = {})
+{
+    list.setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(&list, &QWidget::customContextMenuRequested, menu, [&list, menu, prepare](const QPoint& at) {
+        if (prepare)
+            prepare(at);
+        menu->popup(list.viewport()->mapToGlobal(at));
+    });
+}
+
+} // namespace
+
+ListMenus::ListMenus(QWidget& window, QAbstractScrollArea& deviceList, DataListView& dataList, HideOptions& hide,
+    SaveCommands& save, const QList<QAction*>& aboutAndQuit)
+    : window_(window)
+    , dataList_(dataList)
+    , hide_(hide)
+    , save_(save)
+{
+    if (!aboutAndQuit.isEmpty()) {
+        deviceListMenu_ = new QMenu(&window);
+        deviceListMenu_->setObjectName(QStringLiteral("ListMenu"));
+        deviceListMenu_->addActions(aboutAndQuit);
+        PopUpOnRightClick(deviceList, deviceListMenu_);
+    }
+    BuildDataListMenu(aboutAndQuit);
+    PopUpOnRightClick(dataList, dataListMenu_, [this](QPoint at) {
+        const int row = dataList_.RowAt(at.y());
+        PrepareDataListMenu(row >= 0 ? row : dataList_.SelectedRow());
+    });
+}
+
+QAction* ListMenus::Item(const char* objectName) const
+{
+    return dataListMenu_->findChild<QAction*>(QString::fromLatin1(objectName));
+}
+
+void ListMenus::BuildDataListMenu(const QList<QAction*>& aboutAndQuit)
+{
+    dataListMenu_ = new QMenu(&window_);
+    dataListMenu_->setObjectName(QStringLiteral("DataListMenu"));
+    const auto add = [this](const char* name, const QString& text, auto&& onTriggered) {
+        auto* item = new QAction(text, dataListMenu_);
+        item->setObjectName(QString::fromLatin1(name));
+        dataListMenu_->addAction(item);
+        QObject::connect(item, &QAction::triggered, dataListMenu_, onTriggered);
+        return item;
+    };
+    add("FollowNewRows", QStringLiteral("Follow New Rows"), [this] { dataList_.FollowNewRows(); });
+    dataListMenu_->addSeparator();
+    using Kind = HideOptions::Kind;
+    for (const auto& [name, text, kind] : { std::tuple { "HideTimingClock", "Hide Timing Clock", Kind::TimingClock },
+             std::tuple { "HideActiveSensing", "Hide Active Sensing", Kind::ActiveSensing },
+             std::tuple { "HideOtherRealTime", "Hide Other Real-Time", Kind::OtherRealTime } }) {
+        QAction* item = add(name, QString::fromLatin1(text), [] {});
+        item->setCheckable(true);
+        QObject::connect(item, &QAction::toggled, dataListMenu_, [this, kind = kind](bool on) {
+            if (hide_.IsHidden(kind) != on)
+                hide_.SetHidden(kind, on);
+        });
+    }
+    dataListMenu_->addSeparator();
+    add("CopyAllRows", QStringLiteral("Copy All Rows"), [this] { save_.CopyAllRows(); });
+    QAction* saveRows = add("SaveRowsAs", SaveCommands::kSaveRowsCaption, [this] { save_.SaveRowsAs(&window_); });
+    saveRows->setShortcut(QKeySequence::Save);
+    saveRows->setShortcutContext(Qt::WindowShortcut);
+    window_.addAction(saveRows);
+    add("SaveSysExAs", SaveCommands::kSaveSysExCaption, [this] { save_.SaveSysExAs(&window_, menuRow_); });
+    if (!aboutAndQuit.isEmpty()) {
+        dataListMenu_->addSeparator();
+        dataListMenu_->addActions(aboutAndQuit);
+    }
+    PrepareDataListMenu(-1);
+}
+
+void ListMenus::PrepareDataListMenu(int row)
+{
+    menuRow_ = row;
+    Item("FollowNewRows")->setEnabled(!dataList_.FollowsNewRows());
+    Item("HideTimingClock")->setChecked(hide_.IsHidden(HideOptions::Kind::TimingClock));
+    Item("HideActiveSensing")->setChecked(hide_.IsHidden(HideOptions::Kind::ActiveSensing));
+    Item("HideOtherRealTime")->setChecked(hide_.IsHidden(HideOptions::Kind::OtherRealTime));
+    Item("SaveSysExAs")->setEnabled(save_.IsSysExRow(row));
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+
+class DataListView;
+class HideOptions;
+class QAbstractScrollArea;
+class QAction;
+class QMenu;
+class QWidget;
+class SaveCommands;
+
+// The lists' right-click menus. The device list's holds only `aboutAndQuit`
+// (none where the platform has an application menu). The data list's holds
+// the commands for what was captured: following new rows, the three "Hide"
+// options, copying and saving; then `aboutAndQuit`. Their shortcuts (Ctrl+S)
+// work anywhere in `window`.
+class ListMenus {
+public:
+    ListMenus(QWidget& window, QAbstractScrollArea& deviceList, DataListView& dataList, HideOptions& hide,
+        SaveCommands& save, const QList<QAction*>& aboutAndQuit);
+
+    QMenu* DeviceListMenu() const { return deviceListMenu_; }
+    QMenu* DataListMenu() const { return dataListMenu_; }
+    // The data list's items, by their object names.
+    QAction* Item(const char* objectName) const;
+    // Shows the options as they are now (after they were restored).
+    void Refresh() { PrepareDataListMenu(-1); }
+
+private:
+    void BuildDataListMenu(const QList<QAction*>& aboutAndQuit);
+    // Before the data list's menu shows: the checkmarks and what applies to `row`.
+    void PrepareDataListMenu(int row);
+
+    QWidget& window_;
+    DataListView& dataList_;
+    HideOptions& hide_;
+    SaveCommands& save_;
+    QMenu* deviceListMenu_ = nullptr;
+    QMenu* dataListMenu_ = nullptr;
+    int menuRow_ = -1; // the row the data list's menu was opened on
+};
