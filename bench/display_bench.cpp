@@ -10,6 +10,8 @@
 // The ratios are printed at the end.
 
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -20,6 +22,7 @@
 #include <map>
 
 #include "app/MonitorApplication.h"
+#include "commands/SaveCommands.h"
 #include "core/DebugLog.h"
 #include "app/Menus.h"
 #include "app/MainWindow.h"
@@ -236,6 +239,31 @@ void BM_AppendAndScroll_StockView(benchmark::State& state)
 }
 BENCHMARK(BM_AppendAndScroll_StockView)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 
+// "Save Rows As…" of a million rows to a file, as the command writes it
+// (beside the name, then renamed), tab-separated or as CSV.
+void SaveRowsPerSecond(benchmark::State& state, const char* fileName)
+{
+    DataListModel rows;
+    const uint32_t device = rows.InternDevice(kDevice);
+    for (int i = 0; i < 1'000'000; ++i) {
+        DataRow row = NoteRow(i);
+        row.device = device;
+        rows.AppendRow(row);
+    }
+    rows.Publish();
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QString::fromLatin1(fileName));
+    SaveCommands save(rows);
+    for (auto _ : state) {
+        const QString failed = save.SaveRowsTo(path);
+        if (!failed.isEmpty())
+            state.SkipWithError(failed.toStdString().c_str());
+    }
+    state.SetItemsProcessed(state.iterations() * rows.rowCount());
+}
+BENCHMARK_CAPTURE(SaveRowsPerSecond, TabSeparated, "rows.txt")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(SaveRowsPerSecond, CommaSeparated, "rows.csv")->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // Keeps every run's figures so that the ratios can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -270,7 +298,10 @@ public:
         const double stockLarge = Get("BM_AppendAndScroll_StockView/1000000").timePerIteration;
         std::printf("  compact rows in a stock QTableView: append 100 + scroll at 1M rows / at 1K rows: %6.2fx (%.1f us / %.1f us)\n",
             stockSmall > 0 ? stockLarge / stockSmall : 0.0, stockLarge, stockSmall);
-        std::printf("  budgets: >= 1000000 events/s, <= 32 bytes/row, <= 2x\n");
+        std::printf("  rows saved per second (1M rows to a file): tab-separated %12.0f   CSV %12.0f\n",
+            Get("SaveRowsPerSecond/TabSeparated/iterations:3").itemsPerSecond,
+            Get("SaveRowsPerSecond/CommaSeparated/iterations:3").itemsPerSecond);
+        std::printf("  budgets: >= 1000000 events/s, <= 32 bytes/row, <= 2x, >= 1000000 rows saved/s\n");
     }
 
 private:
