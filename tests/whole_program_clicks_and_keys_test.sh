@@ -15,13 +15,8 @@ start_session
 trap end_session EXIT
 start_window_manager
 
-{
-  echo '0 input "Stand-in Keyboard"'
-  for t in $(seq 200 50 60000); do echo "$t send \"Stand-in Keyboard\" 90 3C 64"; done
-} > "$WORK/notes.scn"
+steady_keyboard "$WORK/notes.scn" 60000 90 3C 64
 
-rows() { read_list "MIDI Data" --count; }
-at_least() { local n; n=$(rows); [ -n "$n" ] && [ "$n" -ge "$1" ]; }
 # Clicks the Clear button: in the window's content, below its menu bar, at the button's centre.
 click_clear() {
   local menu_bar=$((place[3] - 537))

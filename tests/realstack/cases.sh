@@ -288,6 +288,31 @@ sigterm_exits_cleanly() {
   check "sequencer clients left behind: [$left]" [ -z "$left" ]
 }
 
+hidden_and_shown_real_time_in_a_second_run() {
+  # A run with active sensing no longer hidden (PortMidi's own filter off)
+  # and the clock hidden (read and logged, no row).
+  store_preferences Hide_Active_Sensing=False Hide_Timing_Clock=True
+  start_real_program
+  # The run's reader went with the first program: this run's rows are read
+  # by a reader of their own.
+  read_directly() { "$here_realstack/../support/read_accessible.py" kestrapod "$@"; }
+  shown() { [ -n "$(main_window_id)" ]; }
+  wait_for 30 shown || { echo "the second run's window did not appear" >&2; return 1; }
+  wait_log '^mac device list changed$' 1 20 || { echo "no first scan" >&2; return 1; }
+  sleep 1
+  "$PLAYER" raw "$(virmidi 0)" FE F8 90 3C 64
+  wait_log '^MIDI: 144 60 100 0$' 1 10 || { echo "the note did not arrive" >&2; return 1; }
+  local logged; logged=$(midi_lines_from 1)
+  check "log lines were [$logged]" [ "$logged" = "254 0 0 0
+248 0 0 0
+144 60 100 0" ] || return 1
+  local events; events=$(read_directly "MIDI Data" --columns 1,2)
+  check "rows were [$events]" [ "$events" = "VirMIDI 0-0	Active Sensing
+VirMIDI 0-0	Note On" ] || return 1
+  stop_program
+  check "exit status $PROGRAM_STATUS" [ "$PROGRAM_STATUS" = 0 ]
+}
+
 # ---- the run ---------------------------------------------------------------
 
 start=$SECONDS
@@ -299,7 +324,8 @@ PLUG_PID=
 start_real_program
 if wait_for 30 main_window_up; then
   for case in idle_ten_seconds every_message_kind sysex_short_long_and_with_clock_inside sysex_cut_short_by_a_note \
-      bursts hotplug_while_a_clock_runs unplug_and_replug_while_open when_never_goes_back sigterm_exits_cleanly; do
+      bursts hotplug_while_a_clock_runs unplug_and_replug_while_open when_never_goes_back sigterm_exits_cleanly \
+      hidden_and_shown_real_time_in_a_second_run; do
     run_step "$case" "$case"
   done
 else

@@ -110,6 +110,19 @@ read_list() {
   "$here_support/read_accessible.py" kestrapod "$@" 2>/dev/null || true
 }
 
+# steady_keyboard SCENARIO LAST_MS HEX_BYTES...: a scenario in which the
+# device "Stand-in Keyboard" sends the bytes every 50 ms from 200 ms to LAST_MS.
+steady_keyboard() {
+  local file=$1 last=$2; shift 2
+  {
+    echo '0 input "Stand-in Keyboard"'
+    for t in $(seq 200 50 "$last"); do echo "$t send \"Stand-in Keyboard\" $*"; done
+  } > "$file"
+}
+# The data list's row count, and whether it has at least N rows.
+rows() { read_list "MIDI Data" --count; }
+at_least() { local n; n=$(rows); [ -n "$n" ] && [ "$n" -ge "$1" ]; }
+
 # wait_for SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds.
 wait_for() {
   local tries=$(( $1 * 10 )); shift

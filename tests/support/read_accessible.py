@@ -5,6 +5,7 @@
 #   read_accessible.py APP_NAME LIST_NAME --last N   the last N rows
 #   read_accessible.py APP_NAME LIST_NAME --rows 4,7 rows 4 and 7 (counted from 0)
 #   read_accessible.py APP_NAME LIST_NAME --from N   rows N to the last
+#   read_accessible.py APP_NAME LIST_NAME --top      the row at the top of the table's visible area
 #   read_accessible.py APP_NAME --serve              requests on stdin (see serve)
 # After any of them, --columns 0,1 reads only those columns of a table.
 # A row is printed as the texts of its cells joined by tabs. Exits 1 when the
@@ -41,6 +42,18 @@ def read_rows(widget, rows, columns=None):
     return [[table.getAccessibleAt(r, c).name for c in columns] for r in rows]
 
 
+def top_row(table_widget):
+    """The row a screen reader finds first when it looks down the table from
+    its top edge, below the header, or None when no row is in sight."""
+    extents = table_widget.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    table = table_widget.queryTable()
+    for dy in range(2, min(extents.height, 80), 2):
+        cell = table_widget.queryComponent().getAccessibleAtPoint(extents.x + 10, extents.y + dy, pyatspi.DESKTOP_COORDS)
+        if cell is not None and cell.getRole() != table_widget.getRole():
+            return table.getRowAtIndex(cell.getIndexInParent())
+    return None
+
+
 def main():
     if sys.argv[2:3] == ["--serve"]:
         return serve(sys.argv[1])
@@ -72,6 +85,12 @@ def read(app_name, list_name, options):
             continue
         if options[:1] == ["--count"]:
             print(row_count(widget))
+            return 0
+        if options[:1] == ["--top"]:
+            top = top_row(widget)
+            if top is None:
+                return 1
+            print(top)
             return 0
         count = row_count(widget)
         if options[:1] == ["--last"]:
