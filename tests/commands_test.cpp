@@ -297,12 +297,6 @@ TEST(SpaceKeyStateFallback, WithoutAPlatformAnswerTheLastSeenPressOrReleaseCount
 
 namespace {
 
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // A monitor alone with one stand-in device, its rows saved by a SaveCommands
 // that answers the save dialog with `chosen` and records what it was asked.
 class SaveCommandsTest : public testing::Test {

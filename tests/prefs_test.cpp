@@ -38,12 +38,6 @@ QStringList StoredRows(const QString& file = PreferencesFile())
     return rows;
 }
 
-QByteArray Bytes(const QString& file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 class PreferencesTest : public testing::Test {
 protected:
     void SetUp() override
@@ -136,13 +130,13 @@ class BadPreferencesFileTest : public PreferencesTest {
 protected:
     void ExpectDefaultsAndUntouchedFile(const QString& file)
     {
-        const QByteArray before = Bytes(file);
+        const QByteArray before = FileBytes(file);
         EXPECT_FALSE(store.Open(PlatformFlavour::Mac));
         EXPECT_FALSE(Preferences::ToBool(store.Value("Space_Clear_Enable")));
         EXPECT_EQ(Preferences::ToInt64(store.Value("window_position_x")), 0);
         store.SetValue("window_position_x", qlonglong(77));
         EXPECT_EQ(Preferences::ToInt64(store.Value("window_position_x")), 0) << "a failed write leaves the cache";
-        EXPECT_EQ(Bytes(file), before);
+        EXPECT_EQ(FileBytes(file), before);
     }
     void WriteFile(const QByteArray& bytes)
     {
@@ -175,7 +169,7 @@ TEST_F(BadPreferencesFileTest, AFileThatCannotBeWritten)
     store.SetValue("Space_Clear_Enable", true);
     store.Close();
     QFile::setPermissions(PreferencesFile(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    const QByteArray before = Bytes(PreferencesFile());
+    const QByteArray before = FileBytes(PreferencesFile());
     // Root writes to read-only files; the check runs as an ordinary user then.
     const pid_t child = fork();
     if (child == 0) {
@@ -194,7 +188,7 @@ TEST_F(BadPreferencesFileTest, AFileThatCannotBeWritten)
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "read the stored value, and a failed write left it";
-    EXPECT_EQ(Bytes(PreferencesFile()), before);
+    EXPECT_EQ(FileBytes(PreferencesFile()), before);
 }
 
 TEST_F(BadPreferencesFileTest, AFolderThatCannotBeMadeBecauseAFileHasItsName)
@@ -208,7 +202,7 @@ TEST_F(BadPreferencesFileTest, AFolderThatCannotBeMadeBecauseAFileHasItsName)
     EXPECT_FALSE(store.IsOpen());
     store.SetValue("Space_Clear_Enable", true);
     EXPECT_TRUE(Preferences::ToBool(store.Value("Space_Clear_Enable"))) << "without a file the value lives for the run";
-    EXPECT_EQ(Bytes(Preferences::FolderFor(PlatformFlavour::Mac)), QByteArray("in the way"));
+    EXPECT_EQ(FileBytes(Preferences::FolderFor(PlatformFlavour::Mac)), QByteArray("in the way"));
 }
 
 TEST_F(BadPreferencesFileTest, UnknownKeysAndGarbageValuesAreLoadedAndReadAsDefaults)

@@ -1,6 +1,7 @@
 #include "TestWindow.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "app/MonitorApplication.h"
@@ -34,6 +35,12 @@ std::unique_ptr<MainWindow> Launch(const QString& versionDescription, MidiInputT
 }
 
 } // namespace
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 QString RunFolder()
 {

@@ -25,6 +25,8 @@ std::unique_ptr<MidiMonitor> StartMonitor(const QString& versionDescription,
 void RestartProgram(std::unique_ptr<MainWindow>& window, const QString& versionDescription);
 // The folder StartProgram made for this run's files.
 QString RunFolder();
+// A file's whole contents; empty when it cannot be read.
+QByteArray FileBytes(const QString& path);
 
 // A display tick once the input thread has queued everything the devices sent
 // before this call.
