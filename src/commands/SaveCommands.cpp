@@ -34,7 +34,7 @@ QString WriteWhole(const QString& path, const std::function<bool(QIODevice&)>& w
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
     if (!write(file)) {
-        const QString why = file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("Cancelled.");
+        QString why = file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("Cancelled.");
         file.cancelWriting();
         return why;
     }
