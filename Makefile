@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps build run test test-real bench asan install package screenshot fuzz tidy clean
+.PHONY: deps build run test test-real windows-check bench asan install package screenshot fuzz tidy clean
 
 deps:
 	@bash scripts/install-deps
@@ -24,6 +24,12 @@ test: build
 test-real: build
 	@bash scripts/install-deps real-stack
 	@bash tests/realstack/run-vm $(BUILD) tests/realstack/cases.sh $(abspath $(BUILD))
+
+# The Windows-only platform files, cross-compiled with mingw-w64 and run
+# under wine (scripts/windows-check). Under a minute once wine is installed.
+windows-check:
+	@bash scripts/install-deps windows
+	@bash scripts/windows-check $(BUILD)
 
 bench: build
 	@bash scripts/bench $(BUILD)

@@ -17,7 +17,7 @@ void DebugLog(const QString& text)
     if (const auto& sink = CurrentSink())
         sink(text);
     else
-        WriteToPlatformLog(text);
+        WriteToPlatformLog(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())));
 }
 
 DebugLogSink SetDebugLogSink(DebugLogSink sink)

@@ -1,6 +1,7 @@
 #include "core/PlatformLog.h"
 
 #include <QCoreApplication>
+#include <QStringView>
 #include <cstdio>
 #include <cstdlib>
 
@@ -29,7 +30,7 @@ void FlushStderr()
     pending.clear();
 }
 
-void WriteToStderr(const QString& text)
+void WriteToStderr(QStringView text)
 {
     static const bool flushAtExit = [] { return std::atexit(FlushStderr) == 0; }();
     Q_UNUSED(flushAtExit);
@@ -46,7 +47,7 @@ void WriteToStderr(const QString& text)
 
 } // namespace
 
-void WriteToPlatformLog(const QString& text)
+void WriteToPlatformLog(std::u16string_view line)
 {
-    WriteToStderr(text);
+    WriteToStderr(QStringView(line.data(), static_cast<qsizetype>(line.size())));
 }

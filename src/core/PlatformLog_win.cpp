@@ -1,8 +1,12 @@
 #include "core/PlatformLog.h"
 
+#include <string>
 #include <windows.h>
 
-void WriteToPlatformLog(const QString& text)
+void WriteToPlatformLog(std::u16string_view line)
 {
-    OutputDebugStringW(reinterpret_cast<const wchar_t*>((text + QLatin1Char('\n')).utf16()));
+    // wchar_t is UTF-16 on Windows, as the line is.
+    std::wstring text(line.begin(), line.end());
+    text += L'\n';
+    OutputDebugStringW(text.c_str());
 }
