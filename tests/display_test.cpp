@@ -252,8 +252,9 @@ TEST(StreamDecoder, TheSysExStateCarriesFromEventToEventUntilItsEndOrAnInterrupt
                 EXPECT_EQ(decoded.sysEx, step.readAsSysEx) << where();
                 for (int i = 0; i < decoded.made.count; ++i) {
                     const DataRow& row = decoded.made.rows[static_cast<size_t>(i)];
-                    if (row.kind == RowKind::Message || row.kind == RowKind::SysExStart)
+                    if (row.kind == RowKind::Message || row.kind == RowKind::SysExStart) {
                         EXPECT_EQ(row.device, 3u) << where(); // the rows that show a device
+                    }
                 }
             }
             EXPECT_EQ(decoder.InSysEx(), step.inSysExAfter) << where();

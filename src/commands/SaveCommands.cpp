@@ -92,7 +92,7 @@ QString SaveCommands::SaveRowsTo(const QString& path, QWidget* progressParent)
 
 bool SaveCommands::IsSysExRow(int row) const
 {
-    return SysExAround(rows_, row).has_value();
+    return ::IsSysExRow(rows_, row); // a look at one row: the menu asks on every right-click
 }
 
 void SaveCommands::SaveSysExAs(QWidget* parent, int row)

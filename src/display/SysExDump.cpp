@@ -17,11 +17,16 @@ bool IsRealTime(const DataRow& row)
 
 } // namespace
 
+bool IsSysExRow(const DataListModel& rows, int row)
+{
+    return row >= 0 && row < rows.StoredRowCount() && IsSysExRow(rows.Row(row));
+}
+
 std::optional<SysExDump> SysExAround(const DataListModel& rows, int row)
 {
-    const int count = rows.StoredRowCount();
-    if (row < 0 || row >= count || !IsSysExRow(rows.Row(row)))
+    if (!IsSysExRow(rows, row))
         return std::nullopt;
+    const int count = rows.StoredRowCount();
     const uint32_t device = rows.Row(row).device;
     const auto ours = [&](const DataRow& r) { return r.device == device && !IsRealTime(r); };
 

@@ -15,5 +15,8 @@ struct SysExDump {
     bool Complete() const { return hasStart && hasEnd; }
 };
 
+// Whether row `row` is one byte of a SysEx message (its start, a data byte or its end).
+bool IsSysExRow(const DataListModel& rows, int row);
+
 // The SysEx that row `row` is a part of, or none when it is not a SysEx row.
 std::optional<SysExDump> SysExAround(const DataListModel& rows, int row);

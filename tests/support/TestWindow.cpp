@@ -25,10 +25,9 @@ std::unique_ptr<MainWindow> Launch(const QString& versionDescription, MidiInputT
     MonitorApplication& app = MonitorApplication::Instance();
     app.RenewMenus();
     app.Open(versionDescription);
-    WindowPlatform platform {
-        FakeInputCount,
-        [](unsigned) { return Fakes().spaceDown ? std::optional<bool>(Fakes().spaceDown()) : std::nullopt; },
-    };
+    WindowPlatform platform;
+    platform.countInputDevices = FakeInputCount;
+    platform.askSpaceKey = [](unsigned) { return Fakes().spaceDown ? std::optional<bool>(Fakes().spaceDown()) : std::nullopt; };
     auto window = std::make_unique<MainWindow>(app.Flavour(), app.SharedMenus(), polling, std::move(platform));
     window->Open();
     return window;
