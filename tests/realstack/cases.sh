@@ -242,40 +242,74 @@ when_never_goes_back() {
   check "only $scans scans: the run had too few rebuilds to show it" [ "$scans" -ge 4 ]
 }
 
-# Bursts: whole, or the loss is shown. Each phase plays its own note, at
-# velocity 85, which nothing else here plays.
-burst_phase() { # NAME NOTE_HEX DEVICE_NAME SENT -- PLAY COMMAND...
-  local name=$1 note=$2 device=$3 sent=$4; shift 5
-  local line="^MIDI: [0-9]+ $((16#$note)) 85 0$" overflows_before
-  overflows_before=$(log_count "^Buffer overflow: $device\$")
+# Bursts: whole, or the loss is shown. Each phase plays its own note on
+# channel 2 (status 145), with the velocity going 2..127 in turn (so a gap
+# says where messages went), and then, on the same port, the same note at
+# velocity 1 as a marker: a device's messages arrive in order, so once the
+# marker is logged everything sent before it has been logged too, or was
+# lost. No count rests on how long the program takes.
+# Overflow rows are counted from OVERFLOWS_BEFORE, taken before the player
+# started: a port's player starts the moment the program opens it.
+burst_phase() { # NAME NOTE_HEX DEVICE_NAME SENT OVERFLOWS_BEFORE -- PLAY COMMAND...
+  local name=$1 note=$((16#$2)) device=$3 sent=$4 overflows_before=$5; shift 6
+  local line="^MIDI: 145 $note ([2-9]|[1-9][0-9]+) 0$" marker="^MIDI: 145 $note 1 0$"
+  local got overflows previous=-1
   "$@" || { echo "$name: the player failed" >&2; return 1; }
-  local got previous=-1
-  for _ in $(seq 1 40); do # until nothing more arrives
-    sleep 0.5
-    got=$(log_count "$line")
-    [ "$got" = "$previous" ] && break
-    previous=$got
-  done
-  local overflows=$(( $(log_count "^Buffer overflow: $device\$") - overflows_before ))
+  if ! wait_log "$marker" 1 90; then
+    # The marker itself was lost: wait until nothing more arrives.
+    for _ in $(seq 1 30); do
+      sleep 2
+      got=$(log_count "$line")
+      [ "$got" = "$previous" ] && break
+      previous=$got
+    done
+  fi
+  sleep 0.5 # the kernel's drop count is read every 10 ms while events flow
+  got=$(log_count "$line")
+  overflows=$(( $(overflow_rows "$device") - overflows_before ))
   echo "$name: $got of $sent arrived, $overflows overflow rows" >> "$RESULTS/burst.measured"
-  check "$name: $got of $sent arrived and no loss was shown" [ "$got" = "$sent" ] || [ "$overflows" -ge 1 ]
+  whole_or_shown() { [ "$got" = "$sent" ] || [ "$overflows" -ge 1 ]; }
+  check "$name: $got of $sent arrived and no loss was shown; $(first_gap "$line")" whole_or_shown
+}
+
+overflow_rows() { log_count "^Buffer overflow: $1\$"; }
+
+# first_gap LINE_PATTERN: where the velocities of a ramp first skip.
+first_gap() {
+  grep -E "$1" "$WORK/log" | awk '{ want = 2 + n % 126; if ($4 != want) { print "after " n " messages the velocity is " $4 ", not " want; found = 1; exit } n++ }
+    END { if (!found) print "no gap in " n " messages" }'
+}
+
+raw_burst() { # PORT N NOTE_HEX: the ramp in one write, then the marker once the kernel has settled
+  timeout 30 "$PLAYER" raw-ramp "$(virmidi "$1")" "$2" 91 "$3" || return 1
+  sleep 0.2
+  "$PLAYER" raw "$(virmidi "$1")" 91 "$3" 01
 }
 
 bursts() {
-  burst_phase "200 notes in one write to a raw port" 50 "VirMIDI 0-1" 200 -- \
-    timeout 20 "$PLAYER" raw-repeat "$(virmidi 1)" 200 91 50 55 || return 1
-  burst_phase "2,000 notes in one write to a raw port" 51 "VirMIDI 0-1" 2000 -- \
-    timeout 20 "$PLAYER" raw-repeat "$(virmidi 1)" 2000 91 51 55 || return 1
-  burst_phase "20,000 notes in one write to a raw port" 52 "VirMIDI 0-1" 20000 -- \
-    timeout 30 "$PLAYER" raw-repeat "$(virmidi 1)" 20000 91 52 55 || return 1
+  local raw="VirMIDI 0-1" port="Kestrapod Burst"
+  burst_phase "200 notes in one write to a raw port" 50 "$raw" 200 "$(overflow_rows "$raw")" -- raw_burst 1 200 50 || return 1
+  burst_phase "2,000 notes in one write to a raw port" 51 "$raw" 2000 "$(overflow_rows "$raw")" -- raw_burst 1 2000 51 || return 1
+  burst_phase "20,000 notes in one write to a raw port" 52 "$raw" 20000 "$(overflow_rows "$raw")" -- raw_burst 1 20000 52 || return 1
   # From a program's port, an event at a time, as fast as the sequencer takes them.
   local scans; scans=$(log_count '^mac device list changed$')
-  "$PLAYER" port "Kestrapod Burst" wait-sub:30 paced:0:2000:91,53,55 paced:0:20000:91,54,55 sleep:5000 &
+  local before next=$WORK/next-burst; before=$(overflow_rows "$port")
+  rm -f "$next"
+  # The second phase waits until the first is counted.
+  "$PLAYER" port "$port" wait-sub:30 ramp:2000:91,35 sleep:200 paced:0:1:91,35,01 \
+    "wait-file:$next" ramp:20000:91,36 sleep:200 paced:0:1:91,36,01 sleep:5000 &
   BURST_PID=$!
-  wait_next_scan "$scans" >/dev/null || { echo "the burst port was not picked up" >&2; return 1; }
-  burst_phase "2,000 notes from a program's port" 53 "Kestrapod Burst" 2000 -- true || return 1
-  burst_phase "20,000 notes from a program's port" 54 "Kestrapod Burst" 20000 -- true || return 1
+  local status=0
+  if wait_next_scan "$scans" >/dev/null; then
+    burst_phase "2,000 notes from a program's port" 35 "$port" 2000 "$before" -- true || status=1
+    [ "$status" = 0 ] && { burst_phase "20,000 notes from a program's port" 36 "$port" 20000 "$(overflow_rows "$port")" -- touch "$next" || status=1; }
+  else
+    echo "the burst port was not picked up" >&2
+    status=1
+  fi
+  [ "$status" = 0 ] || kill "$BURST_PID" 2>/dev/null
   wait "$BURST_PID"
+  return $status
 }
 
 sigterm_exits_cleanly() {

@@ -3,13 +3,16 @@
  * program's own sequencer port (as a DAW or a soft synth would).
  *
  *   midi_player raw DEVICE HEX...              the bytes, written at once
- *   midi_player raw-repeat DEVICE N HEX...     the bytes N times, back to back, in one write
+ *   midi_player raw-ramp DEVICE N STATUS NOTE  N messages STATUS NOTE VELOCITY in one write, the
+ *                                              velocity 2..127 in turn (a gap shows where one went)
  *   midi_player raw-paced DEVICE MS N HEX...   the bytes N times, MS milliseconds apart
  *   midi_player port NAME ACTION...            a client NAME with one readable port NAME
  *       wait-sub[:S]       wait (up to S seconds, default 30) until somebody subscribes
  *       notes:N            N Note Ons back to back (channel 1, notes 0..127 in turn, velocity 1..127)
  *       paced:MS:N:HEX     the bytes N times, MS milliseconds apart, through the port
+ *       ramp:N:STATUS,NOTE N messages STATUS NOTE VELOCITY back to back, the velocity 2..127 in turn
  *       sleep:MS           wait
+ *       wait-file:PATH     wait (up to 120 seconds) until the file PATH exists
  *       hold               keep the port until the process is ended
  *   midi_player readable-ports                 every readable port as CLIENT:PORT NAME
  *
@@ -87,19 +90,41 @@ static int raw(const char* device, long repeat, long paceMs, int count, char** h
         return 1;
     }
     int failed = 0;
-    if (paceMs > 0) {
-        for (long i = 0; i < repeat && !failed; ++i) {
-            failed = write_all(fd, bytes, length);
+    for (long i = 0; i < repeat && !failed; ++i) {
+        failed = write_all(fd, bytes, length);
+        if (paceMs > 0)
             sleep_ms(paceMs);
-        }
-    } else {
-        unsigned char* all = malloc(length * (size_t)repeat + 1);
-        for (long i = 0; i < repeat; ++i)
-            memcpy(all + (size_t)i * length, bytes, length);
-        failed = write_all(fd, all, length * (size_t)repeat);
-        free(all);
     }
     close(fd);
+    return failed;
+}
+
+/* The velocity of message K of a ramp: 2..127 in turn (1 is left for markers). */
+static unsigned char ramp_velocity(long k)
+{
+    return (unsigned char)(2 + k % 126);
+}
+
+static int raw_ramp(const char* device, long count, char** status_and_note)
+{
+    unsigned char head[2];
+    if (parse_hex(2, status_and_note, head, sizeof head) != 2)
+        return 2;
+    unsigned char* all = malloc((size_t)count * 3 + 1);
+    for (long k = 0; k < count; ++k) {
+        all[k * 3] = head[0];
+        all[k * 3 + 1] = head[1];
+        all[k * 3 + 2] = ramp_velocity(k);
+    }
+    const int fd = open(device, O_WRONLY);
+    if (fd < 0) {
+        perror(device);
+        free(all);
+        return 1;
+    }
+    const int failed = write_all(fd, all, (size_t)count * 3);
+    close(fd);
+    free(all);
     return failed;
 }
 
@@ -192,6 +217,29 @@ static int port(const char* name, int count, char** actions)
                 failed = send_bytes(seq, p, bytes, length);
                 sleep_ms(ms);
             }
+        } else if (strncmp(action, "ramp:", 5) == 0) {
+            char* rest = NULL;
+            const long n = strtol(action + 5, &rest, 10);
+            char* hex = rest + 1;
+            unsigned char message[3];
+            if (parse_hex(1, &hex, message, 2) != 2) {
+                fprintf(stderr, "midi_player: bad ramp %s\n", action);
+                failed = 2;
+            }
+            for (long k = 0; k < n && !failed; ++k) {
+                message[2] = ramp_velocity(k);
+                failed = send_bytes(seq, p, message, 3);
+            }
+        } else if (strncmp(action, "wait-file:", 10) == 0) {
+            long waited = 0;
+            while (access(action + 10, F_OK) != 0 && waited < 120000) {
+                sleep_ms(10);
+                waited += 10;
+            }
+            if (access(action + 10, F_OK) != 0) {
+                fprintf(stderr, "midi_player: %s never came\n", action + 10);
+                failed = 1;
+            }
         } else if (strncmp(action, "sleep:", 6) == 0) {
             sleep_ms(strtol(action + 6, NULL, 10));
         } else if (strcmp(action, "hold") == 0) {
@@ -237,8 +285,8 @@ int main(int argc, char** argv)
     const char* verb = argv[1];
     if (strcmp(verb, "raw") == 0 && argc >= 4)
         return raw(argv[2], 1, 0, argc - 3, argv + 3);
-    if (strcmp(verb, "raw-repeat") == 0 && argc >= 5)
-        return raw(argv[2], strtol(argv[3], NULL, 10), 0, argc - 4, argv + 4);
+    if (strcmp(verb, "raw-ramp") == 0 && argc == 6)
+        return raw_ramp(argv[2], strtol(argv[3], NULL, 10), argv + 4);
     if (strcmp(verb, "raw-paced") == 0 && argc >= 6)
         return raw(argv[2], strtol(argv[4], NULL, 10), strtol(argv[3], NULL, 10), argc - 5, argv + 5);
     if (strcmp(verb, "port") == 0 && argc >= 3)

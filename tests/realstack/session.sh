@@ -9,13 +9,18 @@ PROGRAM=$BUILD/kestrapod
 PLAYER=$BUILD/tests/midi_player
 RESULTS=$BUILD/realstack/results
 mkdir -p "$RESULTS"
+rm -f "$RESULTS"/*.measured "$RESULTS"/*.why "$RESULTS"/program*.log
 passed=0
 failed=0
 
 # The raw MIDI device behind the sequencer port "VirMIDI 0-N".
 virmidi() { echo "/dev/snd/midiC0D$1"; }
 
+# Each run's log is kept in the results as program-N.log once the next run
+# starts (the last one as program.log).
+program_runs=0
 start_real_program() {
+  [ -s "$WORK/log" ] && cp "$WORK/log" "$RESULTS/program-$((++program_runs)).log"
   "$PROGRAM" 2>"$WORK/log" &
   PROGRAM_PID=$!
 }
