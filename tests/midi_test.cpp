@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QListWidget>
 #include <alsa/asoundlib.h>
+#include <thread>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "app/MonitorApplication.h"
 #include "display/DataListModel.h"
 #include "midi/InputEventQueue.h"
+#include "midi/KernelInputQueue.h"
 #include "midi/SetupWatcher.h"
 #include "midi/QueuedInputStream.h"
 #include "midi/SequencerClientsFile.h"
@@ -474,6 +476,61 @@ TEST(SequencerClientsFile, TheInputPoolFailuresOfOneClient)
     EXPECT_EQ(InputPoolFailures(file, 0), -1) << "a kernel client has no input pool";
     EXPECT_EQ(InputPoolFailures(file, 13), -1);
     EXPECT_EQ(InputPoolFailures(file, 30), -1) << "not a part of another client's number";
+}
+
+// On the kernel's sequencer: the queue of a client opened for input and
+// output on this thread (as PortMidi opens its own) grows to 2,000 events and
+// then holds a burst that 200 could not; clients opened one way, or on another
+// thread, are left alone.
+TEST(AlsaKernelInputQueue, GrowsTheDuplexClientOfThisThreadAndHoldsABurst)
+{
+    if (!QFile::exists(QStringLiteral("/dev/snd/seq")))
+        GTEST_SKIP() << "no ALSA sequencer here (/dev/snd/seq is missing)";
+    const auto inputQueueSize = [](snd_seq_t* seq) {
+        snd_seq_client_pool_t* pool = nullptr;
+        snd_seq_client_pool_alloca(&pool);
+        return snd_seq_get_client_pool(seq, pool) < 0 ? -1 : static_cast<int>(snd_seq_client_pool_get_input_pool(pool));
+    };
+    snd_seq_t* duplex = nullptr;
+    snd_seq_t* inputOnly = nullptr;
+    snd_seq_t* otherThread = nullptr;
+    snd_seq_t* sender = nullptr;
+    ASSERT_GE(snd_seq_open(&duplex, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK), 0);
+    ASSERT_GE(snd_seq_open(&inputOnly, "default", SND_SEQ_OPEN_INPUT, SND_SEQ_NONBLOCK), 0);
+    std::thread([&] { snd_seq_open(&otherThread, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK); }).join();
+    ASSERT_NE(otherThread, nullptr);
+    ASSERT_GE(snd_seq_open(&sender, "default", SND_SEQ_OPEN_OUTPUT, 0), 0);
+    const int defaultSize = inputQueueSize(duplex);
+
+    MakePlatformKernelInputQueue()->Enlarge();
+    EXPECT_EQ(inputQueueSize(duplex), 2000) << "it was " << defaultSize;
+    EXPECT_EQ(inputQueueSize(inputOnly), defaultSize);
+    EXPECT_EQ(inputQueueSize(otherThread), defaultSize);
+
+    // 1,500 notes sent at once, with nothing read meanwhile, all arrive.
+    const int in = snd_seq_create_simple_port(duplex, "in", SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE, SND_SEQ_PORT_TYPE_APPLICATION);
+    const int out = snd_seq_create_simple_port(sender, "out", SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ, SND_SEQ_PORT_TYPE_APPLICATION);
+    ASSERT_GE(snd_seq_connect_to(sender, out, snd_seq_client_id(duplex), in), 0);
+    constexpr int kBurst = 1500;
+    for (int k = 0; k < kBurst; ++k) {
+        snd_seq_event_t event;
+        snd_seq_ev_clear(&event);
+        snd_seq_ev_set_noteon(&event, 0, 60, 1 + k % 127);
+        snd_seq_ev_set_source(&event, out);
+        snd_seq_ev_set_subs(&event);
+        snd_seq_ev_set_direct(&event);
+        ASSERT_GE(snd_seq_event_output_direct(sender, &event), 0) << "note " << k << " did not fit";
+    }
+    int received = 0;
+    snd_seq_event_t* event = nullptr;
+    int result = 0;
+    while ((result = snd_seq_event_input(duplex, &event)) >= 0)
+        received += event && event->type == SND_SEQ_EVENT_NOTEON ? 1 : 0;
+    EXPECT_EQ(result, -EAGAIN) << "the sequencer reports an overflow (-ENOSPC is " << -ENOSPC << ")";
+    EXPECT_EQ(received, kBurst);
+
+    for (snd_seq_t* seq : { duplex, inputOnly, otherThread, sender })
+        snd_seq_close(seq);
 }
 
 // The input thread's queue: events in order, and a loss mark where the queue

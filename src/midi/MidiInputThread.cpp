@@ -16,9 +16,9 @@ int64_t NowMs()
 
 } // namespace
 
-MidiInputThread::MidiInputThread(Polling polling, std::unique_ptr<KernelOverrunCounter> overruns)
+MidiInputThread::MidiInputThread(Polling polling, std::unique_ptr<KernelInputQueue> kernelQueue)
     : polling_(polling)
-    , overruns_(std::move(overruns))
+    , kernelQueue_(std::move(kernelQueue))
 {
     if (polling_ == Polling::OwnThread)
         thread_ = std::thread([this] { Run(); });
@@ -73,8 +73,8 @@ std::vector<OpenedInput> MidiInputThread::Rebuild(int32_t bufferSize)
             }
             inputs.push_back(std::move(input));
         }
-        if (overruns_)
-            droppedSoFar_ = overruns_->DroppedEvents();
+        if (kernelQueue_)
+            droppedSoFar_ = kernelQueue_->DroppedEvents();
     });
     return inputs;
 }
@@ -184,9 +184,9 @@ void MidiInputThread::CheckKernelOverruns()
 {
     lastOverrunCheckMs_ = NowMs();
     const bool anyRead = std::any_of(streams_.begin(), streams_.end(), [](const Stream& s) { return s.readSinceOverrunCheck; });
-    if (!overruns_)
+    if (!kernelQueue_)
         return;
-    const int64_t dropped = overruns_->DroppedEvents();
+    const int64_t dropped = kernelQueue_->DroppedEvents();
     if (dropped > droppedSoFar_ && droppedSoFar_ >= 0) {
         // The kernel does not say whose events it dropped: those of the
         // devices that were sending, or of every device if none was.
@@ -218,4 +218,6 @@ void MidiInputThread::ReInitialize()
         Pm_Terminate();
     Pm_Initialize();
     initialized_ = true;
+    if (kernelQueue_)
+        kernelQueue_->Enlarge();
 }

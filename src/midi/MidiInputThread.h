@@ -14,7 +14,7 @@
 #include <portmidi.h>
 
 #include "midi/InputEventQueue.h"
-#include "midi/KernelOverrunCounter.h"
+#include "midi/KernelInputQueue.h"
 
 // One input device as a rebuild found it.
 struct OpenedInput {
@@ -26,10 +26,11 @@ struct OpenedInput {
 
 // The only place that calls PortMidi. On Linux PortMidi reads the ALSA
 // sequencer only when it is called, and the sequencer drops what does not fit
-// in about 200 events, so the open streams are read about every millisecond
-// on a thread of their own, and each stream's events wait for the display in
-// an InputEventQueue. Initialising, opening, reading, closing and terminating
-// all happen on that thread, one at a time, so no call races another and no
+// in PortMidi's queue (2,000 events once KernelInputQueue has grown it from
+// 200), so the open streams are read about every millisecond on a thread of
+// their own, and each stream's events wait for the display in an
+// InputEventQueue. Initialising, opening, reading, closing and terminating all
+// happen on that thread, one at a time, so no call races another and no
 // stream is used after PortMidi let it go. With no stream open the thread
 // sleeps until asked for something.
 //
@@ -41,7 +42,7 @@ public:
     enum class Polling { OwnThread, ByCaller };
 
     explicit MidiInputThread(Polling polling = Polling::OwnThread,
-        std::unique_ptr<KernelOverrunCounter> overruns = MakePlatformOverrunCounter());
+        std::unique_ptr<KernelInputQueue> kernelQueue = MakePlatformKernelInputQueue());
     // Closes every stream and lets PortMidi go.
     ~MidiInputThread();
     MidiInputThread(const MidiInputThread&) = delete;
@@ -96,7 +97,7 @@ private:
     void ReInitialize();
 
     const Polling polling_;
-    std::unique_ptr<KernelOverrunCounter> overruns_;
+    std::unique_ptr<KernelInputQueue> kernelQueue_;
     std::vector<Stream> streams_; // input thread only
     int64_t droppedSoFar_ = -1;   // input thread only
     // The latest time stamp of each device, kept across rebuilds (input thread only).
