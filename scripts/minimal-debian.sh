@@ -12,6 +12,9 @@ make_minimal_debian() {
       || { tail -n 20 "$1.debootstrap.log"; return 1; }
   fi
   cp /etc/resolv.conf "$1/etc/resolv.conf"
+  # The root is the system's "/": a folder from mktemp -d is private to root,
+  # and tests that drop to an ordinary user could not reach anything.
+  chmod 755 "$1"
 }
 
 # mount_into ROOT [dev]: /proc always; with "dev" also /dev, /dev/pts and
