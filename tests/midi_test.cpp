@@ -16,6 +16,7 @@
 #include "display/DataListModel.h"
 #include "midi/InputEventQueue.h"
 #include "midi/KernelInputQueue.h"
+#include "midi/MidiInputThread.h"
 #include "midi/SetupWatcher.h"
 #include "midi/QueuedInputStream.h"
 #include "midi/SequencerClientsFile.h"
@@ -531,6 +532,45 @@ TEST(AlsaKernelInputQueue, GrowsTheDuplexClientOfThisThreadAndHoldsABurst)
 
     for (snd_seq_t* seq : { duplex, inputOnly, otherThread, sender })
         snd_seq_close(seq);
+}
+
+// The kernel's queue as a test shapes it: it drops events as soon as a stream
+// is open, as when a device sends into it before the input thread's first read.
+class KernelQueueDroppingOnceOpen : public KernelInputQueue {
+public:
+    explicit KernelQueueDroppingOnceOpen(int& enlarged) : enlarged_(enlarged) {}
+    void Enlarge() override
+    {
+        EXPECT_EQ(standin::OpenStreamCount(), 0) << "grown after a stream opened";
+        ++enlarged_;
+    }
+    int64_t DroppedEvents() override { return standin::OpenStreamCount() > 0 ? 5 : 0; }
+
+private:
+    int& enlarged_;
+};
+
+TEST(MidiInputThreadKernelQueue, IsGrownAtEveryStartAndADropBeforeTheFirstReadIsShown)
+{
+    standin::Reset();
+    standin::AddInput("In A");
+    int enlarged = 0;
+    MidiInputThread input(MidiInputThread::Polling::ByCaller, std::make_unique<KernelQueueDroppingOnceOpen>(enlarged));
+    for (int start = 1; start <= 2; ++start) {
+        const std::vector<OpenedInput> inputs = input.Rebuild(256);
+        EXPECT_EQ(enlarged, start);
+        ASSERT_EQ(inputs.size(), 1u);
+        // The drop count is read every 100 ms while all is quiet.
+        QueuedInputStream stream(inputs.front().queue);
+        QElapsedTimer waited;
+        waited.start();
+        while (stream.Poll() == 0 && waited.elapsed() < 1000) {
+            input.PollOnce();
+            QTest::qSleep(5);
+        }
+        PortMidiEvent event;
+        EXPECT_EQ(stream.Read(event), pmBufferOverflow) << "start " << start;
+    }
 }
 
 // The input thread's queue: events in order, and a loss mark where the queue

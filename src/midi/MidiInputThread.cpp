@@ -73,8 +73,6 @@ std::vector<OpenedInput> MidiInputThread::Rebuild(int32_t bufferSize)
             }
             inputs.push_back(std::move(input));
         }
-        if (kernelQueue_)
-            droppedSoFar_ = kernelQueue_->DroppedEvents();
     });
     return inputs;
 }
@@ -218,6 +216,10 @@ void MidiInputThread::ReInitialize()
         Pm_Terminate();
     Pm_Initialize();
     initialized_ = true;
-    if (kernelQueue_)
+    if (kernelQueue_) {
         kernelQueue_->Enlarge();
+        // PortMidi's client is new and no stream is open yet: whatever the
+        // kernel drops from here on is lost input, also before the first read.
+        droppedSoFar_ = kernelQueue_->DroppedEvents();
+    }
 }
