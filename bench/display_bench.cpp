@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <portmidi.h>
 
 #include <cstdio>
 #include <map>
@@ -26,10 +27,12 @@
 #include "core/DebugLog.h"
 #include "app/Menus.h"
 #include "app/MainWindow.h"
+#include "capture/CapturedRows.h"
 #include "display/DataListModel.h"
 #include "display/DataListView.h"
-#include "display/DataRow.h"
-#include "display/MidiLogLine.h"
+#include "capture/DataRow.h"
+#include "capture/MidiLogLine.h"
+#include "midi/MidiInputThread.h"
 #include "standin.h"
 
 namespace {
@@ -84,7 +87,7 @@ void TickEventsPerSecond(benchmark::State& state, int devices, MidiInputThread::
         state.ResumeTiming();
         window->Monitor().Input().PollOnce();
         window->Monitor().DisplayTick();
-        events += window->Monitor().Rows().rowCount();
+        events += window->Monitor().Rows().Count();
     }
     state.SetItemsProcessed(events);
     SetDebugLogSink(previous);
@@ -107,7 +110,7 @@ void BM_Tick_EventsPerSecond_Naive(benchmark::State& state)
     Pm_OpenInput(&stream, 0, nullptr, kInputBufferSize, nullptr, nullptr);
     const auto previous = SetDebugLogSink([](const QString&) {});
     QStandardItemModel model;
-    PortMidiEvent event;
+    PmEvent event {};
     int64_t events = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -116,11 +119,11 @@ void BM_Tick_EventsPerSecond_Naive(benchmark::State& state)
             standin::Send(kDevice.toStdString(), { 0x90, static_cast<uint8_t>(i & 127), 0x40 });
         state.ResumeTiming();
         while (Pm_Poll(stream) == pmGotData) {
-            if (Pm_Read(stream, &event.event, 1) != 1)
+            if (Pm_Read(stream, &event, 1) != 1)
                 break;
-            DebugLog(MidiLogLine(event));
-            model.appendRow(NaiveItems(DataRow { event.When(), 0, RowKind::Message, static_cast<uint8_t>(event.Status()),
-                static_cast<uint8_t>(event.Data1()), static_cast<uint8_t>(event.Data2()) }));
+            const InputEntry entry { static_cast<uint32_t>(event.message), event.timestamp, LossCause::None };
+            DebugLog(MidiLogLine(entry));
+            model.appendRow(NaiveItems(DataRow { entry.timestamp, 0, RowKind::Message, entry.Byte(0), entry.Byte(1), entry.Byte(2) }));
             ++events;
         }
     }
@@ -137,11 +140,12 @@ void BM_BytesPerRow_Compact(benchmark::State& state)
     const int rows = static_cast<int>(state.range(0));
     for (auto _ : state) {
         const size_t before = HeapInUse();
-        auto model = std::make_unique<DataListModel>();
-        model->InternDevice(kDevice);
+        auto captured = std::make_unique<CapturedRows>();
+        auto model = std::make_unique<DataListModel>(*captured);
+        captured->InternDevice(kDevice);
         for (int i = 0; i < rows; ++i)
-            model->AppendRow(NoteRow(i));
-        model->Publish();
+            captured->Append(NoteRow(i));
+        captured->Publish();
         state.counters["bytes_per_row"] = static_cast<double>(HeapInUse() - before) / rows;
     }
 }
@@ -160,16 +164,22 @@ void BM_BytesPerRow_Naive(benchmark::State& state)
 }
 BENCHMARK(BM_BytesPerRow_Naive)->Arg(1'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The compact rows and the data list's model over them.
+struct CompactList {
+    CapturedRows rows;
+    DataListModel model { rows };
+};
+
 // A view of the data list's size, shown, over the compact rows with `held` rows in them.
 template <class View>
-void ShowCompactRows(DataListModel& model, View& view, int held)
+void ShowCompactRows(CompactList& list, View& view, int held)
 {
-    model.InternDevice(kDevice);
+    list.rows.InternDevice(kDevice);
     view.resize(546, 310);
-    view.setModel(&model);
+    view.setModel(&list.model);
     for (int i = 0; i < held; ++i)
-        model.AppendRow(NoteRow(i));
-    model.Publish();
+        list.rows.Append(NoteRow(i));
+    list.rows.Publish();
     view.show();
     QCoreApplication::processEvents();
 }
@@ -178,15 +188,15 @@ void ShowCompactRows(DataListModel& model, View& view, int held)
 void BM_AppendAndScroll_Compact(benchmark::State& state)
 {
     const int held = static_cast<int>(state.range(0));
-    DataListModel model;
+    CompactList list;
     DataListView view;
-    ShowCompactRows(model, view, held);
+    ShowCompactRows(list, view, held);
     int next = held;
     for (auto _ : state) {
         int last = 0;
         for (int i = 0; i < 100; ++i)
-            last = model.AppendRow(NoteRow(next++));
-        model.Publish();
+            last = list.rows.Append(NoteRow(next++));
+        list.rows.Publish();
         view.SetScrollPosition(last);
         view.viewport()->repaint();
     }
@@ -223,16 +233,16 @@ BENCHMARK(BM_AppendAndScroll_Naive)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark:
 void BM_AppendAndScroll_StockView(benchmark::State& state)
 {
     const int held = static_cast<int>(state.range(0));
-    DataListModel model;
+    CompactList list;
     QTableView view;
     view.verticalHeader()->hide();
-    ShowCompactRows(model, view, held);
+    ShowCompactRows(list, view, held);
     int next = held;
     for (auto _ : state) {
         for (int i = 0; i < 100; ++i) {
-            model.AppendRow(NoteRow(next++));
-            model.Publish();
-            view.scrollTo(model.index(model.rowCount() - 1, 0));
+            list.rows.Append(NoteRow(next++));
+            list.rows.Publish();
+            view.scrollTo(list.model.index(list.model.rowCount() - 1, 0));
         }
         view.viewport()->repaint();
     }
@@ -243,12 +253,12 @@ BENCHMARK(BM_AppendAndScroll_StockView)->Arg(1'000)->Arg(1'000'000)->Unit(benchm
 // (beside the name, then renamed), tab-separated or as CSV.
 void SaveRowsPerSecond(benchmark::State& state, const char* fileName)
 {
-    DataListModel rows;
+    CapturedRows rows;
     const uint32_t device = rows.InternDevice(kDevice);
     for (int i = 0; i < 1'000'000; ++i) {
         DataRow row = NoteRow(i);
         row.device = device;
-        rows.AppendRow(row);
+        rows.Append(row);
     }
     rows.Publish();
     QTemporaryDir folder;
@@ -259,7 +269,7 @@ void SaveRowsPerSecond(benchmark::State& state, const char* fileName)
         if (!failed.isEmpty())
             state.SkipWithError(failed.toStdString().c_str());
     }
-    state.SetItemsProcessed(state.iterations() * rows.rowCount());
+    state.SetItemsProcessed(state.iterations() * rows.Count());
 }
 BENCHMARK_CAPTURE(SaveRowsPerSecond, TabSeparated, "rows.txt")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(SaveRowsPerSecond, CommaSeparated, "rows.csv")->Unit(benchmark::kMillisecond)->Iterations(3);

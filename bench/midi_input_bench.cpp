@@ -2,7 +2,7 @@
 // through it):
 //  - its cost while nothing arrives, with four devices open,
 //    as a share of one core, beside a thread that only wakes as often;
-//  - the floor under the display tick: one event out of a stream's queue.
+//  - the floor under the display tick: one entry out of a device's queue.
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -13,8 +13,7 @@
 #include <mutex>
 #include <thread>
 
-#include "display/MidiMonitor.h"
-#include "midi/QueuedInputStream.h"
+#include "capture/MidiMonitor.h"
 #include "standin.h"
 
 namespace {
@@ -82,26 +81,24 @@ void BM_WakeUpOnly_ShareOfOneCore(benchmark::State& state)
 }
 BENCHMARK(BM_WakeUpOnly_ShareOfOneCore)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_QueuedStream_PollAndReadOneEventAtATime(benchmark::State& state)
+void BM_InputDevice_ReadOneEntryAtATime(benchmark::State& state)
 {
     auto queue = std::make_shared<InputEventQueue>();
-    QueuedInputStream stream(queue);
-    PortMidiEvent event;
+    InputDevice device(QStringLiteral("Bench Keyboard"), queue);
     int64_t events = 0;
     for (auto _ : state) {
         state.PauseTiming();
         for (int i = 0; i < 1000; ++i)
             queue->PushEvent(0x403C90, i);
         state.ResumeTiming();
-        while (stream.Poll() == 1) {
-            if (stream.Read(event) == 1)
-                ++events;
+        while (const std::optional<InputEntry> entry = device.NextEntry()) {
+            benchmark::DoNotOptimize(entry->message);
+            ++events;
         }
-        benchmark::DoNotOptimize(event);
     }
     state.SetItemsProcessed(events);
 }
-BENCHMARK(BM_QueuedStream_PollAndReadOneEventAtATime);
+BENCHMARK(BM_InputDevice_ReadOneEntryAtATime);
 
 } // namespace
 

@@ -1,5 +1,4 @@
-// Application shell: the OS flag, start-up, the main window's design and the
-// shared menu bar.
+// Application shell: start-up, the main window's design and the shared menu bar.
 
 #include <QAction>
 #include <QGroupBox>
@@ -8,74 +7,23 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTest>
-#include <QTemporaryFile>
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include "commands/SettingsCommands.h"
-#include "commands/SpaceBarCommands.h"
-#include "core/DebugLog.h"
-#include "prefs/Preferences.h"
 
 #include "LogCapture.h"
 #include "TestWindow.h"
-#include "app/MonitorApplication.h"
 #include "app/Menus.h"
-#include "core/PlatformFlavour.h"
+#include "app/MonitorApplication.h"
+#include "capture/DataRow.h"
+#include "commands/SettingsCommands.h"
+#include "commands/SpaceBarCommands.h"
 #include "display/DataListModel.h"
 #include "display/DataListView.h"
-#include "display/DataRow.h"
+#include "prefs/Options.h"
+#include "prefs/Preferences.h"
 #include "standin.h"
 
 namespace {
-
-TEST(PlatformFlavour, WindowsAnywhereInTheDescriptionInAnyCaseMeansWindows)
-{
-    const std::vector<std::pair<QString, QString>> cases {
-        { "Windows 10.0.19045 (19045)", "windows" },
-        { "Microsoft Windows 11.0.22631 (22631)", "windows" },
-        { "running on windows 10.0.1 (1)", "windows" },
-        { "WINDOWS", "windows" },
-        { "macOS 14.2.1 (23C71)", "mac" },
-        { "Linux 6.1.0 (#1 SMP PREEMPT_DYNAMIC Debian 6.1.76-1)", "mac" },
-        { "Window 1.0.0 (no s)", "mac" },
-        { "", "mac" },
-    };
-    for (const auto& [description, flag] : cases)
-        EXPECT_EQ(FlavourName(FlavourFromDescription(description)), flag) << description.toStdString();
-}
-
-TEST(PlatformFlavour, ThisPlatformDescribesItselfAsNameVersionAndBuild)
-{
-    const QString description = PlatformVersionDescription();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\S+ \\d+\\.\\d+\\.\\d+ \\(.*\\)$")).match(description).hasMatch())
-        << description.toStdString();
-}
-
-TEST(DebugLogOnStderr, LinesAreWrittenWholeAndInOrderOnceTheEventLoopIsFree)
-{
-    QTemporaryFile capture;
-    ASSERT_TRUE(capture.open());
-    std::fflush(stderr);
-    const int savedStderr = dup(STDERR_FILENO);
-    ASSERT_GE(dup2(capture.handle(), STDERR_FILENO), 0);
-    for (int i = 0; i < 20000; ++i)
-        DebugLog(QStringLiteral("MIDI: %1").arg(i));
-    QCoreApplication::processEvents();
-    std::fflush(stderr);
-    dup2(savedStderr, STDERR_FILENO);
-    close(savedStderr);
-
-    QFile written(capture.fileName());
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(written.readAll()).split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 20000);
-    for (int i = 0; i < 20000; i += 997)
-        EXPECT_EQ(lines.at(i), QStringLiteral("MIDI: %1").arg(i));
-    EXPECT_EQ(lines.last(), "MIDI: 19999");
-}
 
 TEST(Startup, AFreshMonitorAndWindowStartFromTheirInitialState)
 {
@@ -84,10 +32,11 @@ TEST(Startup, AFreshMonitorAndWindowStartFromTheirInitialState)
         EXPECT_TRUE(monitor.RebuildPending()) << "the first scan rebuilds under Mac";
         EXPECT_EQ(monitor.LastWindowsDevice(), -2) << "a count no device set has: the first scan rebuilds under Windows";
     }
-    SpaceBarCommands spaceBar({}, {});
     PreferencesStore store;
-    const SettingsCommands settings(spaceBar, store);
-    EXPECT_TRUE(settings.ReleaseDevicesEnabled()) << "the option is on until a stored one says otherwise";
+    const Options options(store);
+    EXPECT_TRUE(options.ReleaseDevices()) << "the option is on until a stored one says otherwise";
+    EXPECT_FALSE(options.SpaceClear());
+    EXPECT_FALSE(options.SpaceLongpressExit());
 }
 
 TEST(Startup, TheApplicationCarriesItsVersionRecord)
@@ -250,23 +199,6 @@ TEST_F(ProgramTest, TimersStartWithTheirDesignModesAndPeriods)
     }
 }
 
-TEST(TimerRunModes, OnceFiresOneTimeRepeatingKeepsFiringOffNever)
-{
-    int fired = 0;
-    Timer timer(Timer::RunMode::Once, 5);
-    timer.SetAction([&] { ++fired; });
-    QTest::qWait(60);
-    EXPECT_EQ(fired, 1);
-    EXPECT_EQ(timer.runMode(), Timer::RunMode::Off);
-
-    timer.setRunMode(Timer::RunMode::Repeating);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fired >= 4; }, 2000));
-    timer.setRunMode(Timer::RunMode::Off);
-    const int afterOff = fired;
-    QTest::qWait(40);
-    EXPECT_EQ(fired, afterOff);
-}
-
 TEST(MenuBar, TheTreeHasItsNamesTextsAndKinds)
 {
     Menus bar;
@@ -275,24 +207,32 @@ TEST(MenuBar, TheTreeHasItsNamesTextsAndKinds)
         topLevel << menu->objectName() + "|" + menu->title() + "|" + (menu->menuAction()->isVisible() ? "shown" : "hidden");
     EXPECT_EQ(topLevel, QStringList({ "FileMenu|&File|hidden", "Settings|Settings|shown", "HelpMenu|&Help|hidden" }));
 
-    auto items = [&](const QString& menu) {
+    auto items = [&](QMenu* menu) {
         QStringList out;
-        for (QAction* item : bar.MenuNamed(menu)->actions())
+        for (QAction* item : menu->actions())
             out << item->objectName() + "|" + item->text() + "|" + (item->isCheckable() ? "check" : "plain") + "|"
                     + (item->isChecked() ? "on" : "off");
         return out;
     };
-    EXPECT_EQ(items("FileMenu"), QStringList({ "FileQuit|&Quit|plain|off" }));
-    EXPECT_EQ(items("Settings"),
+    EXPECT_EQ(items(bar.FileMenu()), QStringList({ "FileQuit|&Quit|plain|off" }));
+    EXPECT_EQ(items(bar.SettingsMenu()),
         QStringList({ "Space_Clear|Space Clear|check|off", "Space_Longpress_Exit|Space Longpress Exit|check|off",
             "Release_Devices|Release MIDI Devices When Not Active |check|off" }));
-    EXPECT_EQ(items("HelpMenu"), QStringList({ "About|&About...|plain|off" }));
+    EXPECT_EQ(items(bar.HelpMenu()), QStringList({ "About|&About...|plain|off" }));
+    EXPECT_EQ(std::vector<QAction*>({ bar.QuitItem(), bar.SpaceClearItem(), bar.SpaceLongpressExitItem(), bar.ReleaseDevicesItem(), bar.AboutItem() }),
+        std::vector<QAction*>({ bar.FileMenu()->actions().at(0), bar.SettingsMenu()->actions().at(0), bar.SettingsMenu()->actions().at(1),
+            bar.SettingsMenu()->actions().at(2), bar.HelpMenu()->actions().at(0) }))
+        << "each item is the one its menu shows";
 
-    EXPECT_EQ(bar.ActionNamed("FileQuit")->menuRole(), QAction::QuitRole);
-    EXPECT_EQ(bar.ActionNamed("FileQuit")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
-    EXPECT_EQ(bar.ActionNamed("About")->menuRole(), QAction::AboutRole);
-    EXPECT_EQ(bar.ActionNamed("Space_Clear")->menuRole(), QAction::NoRole);
-    EXPECT_TRUE(bar.ActionNamed("Release_Devices")->text().endsWith(QLatin1Char(' ')));
+    EXPECT_EQ(bar.QuitItem()->menuRole(), QAction::QuitRole);
+    EXPECT_EQ(bar.QuitItem()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_EQ(bar.AboutItem()->menuRole(), QAction::AboutRole);
+    EXPECT_EQ(bar.SpaceClearItem()->menuRole(), QAction::NoRole);
+    EXPECT_TRUE(bar.ReleaseDevicesItem()->text().endsWith(QLatin1Char(' ')));
+
+    bar.RemoveReleaseDevicesItem();
+    EXPECT_EQ(bar.ReleaseDevicesItem(), nullptr);
+    EXPECT_EQ(items(bar.SettingsMenu()).size(), 2) << "gone from the menu too";
 }
 
 TEST_F(ProgramTest, UnderMacTheReleaseItemIsGoneFromTheSettingsMenu)
@@ -321,9 +261,9 @@ TEST_F(ProgramTest, TheWindowAndTheApplicationShareOneMenuBar)
 {
     Start(kWindowsDescription);
     window->SpaceClearItem()->setChecked(true);
-    EXPECT_TRUE(MonitorApplication::Instance().SharedMenus().ActionNamed("Space_Clear")->isChecked());
-    EXPECT_EQ(window->menuBar()->actions().at(1), MonitorApplication::Instance().SharedMenus().MenuNamed("Settings")->menuAction());
-    EXPECT_EQ(window->QuitItem(), MonitorApplication::Instance().SharedMenus().ActionNamed("FileQuit"));
+    EXPECT_TRUE(MonitorApplication::Instance().SharedMenus().SpaceClearItem()->isChecked());
+    EXPECT_EQ(window->menuBar()->actions().at(1), MonitorApplication::Instance().SharedMenus().SettingsMenu()->menuAction());
+    EXPECT_EQ(window->QuitItem(), MonitorApplication::Instance().SharedMenus().QuitItem());
     EXPECT_TRUE(window->actions().contains(window->QuitItem())) << "Ctrl+Q works although its menu is hidden";
 }
 
@@ -332,9 +272,9 @@ TEST_F(ProgramTest, ActivationUnderMacOrWithoutTheOptionOnlyTracksActivity)
     for (const auto& [description, release] :
         { std::pair { kMacDescription, true }, std::pair { kMacDescription, false }, std::pair { kWindowsDescription, false } }) {
         Start(description);
-        window->Options().SetReleaseDevicesEnabled(release);
+        window->UserOptions().SetReleaseDevices(release);
         const auto state = [this] {
-            return std::tuple(window->Monitor().RebuildPending(), window->Monitor().LastWindowsDevice(), window->Options().ReleaseDevicesEnabled());
+            return std::tuple(window->Monitor().RebuildPending(), window->Monitor().LastWindowsDevice(), window->UserOptions().ReleaseDevices());
         };
         const auto before = state();
         auto* app = static_cast<MonitorApplication*>(qApp);

@@ -1,434 +1,42 @@
-// The device scan: when it rebuilds the device set, and what a rebuild leaves
-// in the device list, the stream and name arrays and the timers.
+// The MIDI layer: the input thread and its queues, the kernel's queue, the
+// set-up watcher on a real sequencer.
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTimer>
-#include <QListWidget>
-#include <alsa/asoundlib.h>
-#include <thread>
 #include <QTest>
+#include <alsa/asoundlib.h>
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
-#include "TestWindow.h"
-#include "app/MonitorApplication.h"
-#include "display/DataListModel.h"
 #include "midi/InputEventQueue.h"
 #include "midi/KernelInputQueue.h"
 #include "midi/MidiInputThread.h"
-#include "midi/SetupWatcher.h"
-#include "midi/QueuedInputStream.h"
 #include "midi/SequencerClientsFile.h"
+#include "midi/SetupWatcher.h"
 #include "standin.h"
 
 namespace {
 
-// The device scan of a monitor alone, or of the main window's monitor where
-// a test needs the window (its title, options and set-up watcher).
-class DeviceScanTest : public testing::Test {
-protected:
-    void SetUp() override { standin::Reset(); }
-    void TearDown() override
-    {
-        Stop();
-        EXPECT_EQ(standin::InvalidStreamCalls(), 0) << "a dead stream was used";
-        standin::Reset();
-    }
-
-    void Start(const QString& description)
-    {
-        ownMonitor = StartMonitor(description);
-        Watch(*ownMonitor);
-    }
-    void StartWindow(const QString& description)
-    {
-        window = StartProgram(description);
-        Watch(window->Monitor());
-    }
-    void Stop()
-    {
-        ownMonitor.reset();
-        EndProgram(window);
-        monitor = nullptr;
-    }
-    void Tick() { monitor->ScanTimer().Fire(); }
-    void SetWindowsInputCount(int64_t count)
-    {
-        Fakes().countInputDevices = [count] { return count; };
-    }
-
-    // The device list as the last rebuild gave it to be shown.
-    QStringList Rows() const { return shownDevices; }
-
-    // Three inputs between two outputs, in device-number order.
-    static void PlugFiveDevices()
-    {
-        standin::AddOutput("Out 1");
-        standin::AddInput("In A");
-        standin::AddInput("In B");
-        standin::AddOutput("Out 2");
-        standin::AddInput("In C");
-    }
-
-    LogCapture log;
-    MidiMonitor* monitor = nullptr;
-    std::unique_ptr<MidiMonitor> ownMonitor;
-    std::unique_ptr<MainWindow> window;
-    QStringList shownDevices;
-
-private:
-    void Watch(MidiMonitor& watched)
-    {
-        monitor = &watched;
-        QObject::connect(monitor, &MidiMonitor::DeviceListChanged, monitor, [this](const QStringList& shown) { shownDevices = shown; });
-    }
-};
-
-TEST_F(DeviceScanTest, MacFirstTickOpensOneStreamPerInputInDeviceOrder)
-{
-    PlugFiveDevices();
-    Start(kMacDescription);
-    log.Clear();
-    Tick();
-    EXPECT_EQ(Rows(), QStringList({ "In A", "In B", "In C" }));
-    EXPECT_EQ(monitor->DeviceNames(), QStringList({ "In A", "In B", "In C" }));
-    ASSERT_EQ(monitor->Streams().size(), 3u);
-    EXPECT_EQ(standin::OpenStreamCount(), 3);
-    EXPECT_FALSE(monitor->RebuildPending());
-    EXPECT_EQ(log.Lines(), QStringList({ "mac device list changed" }));
-
-    // Stream k belongs to name k.
-    standin::Send("In B", { 0x90, 0x3C, 0x64 });
-    monitor->Input().PollOnce();
-    EXPECT_EQ(monitor->Streams()[0].Poll(), 0);
-    EXPECT_EQ(monitor->Streams()[1].Poll(), 1);
-    monitor->DisplayTick();
-    ASSERT_EQ(monitor->Rows().rowCount(), 1);
-    EXPECT_EQ(monitor->Rows().Text(0, 1), "In B");
-    EXPECT_EQ(monitor->Rows().Text(0, 2), "Note On");
-}
-
-TEST_F(DeviceScanTest, MacTickWithoutAPendingChangeDoesNothing)
-{
-    PlugFiveDevices();
-    Start(kMacDescription);
-    Tick();
-    const int initialisations = standin::InitializeCount();
-    standin::AddInput("In D");
-    log.Clear();
-    Tick();
-    EXPECT_EQ(Rows(), QStringList({ "In A", "In B", "In C" }));
-    EXPECT_EQ(standin::InitializeCount(), initialisations);
-    EXPECT_TRUE(log.Lines().isEmpty());
-
-    monitor->SetupChanged();
-    Tick();
-    EXPECT_EQ(Rows(), QStringList({ "In A", "In B", "In C", "In D" }));
-    EXPECT_FALSE(monitor->RebuildPending());
-}
-
-TEST_F(DeviceScanTest, RebuildsReplaceRowsAndStreamsInsteadOfAddingToThem)
-{
-    PlugFiveDevices();
-    Start(kMacDescription);
-    for (int rebuild = 0; rebuild < 5; ++rebuild) {
-        monitor->SetupChanged();
-        Tick();
-    }
-    EXPECT_EQ(Rows(), QStringList({ "In A", "In B", "In C" }));
-    EXPECT_EQ(monitor->Streams().size(), 3u);
-    EXPECT_EQ(monitor->DeviceNames().size(), 3);
-    EXPECT_EQ(standin::OpenStreamCount(), 3) << "every old stream was closed";
-}
-
-TEST_F(DeviceScanTest, MacDeviceThatFailsToOpenIsShownNotAvailableAndKeepsItsPlace)
-{
-    PlugFiveDevices();
-    standin::SetOpenFails("In B", true);
-    Start(kMacDescription);
-    Tick();
-    EXPECT_EQ(Rows(), QStringList({ "In A", "In B (Not Available)", "In C" }));
-    EXPECT_EQ(monitor->DeviceNames(), QStringList({ "In A", "In B", "In C" }));
-    ASSERT_EQ(monitor->Streams().size(), 3u);
-    EXPECT_LT(monitor->Streams()[1].Poll(), 0) << "an unopened stream reports an error, never data";
-    EXPECT_EQ(standin::OpenStreamCount(), 2);
-    EXPECT_EQ(log.Lines().filter("OpenInput").size(), 0);
-}
-
-TEST_F(DeviceScanTest, WindowsFirstTickLogsEachOpenAndListsFailuresWithoutStreams)
-{
-    PlugFiveDevices();
-    standin::SetOpenFails("In B", true);
-    SetWindowsInputCount(3);
-    Start(kWindowsDescription);
-    log.Clear();
-    Tick();
-    EXPECT_EQ(Rows(), QStringList({ "In A", "In B (Not Available)", "In C" }));
-    EXPECT_EQ(monitor->DeviceNames(), QStringList({ "In A", "In C" }));
-    EXPECT_EQ(monitor->Streams().size(), 2u);
-    EXPECT_EQ(standin::OpenStreamCount(), 2);
-    EXPECT_EQ(monitor->LastWindowsDevice(), 2);
-    EXPECT_EQ(log.Lines(),
-        QStringList({ "MIDI_Devices: 2", "1, OpenInput return: 0", "new name: In A", "2, OpenInput return: -10000",
-            "4, OpenInput return: 0", "new name: In C" }));
-}
-
-TEST_F(DeviceScanTest, WindowsRebuildsOnlyWhenTheInputCountChanges)
-{
-    PlugFiveDevices();
-    SetWindowsInputCount(3);
-    Start(kWindowsDescription);
-    Tick();
-    const int initialisations = standin::InitializeCount();
-    log.Clear();
-    standin::Unplug("In A");
-    standin::AddInput("In Z"); // another device, same count: not noticed
-    Tick();
-    EXPECT_EQ(log.Lines(), QStringList({ "MIDI_Devices: 2" }));
-    EXPECT_EQ(standin::InitializeCount(), initialisations);
-    EXPECT_EQ(Rows(), QStringList({ "In A", "In B", "In C" }));
-
-    SetWindowsInputCount(4);
-    standin::AddInput("In Y");
-    Tick();
-    EXPECT_EQ(Rows(), QStringList({ "In B", "In C", "In Z", "In Y" }));
-    EXPECT_EQ(monitor->LastWindowsDevice(), 3);
-}
-
-TEST_F(DeviceScanTest, WindowsWithoutAnyInputBuildsAnEmptyListOnce)
-{
-    SetWindowsInputCount(0);
-    Start(kWindowsDescription);
-    log.Clear();
-    Tick();
-    EXPECT_EQ(log.Lines(), QStringList({ "MIDI_Devices: -1" }));
-    EXPECT_EQ(Rows(), QStringList());
-    EXPECT_TRUE(monitor->Streams().empty());
-    EXPECT_EQ(monitor->DisplayTimer().runMode(), Timer::RunMode::Repeating);
-    const int initialisations = standin::InitializeCount();
-    Tick();
-    EXPECT_EQ(log.Lines(), QStringList({ "MIDI_Devices: -1", "MIDI_Devices: -1" }));
-    EXPECT_EQ(standin::InitializeCount(), initialisations);
-}
-
-TEST_F(DeviceScanTest, TheDisplayTimerIsOffDuringARebuildAndRepeatingAfterIt)
-{
-    PlugFiveDevices();
-    Start(kMacDescription);
-    std::vector<Timer::RunMode> modesDuringRebuild;
-    standin::OnInitialize([&] { modesDuringRebuild.push_back(monitor->DisplayTimer().runMode()); });
-    monitor->DisplayTimer().setRunMode(Timer::RunMode::Repeating);
-    Tick();
-    standin::OnInitialize(nullptr);
-    EXPECT_EQ(modesDuringRebuild, std::vector<Timer::RunMode> { Timer::RunMode::Off });
-    EXPECT_EQ(monitor->DisplayTimer().runMode(), Timer::RunMode::Repeating);
-}
-
-TEST_F(DeviceScanTest, EveryTickSetsTheScanPeriodToOneSecond)
-{
-    for (const QString& description : { kMacDescription, kWindowsDescription }) {
-        Start(description);
-        Tick(); // the first scan's rebuild; the next finds no change under either flavour
-        monitor->ScanTimer().setPeriod(20);
-        Tick();
-        EXPECT_EQ(monitor->ScanTimer().period(), 1000);
-        Stop();
-    }
-}
-
-TEST_F(DeviceScanTest, TheFirstScanRunsByItselfShortlyAfterTheMonitorIsCreated)
-{
-    standin::AddInput("In A");
-    Start(kMacDescription);
-    EXPECT_EQ(monitor->DisplayTimer().runMode(), Timer::RunMode::Off);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Rows() == QStringList({ "In A" }); }, 2000));
-    EXPECT_EQ(monitor->DisplayTimer().runMode(), Timer::RunMode::Repeating);
-    EXPECT_EQ(monitor->ScanTimer().period(), 1000);
-}
-
-TEST_F(DeviceScanTest, TheWindowListsDeviceNamesAsPlainText)
-{
-    standin::AddInput("<b>Bold</b> & \"Co\"");
-    standin::AddInput("In B");
-    StartWindow(kMacDescription);
-    Tick();
-    QStringList listed;
-    for (int row = 0; row < window->DeviceList()->count(); ++row)
-        listed << window->DeviceList()->item(row)->text();
-    EXPECT_EQ(listed, QStringList({ "<b>Bold</b> & \"Co\"", "In B" }));
-    EXPECT_EQ(listed, Rows());
-}
-
-// Activity, release and the set-up watcher belong to the main window.
-class DeviceChangeTest : public DeviceScanTest {
-protected:
-    void Start(const QString& description) { StartWindow(description); }
-    MonitorApplication& Application() const { return *static_cast<MonitorApplication*>(qApp); }
-    // Under "windows" with the release option on, as its first run leaves it.
-    void StartWindowsWithRelease(std::initializer_list<const char*> inputs)
-    {
-        for (const char* name : inputs)
-            standin::AddInput(name);
-        plugged = static_cast<int>(inputs.size());
-        Fakes().countInputDevices = [this] { return plugged; };
-        Start(kWindowsDescription);
-        ASSERT_TRUE(window->Options().ReleaseDevicesEnabled());
-        Tick();
-    }
-    int plugged = 0;
-};
-
-TEST_F(DeviceChangeTest, UnderMacTheOpeningWindowRegistersTheSetupClient)
-{
-    Start(kMacDescription);
-    ASSERT_NE(window->Watcher(), nullptr);
-    Stop();
-    Start(kWindowsDescription);
-    EXPECT_EQ(window->Watcher(), nullptr);
-}
-
-TEST_F(DeviceChangeTest, ABurstOfSetupChangesGivesOneRebuild)
-{
-    standin::AddInput("In A");
-    Start(kMacDescription);
-    Tick();
-    const int initialisations = standin::InitializeCount();
-    log.Clear();
-    standin::AddInput("In B");
-    for (int i = 0; i < 3; ++i)
-        window->Watcher()->SetupChanged();
-    EXPECT_TRUE(monitor->RebuildPending());
-    EXPECT_EQ(log.Lines(), QStringList({ "MacSetupChanged", "MacSetupChanged", "MacSetupChanged" }));
-    Tick();
-    Tick();
-    EXPECT_EQ(standin::InitializeCount(), initialisations + 1);
-    EXPECT_EQ(Rows(), QStringList({ "In A", "In B" }));
-}
-
-// A device plugged in while a clock runs is listed within about a second: the
-// display ticks that show the clock never hold the scan back.
-TEST_F(DeviceChangeTest, AChangeUnderSteadyInputIsRebuiltWithinAboutASecond)
-{
-    standin::AddInput("Clock");
-    Start(kMacDescription);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Rows() == QStringList({ "Clock" }); }, 2000));
-    QTimer clock;
-    clock.setInterval(10);
-    QObject::connect(&clock, &QTimer::timeout, [] { standin::Send("Clock", { 0xF8 }); });
-    clock.start();
-    QTest::qWait(1200); // steady input for longer than a scan period
-    const int clockRowsBefore = monitor->Rows().rowCount();
-    EXPECT_GT(clockRowsBefore, 50);
-
-    standin::AddInput("New Keys");
-    window->Watcher()->SetupChanged();
-    QElapsedTimer waited;
-    waited.start();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Rows() == QStringList({ "Clock", "New Keys" }); }, 3000));
-    EXPECT_LE(waited.elapsed(), 1500);
-    QTest::qWait(200);
-    EXPECT_GT(monitor->Rows().rowCount(), clockRowsBefore + 10) << "the clock goes on after the rebuild";
-}
-
-TEST_F(DeviceChangeTest, ReleaseGivesTheDevicesBackAndReacquiringRestoresEachOnce)
-{
-    StartWindowsWithRelease({ "In A", "In B" });
-    ASSERT_EQ(standin::OpenStreamCount(), 2);
-
-    Application().OnDeactivated();
-    EXPECT_EQ(window->windowTitle(), "Orvelle MIDI Monitor (Inactive)");
-    EXPECT_EQ(monitor->DisplayTimer().runMode(), Timer::RunMode::Off);
-    EXPECT_EQ(monitor->ScanTimer().runMode(), Timer::RunMode::Off);
-    EXPECT_EQ(standin::OpenStreamCount(), 0) << "free for other programs";
-    EXPECT_EQ(monitor->LastWindowsDevice(), -2);
-    EXPECT_TRUE(monitor->RebuildPending());
-    EXPECT_EQ(Rows(), QStringList({ "In A", "In B" })) << "the list keeps its rows until the next scan";
-
-    Application().OnActivated();
-    EXPECT_EQ(window->windowTitle(), "Orvelle MIDI Monitor");
-    EXPECT_EQ(monitor->ScanTimer().runMode(), Timer::RunMode::Repeating);
-    EXPECT_EQ(monitor->ScanTimer().period(), 20);
-    Tick();
-    EXPECT_EQ(Rows(), QStringList({ "In A", "In B" }));
-    EXPECT_EQ(standin::OpenStreamCount(), 2);
-    EXPECT_EQ(monitor->DisplayTimer().runMode(), Timer::RunMode::Repeating);
-    EXPECT_EQ(monitor->ScanTimer().period(), 1000);
-}
-
-TEST_F(DeviceChangeTest, AnActivateWithoutAReleaseRebuildsOnlyIfTheCountChanged)
-{
-    StartWindowsWithRelease({ "In A" });
-    const int initialisations = standin::InitializeCount();
-    Application().OnActivated();
-    EXPECT_EQ(monitor->ScanTimer().period(), 20);
-    Tick();
-    EXPECT_EQ(standin::InitializeCount(), initialisations);
-    standin::AddInput("In B");
-    plugged = 2;
-    Application().OnActivated();
-    Tick();
-    EXPECT_EQ(Rows(), QStringList({ "In A", "In B" }));
-}
-
-TEST_F(DeviceChangeTest, ASysExCutByAReleaseDoesNotGoOnInTheNewStreams)
-{
-    StartWindowsWithRelease({ "Synth" });
-    standin::SetSequencerHoldsSysEx(false); // the SysEx reaches PortMidi in the pieces sent
-    standin::Send("Synth", { 0xF0, 0x01, 0x02, 0x03 });
-    RunDisplayTick(*window);
-    ASSERT_TRUE(monitor->InSysEx(0));
-    Application().OnDeactivated();
-    Application().OnActivated();
-    Tick();
-    standin::Send("Synth", { 0xF7 }); // a stray end byte: a message of its own now
-    RunDisplayTick(*window);
-    DataListModel& list = monitor->Rows();
-    const int last = list.rowCount() - 1;
-    EXPECT_EQ(list.Text(last, 1), "Synth");
-    EXPECT_EQ(list.Text(last, 2), "SysEx end byte:247");
-    EXPECT_EQ(list.Text(last, 3), "--");
-}
-
-TEST_F(DeviceChangeTest, AThousandReleaseCyclesWithDevicesComingAndGoing)
-{
-    StartWindowsWithRelease({ "Keys 0", "Keys 1" });
-    std::vector<std::string> inputs { "Keys 0", "Keys 1" };
-    for (int cycle = 0; cycle < 1000; ++cycle) {
-        Application().OnDeactivated();
-        if (cycle % 3 == 0) {
-            inputs.push_back("Keys " + std::to_string(cycle + 2));
-            standin::AddInput(inputs.back());
-        } else if (cycle % 3 == 1 && inputs.size() > 1) {
-            standin::Unplug(inputs.front());
-            inputs.erase(inputs.begin());
-        }
-        plugged = static_cast<int>(inputs.size());
-        Application().OnActivated();
-        Tick();
-        standin::Send(inputs.back(), { 0x90, 0x3C, 0x64 });
-        RunDisplayTick(*window);
-        ASSERT_EQ(standin::OpenStreamCount(), plugged) << "cycle " << cycle;
-        ASSERT_EQ(monitor->Streams().size(), static_cast<size_t>(plugged));
-        ASSERT_EQ(standin::InvalidStreamCalls(), 0) << "cycle " << cycle;
-    }
-    EXPECT_EQ(monitor->Rows().rowCount(), 1000);
-}
-
-// On the kernel's sequencer (the real-stack VM has one): the program running,
-// its devices scanned, the set-up client registered.
-class SequencerTest : public DeviceChangeTest {
+// As the kernel (6.1) wrote it in the VM after a burst of 2,000 notes.
+// On the kernel's sequencer (the real-stack VM has one): the set-up watcher
+// registered as the window registers it.
+class SequencerTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        DeviceChangeTest::SetUp();
         if (!QFile::exists(QStringLiteral("/dev/snd/seq")))
             GTEST_SKIP() << "no ALSA sequencer here (/dev/snd/seq is missing)";
-        Start(kMacDescription);
-        ASSERT_TRUE(window->Watcher()->IsRegistered());
-        Tick();
+        watcher = std::make_unique<SetupWatcher>([this] { ++changes; });
+        ASSERT_TRUE(watcher->Register(QStringLiteral("test")));
+        ASSERT_TRUE(watcher->IsRegistered());
+        QTest::qWait(100);
+        changes = 0;
         log.Clear();
     }
+
+    LogCapture log;
+    std::unique_ptr<SetupWatcher> watcher;
+    int changes = 0;
 };
 
 TEST_F(SequencerTest, TheAlsaSequencerAnnouncesANewPort)
@@ -438,7 +46,7 @@ TEST_F(SequencerTest, TheAlsaSequencerAnnouncesANewPort)
     snd_seq_set_client_name(other, "kestrapod test port");
     ASSERT_GE(snd_seq_create_simple_port(other, "out", SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ,
                   SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION), 0);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return monitor->RebuildPending(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return changes > 0; }, 2000));
     EXPECT_GE(log.Count("MacSetupChanged"), 1);
     snd_seq_close(other);
 }
@@ -456,11 +64,10 @@ TEST_F(SequencerTest, ClientsWithoutReadablePortsAreNoSetupChange)
         snd_seq_close(other);
         QTest::qWait(100);
     }
-    EXPECT_FALSE(monitor->RebuildPending());
+    EXPECT_EQ(changes, 0);
     EXPECT_EQ(log.Count("MacSetupChanged"), 0);
 }
 
-// As the kernel (6.1) wrote it in the VM after a burst of 2,000 notes.
 TEST(SequencerClientsFile, TheInputPoolFailuresOfOneClient)
 {
     const std::string file = "Client info\n  cur  clients : 6\n\n"
@@ -561,34 +168,39 @@ TEST(MidiInputThreadKernelQueue, IsGrownAtEveryStartAndADropBeforeTheFirstReadIs
         EXPECT_EQ(enlarged, start);
         ASSERT_EQ(inputs.size(), 1u);
         // The drop count is read every 100 ms while all is quiet.
-        QueuedInputStream stream(inputs.front().queue);
+        InputEventQueue& queue = *inputs.front().queue;
         QElapsedTimer waited;
         waited.start();
-        while (stream.Poll() == 0 && waited.elapsed() < 1000) {
+        while (queue.Empty() && waited.elapsed() < 1000) {
             input.PollOnce();
             QTest::qSleep(5);
         }
-        PortMidiEvent event;
-        EXPECT_EQ(stream.Read(event), pmBufferOverflow) << "start " << start;
+        const std::optional<InputEntry> entry = queue.Pop();
+        ASSERT_TRUE(entry.has_value()) << "start " << start;
+        EXPECT_EQ(entry->loss, LossCause::KernelQueue) << "start " << start;
     }
 }
 
 // The input thread's queue: events in order, and a loss mark where the queue
 // was full (in place of what was dropped) or where PortMidi or the kernel lost
-// messages. Each step pushes (E: an event numbered from 1, L: a loss) or pops
-// one entry (P); what the pops give is compared, in order.
+// messages. Each step pushes (E: an event numbered from 1, L: PortMidi's loss),
+// lets the producer put a waiting mark in (F, as the input thread does at
+// every pass) or pops one entry (P); what the pops give is compared, in order.
 TEST(InputEventQueue, LossMarksStandWhereMessagesWereLost)
 {
     struct Case {
         const char* steps;
-        const char* popped; // a digit per event, L per loss mark, - for nothing
+        const char* popped; // a digit per event, a loss mark by its cause (L PortMidi's, Q this queue's), - for nothing
     };
     for (const Case& c : {
              Case { "EEPP", "12" },
              Case { "EEEEEEPPPPP", "1234-" },        // full: 5 and 6 are dropped, the mark waits for room
-             Case { "EEEEEEPPEPPPP", "12" "34L7" },  // room again: the mark, then the next event
+             Case { "EEEEEEPPEPPPP", "12" "34Q7" },  // room again: the mark, then the next event
              Case { "ELEPPP", "1L3" },               // a loss between two events stays between them
              Case { "EEEELLPPEPPPP", "12" "34L7" },  // two losses while full: one mark
+             Case { "EEEEELPPPPPP", "1234--" },      // the mark waits for room and for the producer
+             Case { "EEEEELFPPPPFPP", "1234Q-" },    // one mark, with the first cause, put in once there is room
+                                                     // though nothing more is sent
          }) {
         InputEventQueue queue(4);
         std::string popped;
@@ -599,31 +211,42 @@ TEST(InputEventQueue, LossMarksStandWhereMessagesWereLost)
                 queue.PushEvent(static_cast<uint32_t>(number), number);
             } else if (*step == 'L') {
                 ++number;
-                queue.PushLoss();
+                queue.PushLoss(LossCause::LibraryQueue);
+            } else if (*step == 'F') {
+                queue.FlushPendingLoss();
             } else {
                 const auto entry = queue.Pop();
-                popped += !entry ? '-' : entry->lost ? 'L' : static_cast<char>('0' + entry->message);
+                if (!entry)
+                    popped += '-';
+                else if (entry->IsLoss())
+                    popped += entry->loss == LossCause::LibraryQueue ? 'L' : entry->loss == LossCause::HandOverQueue ? 'Q' : '?';
+                else
+                    popped += static_cast<char>('0' + entry->message);
             }
         }
         EXPECT_EQ(popped, c.popped) << c.steps;
     }
 }
 
-TEST(InputEventQueue, TheDisplayReadsALossMarkAsPortMidisOverflow)
+// What crosses from the input thread to the display: a message word with its
+// time, byte 0 lowest, or a loss mark with its cause.
+TEST(InputEventQueue, AnEntryIsAMessageWithItsTimeOrALossWithItsCause)
 {
     auto queue = std::make_shared<InputEventQueue>(8);
-    QueuedInputStream stream(queue);
     queue->PushEvent(0x643C90, 7);
-    queue->PushLoss();
-    PortMidiEvent event;
-    EXPECT_EQ(stream.Poll(), 1);
-    ASSERT_EQ(stream.Read(event), 1);
-    EXPECT_EQ(event.Status(), 0x90);
-    EXPECT_EQ(event.When(), 7);
-    EXPECT_EQ(stream.Read(event), pmBufferOverflow);
-    EXPECT_EQ(stream.Poll(), 0);
-    EXPECT_EQ(stream.Read(event), 0);
-    EXPECT_LT(QueuedInputStream().Poll(), 0) << "a stream that did not open";
+    queue->PushLoss(LossCause::KernelQueue);
+    EXPECT_FALSE(queue->Empty());
+    const std::optional<InputEntry> note = queue->Pop();
+    ASSERT_TRUE(note.has_value());
+    EXPECT_FALSE(note->IsLoss());
+    EXPECT_EQ(std::vector<int>({ note->Byte(0), note->Byte(1), note->Byte(2), note->Byte(3) }), std::vector<int>({ 0x90, 0x3C, 0x64, 0 }));
+    EXPECT_EQ(note->timestamp, 7);
+    const std::optional<InputEntry> loss = queue->Pop();
+    ASSERT_TRUE(loss.has_value());
+    EXPECT_TRUE(loss->IsLoss());
+    EXPECT_EQ(loss->loss, LossCause::KernelQueue);
+    EXPECT_TRUE(queue->Empty());
+    EXPECT_FALSE(queue->Pop().has_value());
 }
 
 } // namespace

@@ -1,12 +1,8 @@
-// The preferences store, the window's placement and stored options, and the
-// Settings menu's option commands.
+// The preferences store, its forms and keys, the options kept between runs,
+// and the window placement rule.
 
-#include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
-#include <QMenuBar>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,8 +11,8 @@
 #include <unistd.h>
 
 #include "LogCapture.h"
-#include "TestWindow.h"
-#include "display/RowFilter.h"
+#include "TestFiles.h"
+#include "prefs/Options.h"
 #include "prefs/Preferences.h"
 #include "prefs/SqliteDatabase.h"
 #include "prefs/WindowPlacement.h"
@@ -258,163 +254,6 @@ TEST(WindowPlacementRule, TheFrameCountsAndItsTitleBarStaysOnTheScreen)
         const Placement place = PlaceWindow(c.x, c.y, c.screen, window, frame);
         EXPECT_EQ(place.x, c.expectedX) << c.what;
         EXPECT_EQ(place.y, c.expectedY) << c.what;
-    }
-}
-
-class StoredOptionsTest : public testing::Test {
-protected:
-    void TearDown() override { EndProgram(window); }
-    QSize Screen() const { return QGuiApplication::screens().first()->geometry().size(); }
-
-    LogCapture log;
-    std::unique_ptr<MainWindow> window;
-};
-
-TEST_F(StoredOptionsTest, TheFirstRunOpensWithOptionsOffAtTenSixty)
-{
-    window = StartProgram(kMacDescription);
-    EXPECT_FALSE(window->SpaceBar().ClearEnabled());
-    EXPECT_FALSE(window->SpaceClearItem()->isChecked());
-    EXPECT_FALSE(window->SpaceLongpressExitItem()->isChecked());
-    EXPECT_EQ(window->geometry().topLeft(), QPoint(10, 60));
-    EXPECT_EQ(log.Lines().mid(2), QStringList({ "Space_Clear_Enable: False", "Space_Longpress_Exit_Enable: False",
-        "screen_size_x: " + QString::number(Screen().width()), "screen_size_y: " + QString::number(Screen().height()),
-        "window position x: 10", "window position y: 60" }));
-    EXPECT_TRUE(window->Options().ReleaseDevicesEnabled()) << "under mac nothing reads the option";
-}
-
-TEST_F(StoredOptionsTest, UnderWindowsTheFirstRunSwitchesDeviceReleaseOnAndStoresIt)
-{
-    window = StartProgram(kWindowsDescription);
-    EXPECT_TRUE(window->Options().ReleaseDevicesEnabled());
-    EXPECT_TRUE(window->ReleaseDevicesItem()->isChecked());
-    EXPECT_EQ(log.Lines().last(), "Release_Devices_Enable: True");
-    EXPECT_TRUE(StoredRows(PreferencesFile(PlatformFlavour::Windows)).contains("Release_Devices_Enable=True"));
-}
-
-TEST_F(StoredOptionsTest, UnderWindowsAnExistingFileWithoutTheKeyLeavesDeviceReleaseOff)
-{
-    window = StartProgram(kWindowsDescription);
-    {
-        auto db = SqliteDatabase::OpenExisting(PreferencesFile(PlatformFlavour::Windows));
-        ASSERT_TRUE(db->Execute("DELETE FROM Pref WHERE Key = 'Release_Devices_Enable'"));
-    }
-    log.Clear();
-    RestartProgram(window, kWindowsDescription);
-    EXPECT_FALSE(window->Options().ReleaseDevicesEnabled());
-    EXPECT_FALSE(window->ReleaseDevicesItem()->isChecked());
-    EXPECT_EQ(log.Lines().last(), "Release_Devices_Enable: False");
-}
-
-TEST_F(StoredOptionsTest, OptionsAndPositionComeBackInTheNextRun)
-{
-    window = StartProgram(kMacDescription);
-    window->SpaceClearItem()->trigger();
-    window->SpaceLongpressExitItem()->trigger();
-    window->show();
-    window->move(window->pos() + QPoint(40, 30));
-    QCoreApplication::processEvents();
-    const QPoint where = window->geometry().topLeft();
-    ASSERT_NE(where, QPoint(10, 60));
-    EXPECT_TRUE(StoredRows().contains("window_position_x=" + QString::number(where.x())));
-
-    RestartProgram(window, kMacDescription);
-    EXPECT_TRUE(window->SpaceBar().ClearEnabled());
-    EXPECT_TRUE(window->SpaceClearItem()->isChecked());
-    EXPECT_TRUE(window->SpaceBar().LongPressExitEnabled());
-    EXPECT_TRUE(window->SpaceLongpressExitItem()->isChecked());
-    EXPECT_EQ(window->geometry().topLeft(), where);
-}
-
-TEST_F(StoredOptionsTest, TheHideOptionsAreStoredUnderKeysOfTheirOwnAndComeBackInTheNextRun)
-{
-    window = StartProgram(kMacDescription);
-    const ListMenus& menus = window->RightClickMenus();
-    const auto checks = [&] {
-        QStringList on;
-        for (const char* item : { "HideTimingClock", "HideActiveSensing", "HideOtherRealTime" })
-            on << QString(item) + "=" + (window->RightClickMenus().Item(item)->isChecked() ? "on" : "off");
-        return on;
-    };
-    EXPECT_EQ(checks(), QStringList({ "HideTimingClock=off", "HideActiveSensing=on", "HideOtherRealTime=off" }));
-    EXPECT_EQ(StoredRows().filter("Hide"), QStringList()) << "nothing stored until chosen";
-    EXPECT_EQ(window->Monitor().Filter(), RowFilter {});
-
-    menus.Item("HideTimingClock")->trigger();
-    menus.Item("HideActiveSensing")->trigger();
-    EXPECT_EQ(StoredRows().filter("Hide"), QStringList({ "Hide_Active_Sensing=False", "Hide_Timing_Clock=True" }));
-    EXPECT_TRUE(window->Monitor().Filter().hideClock);
-    EXPECT_FALSE(window->Monitor().Filter().hideActiveSensing);
-    menus.Item("HideOtherRealTime")->trigger();
-    menus.Item("HideOtherRealTime")->trigger();
-    EXPECT_TRUE(StoredRows().contains("Hide_Other_Real_Time=False"));
-
-    log.Clear();
-    RestartProgram(window, kMacDescription);
-    EXPECT_EQ(checks(), QStringList({ "HideTimingClock=on", "HideActiveSensing=off", "HideOtherRealTime=off" }));
-    EXPECT_EQ((window->Monitor().Filter()), (RowFilter { .hideClock = true, .hideActiveSensing = false, .hideOtherRealTime = false }));
-    EXPECT_EQ(log.Lines().filter("Hide"), QStringList()) << "restoring them logs nothing";
-    EXPECT_EQ(StoredRows().filter("Space"), QStringList()) << "the designed keys are written only by their own options";
-}
-
-TEST_F(StoredOptionsTest, AWindowStoredOffTheScreenOpensWhollyOnItMeasuredWithItsMenuBar)
-{
-    window = StartProgram(kMacDescription);
-    window->Store().SetValue(Preferences::Key::kWindowPositionX, qlonglong(5000));
-    window->Store().SetValue(Preferences::Key::kWindowPositionY, qlonglong(5000));
-    RestartProgram(window, kMacDescription);
-    const QRect placed = window->geometry();
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    EXPECT_EQ(window->size(), placed.size()) << "placed at its real size";
-    EXPECT_EQ(window->height(), MainWindow::kContentHeight + window->menuBar()->height());
-    // Pulled in to end 10 pixels inside the screen; the borders the window
-    // system adds are only known once it is shown, and may take a few of them.
-    const QRect frame = window->frameGeometry();
-    EXPECT_TRUE(QRect(QPoint(0, 0), Screen()).contains(frame));
-    EXPECT_LE(Screen().width() - (frame.right() + 1), 10);
-    EXPECT_LE(Screen().height() - (frame.bottom() + 1), 10);
-}
-
-TEST_F(StoredOptionsTest, OnlyARealMoveAfterTheWindowIsShownIsStored)
-{
-    window = StartProgram(kMacDescription);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(StoredRows().join(' ').contains("window_position")) << "showing the window is no move";
-    window->move(window->pos()); // the same place again
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(StoredRows().join(' ').contains("window_position"));
-
-    window->move(window->pos() + QPoint(40, 30));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(StoredRows(), QStringList({ "window_position_x=50", "window_position_y=90" }));
-}
-
-TEST_F(StoredOptionsTest, AnOptionChosenTwiceIsBackWhereItStartedEverywhere)
-{
-    window = StartProgram(kWindowsDescription);
-    struct Option { QAction* item; std::function<bool()> flag; QString key; QString line; };
-    const std::vector<Option> options {
-        { window->SpaceClearItem(), [&] { return window->SpaceBar().ClearEnabled(); }, "Space_Clear_Enable", "Space Clear meuitem pressed" },
-        { window->SpaceLongpressExitItem(), [&] { return window->SpaceBar().LongPressExitEnabled(); }, "Space_Longpress_Exit_Enable",
-            "Space Longpress Exit meuitem pressed" },
-        { window->ReleaseDevicesItem(), [&] { return window->Options().ReleaseDevicesEnabled(); }, "Release_Devices_Enable",
-            "Release_Devices meuitem pressed" },
-    };
-    for (const Option& option : options) {
-        const bool before = option.item->isChecked();
-        log.Clear();
-        option.item->trigger();
-        EXPECT_EQ(option.item->isChecked(), !before) << option.key.toStdString();
-        EXPECT_EQ(option.flag(), !before);
-        EXPECT_TRUE(StoredRows(PreferencesFile(PlatformFlavour::Windows)).contains(option.key + "=" + LogBool(!before)));
-        option.item->trigger();
-        EXPECT_EQ(option.item->isChecked(), before);
-        EXPECT_EQ(option.flag(), before);
-        EXPECT_TRUE(StoredRows(PreferencesFile(PlatformFlavour::Windows)).contains(option.key + "=" + LogBool(before)));
-        EXPECT_EQ(log.Lines(), QStringList({ option.line, option.line }));
     }
 }
 

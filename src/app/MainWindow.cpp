@@ -17,14 +17,10 @@
 #include "about/AboutDialog.h"
 #include "app/MonitorApplication.h"
 #include "app/PlatformMenus.h"
-#include "app/Menus.h"
+#include "capture/DataRow.h"
 #include "core/DebugLog.h"
 #include "display/DataListModel.h"
 #include "display/DataListView.h"
-#include "display/DataRow.h"
-#include "midi/SetupWatcher.h"
-#include "prefs/Preferences.h"
-#include "prefs/StoredOptions.h"
 #include "prefs/WindowPlacement.h"
 
 namespace {
@@ -40,13 +36,6 @@ void PlaceInContent(QWidget* content, QWidget* control, int left, int top, int w
     QWidget* parent = control->parentWidget();
     const QPoint origin = parent == content ? QPoint(left, top) : parent->mapFrom(content, QPoint(left, top));
     control->setGeometry(QRect(origin, QSize(width, height)));
-}
-
-// Sets a menu item's checkmark, when the item exists (Release_Devices does not under "mac").
-void Check(QAction* item, bool on)
-{
-    if (item)
-        item->setChecked(on);
 }
 
 // The title bar and borders the window system puts around the window. Before
@@ -69,14 +58,16 @@ MainWindow::MainWindow(PlatformFlavour flavour, Menus& menus, MidiInputThread::P
     , flavour_(flavour)
     , menus_(menus)
     , monitor_(new MidiMonitor(flavour, polling, std::move(platform.countInputDevices), this))
+    , watchSetup_(std::move(platform.watchSetup))
 {
     spaceBar_ = new SpaceBarCommands(
-        [this] { ClearData(); }, [] { QCoreApplication::exit(0); }, std::move(platform.askSpaceKey), this);
-    settings_ = std::make_unique<SettingsCommands>(*spaceBar_, preferences_);
-    hide_ = std::make_unique<HideOptions>(*monitor_, preferences_);
+        options_, [this] { ClearData(); }, [] { QCoreApplication::exit(0); }, std::move(platform.askSpaceKey), this);
+    settings_ = std::make_unique<SettingsCommands>(options_);
+    hide_ = std::make_unique<HideOptions>(*monitor_, options_);
     save_ = std::make_unique<SaveCommands>(monitor_->Rows(), std::move(platform.chooseFile), std::move(platform.report));
     CreateControls();
-    AddMenuHandlers();
+    settings_->Bind(*SpaceClearItem(), *SpaceLongpressExitItem(), ReleaseDevicesItem());
+    connect(AboutItem(), &QAction::triggered, this, &MainWindow::ShowAbout);
     spaceBar_->Watch(this, clearButton_);
     if (auto* app = qobject_cast<MonitorApplication*>(QCoreApplication::instance())) {
         connect(app, &MonitorApplication::Activated, this, &MainWindow::OnApplicationActivated);
@@ -131,7 +122,7 @@ void MainWindow::CreateControls()
     dataList_ = new DataListView(dataBox_);
     dataList_->setObjectName(QStringLiteral("Listbox2_MIDI_Data"));
     dataList_->setAccessibleName(QStringLiteral("MIDI Data"));
-    dataList_->setModel(&monitor_->Rows());
+    dataList_->setModel(new DataListModel(monitor_->Rows(), dataList_));
     PlaceInContent(content, dataList_, 27, 153, 546, 310);
     // "SysEx start byte:240" must not be cut short where the font is wider than the design's.
     dataList_->FitColumnToTexts(2, EventColumnTexts(), 1);
@@ -146,25 +137,6 @@ void MainWindow::CreateControls()
     connect(monitor_, &MidiMonitor::DeviceListChanged, this, &MainWindow::ShowDeviceList);
     connect(monitor_, &MidiMonitor::ScrollTo, dataList_, &DataListView::ShowNewRow);
     connect(monitor_, &MidiMonitor::RepaintNow, this, qOverload<>(&QWidget::repaint));
-}
-
-void MainWindow::AddMenuHandlers()
-{
-    // A checkable QAction flips its own checkmark before it reports the
-    // choice; the commands take the state from the checkmark as it was, so
-    // that flip is undone first.
-    const auto bind = [this](QAction* item, void (SettingsCommands::*command)(QAction&)) {
-        if (!item)
-            return; // Release_Devices is gone under "mac"
-        connect(item, &QAction::triggered, this, [this, item, command] {
-            item->setChecked(!item->isChecked());
-            (settings_.get()->*command)(*item);
-        });
-    };
-    bind(SpaceClearItem(), &SettingsCommands::ToggleSpaceClear);
-    bind(SpaceLongpressExitItem(), &SettingsCommands::ToggleSpaceLongpressExit);
-    bind(ReleaseDevicesItem(), &SettingsCommands::ToggleReleaseDevices);
-    connect(AboutItem(), &QAction::triggered, this, &MainWindow::ShowAbout);
 }
 
 void MainWindow::ShowAbout()
@@ -193,15 +165,6 @@ void MainWindow::AddListMenu()
         *this, *deviceList_, *dataList_, *hide_, *save_, AboutAndQuitItems(*this, *AboutItem(), *QuitItem()));
 }
 
-QMenu* MainWindow::HelpMenu() const { return menus_.MenuNamed(QStringLiteral("HelpMenu")); }
-QAction* MainWindow::AboutItem() const { return menus_.ActionNamed(QStringLiteral("About")); }
-QMenu* MainWindow::SettingsMenu() const { return menus_.MenuNamed(QStringLiteral("Settings")); }
-QAction* MainWindow::ReleaseDevicesItem() const { return menus_.ActionNamed(QStringLiteral("Release_Devices")); }
-QAction* MainWindow::SpaceLongpressExitItem() const { return menus_.ActionNamed(QStringLiteral("Space_Longpress_Exit")); }
-QAction* MainWindow::SpaceClearItem() const { return menus_.ActionNamed(QStringLiteral("Space_Clear")); }
-QMenu* MainWindow::FileMenu() const { return menus_.MenuNamed(QStringLiteral("FileMenu")); }
-QAction* MainWindow::QuitItem() const { return menus_.ActionNamed(QStringLiteral("FileQuit")); }
-
 void MainWindow::Open()
 {
     OpenSetupClient();
@@ -214,8 +177,9 @@ void MainWindow::OpenSetupClient()
     if (flavour_ != PlatformFlavour::Mac)
         return;
     // Without a MIDI service to register with, the first scan alone builds the device list.
-    watcher_ = std::make_unique<SetupWatcher>([this] { monitor_->SetupChanged(); });
-    watcher_->Register(QStringLiteral("test"));
+    watcher_ = watchSetup_([this] { monitor_->SetupChanged(); });
+    if (watcher_)
+        watcher_->Register(QStringLiteral("test"));
 }
 
 void MainWindow::ReleaseDevices()
@@ -232,13 +196,13 @@ void MainWindow::ReacquireDevices()
 
 void MainWindow::OnApplicationActivated()
 {
-    if (flavour_ == PlatformFlavour::Windows && settings_->ReleaseDevicesEnabled())
+    if (flavour_ == PlatformFlavour::Windows && options_.ReleaseDevices())
         ReacquireDevices();
 }
 
 void MainWindow::OnApplicationDeactivated()
 {
-    if (flavour_ == PlatformFlavour::Windows && settings_->ReleaseDevicesEnabled())
+    if (flavour_ == PlatformFlavour::Windows && options_.ReleaseDevices())
         ReleaseDevices();
 }
 
@@ -254,16 +218,12 @@ void MainWindow::LayoutStep()
 // The options and the window's place, as the previous run left them.
 void MainWindow::RestoreStoredOptionsAndPlacement()
 {
-    const bool fileIsNew = StoredOptions::Open(preferences_, flavour_);
+    const bool fileIsNew = options_.Open(flavour_);
+    options_.RestoreSpaceBarOptions();
+    options_.RestoreHiddenRealTime();
+    hide_->Apply();
 
-    spaceBar_->SetClearEnabled(StoredOptions::Restore(preferences_, Preferences::Key::kSpaceClear));
-    Check(SpaceClearItem(), spaceBar_->ClearEnabled());
-    spaceBar_->SetLongPressExitEnabled(StoredOptions::Restore(preferences_, Preferences::Key::kSpaceLongpressExit));
-    Check(SpaceLongpressExitItem(), spaceBar_->LongPressExitEnabled());
-    hide_->Restore();
-    listMenus_->Refresh();
-
-    const StoredOptions::Position stored = StoredOptions::StoredPosition(preferences_);
+    const Options::Position stored = options_.StoredPosition();
     const QSize screenSize = QGuiApplication::screens().first()->geometry().size();
     layout()->activate(); // the fixed size (content and menu bar) is set now, not at the first show
     const Placement place = PlaceWindow(stored.x, stored.y, screenSize, size(), FrameAround(*this));
@@ -275,10 +235,10 @@ void MainWindow::RestoreStoredOptionsAndPlacement()
     DebugLog(QStringLiteral("window position x: ") + QString::number(geometry().x()));
     DebugLog(QStringLiteral("window position y: ") + QString::number(geometry().y()));
 
-    if (flavour_ == PlatformFlavour::Windows) {
-        settings_->SetReleaseDevicesEnabled(StoredOptions::RestoreReleaseDevices(preferences_, fileIsNew));
-        Check(ReleaseDevicesItem(), settings_->ReleaseDevicesEnabled());
-    }
+    if (flavour_ == PlatformFlavour::Windows)
+        options_.RestoreReleaseDevices(fileIsNew);
+    settings_->ShowOptions();
+    listMenus_->Refresh();
 }
 
 void MainWindow::moveEvent(QMoveEvent* event)
@@ -289,5 +249,5 @@ void MainWindow::moveEvent(QMoveEvent* event)
     if (!isVisible() || geometry().topLeft() == lastPosition_)
         return;
     lastPosition_ = geometry().topLeft();
-    StoredOptions::StorePosition(preferences_, geometry().x(), geometry().y());
+    options_.StorePosition(geometry().x(), geometry().y());
 }

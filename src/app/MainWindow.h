@@ -6,18 +6,19 @@
 #include <memory>
 
 #include "about/AboutDialog.h"
-#include "core/PlatformFlavour.h"
 #include "app/ListMenus.h"
+#include "app/Menus.h"
+#include "capture/MidiMonitor.h"
 #include "commands/HideOptions.h"
 #include "commands/SaveCommands.h"
 #include "commands/SettingsCommands.h"
 #include "commands/SpaceBarCommands.h"
-#include "display/MidiMonitor.h"
+#include "core/PlatformFlavour.h"
+#include "midi/SetupWatcher.h"
+#include "prefs/Options.h"
 #include "prefs/Preferences.h"
 
 class DataListView;
-class Menus;
-class SetupWatcher;
 class QAction;
 class QGroupBox;
 class QListWidget;
@@ -27,6 +28,8 @@ class QPushButton;
 // What the main window's parts ask of the platform; tests pass fakes.
 struct WindowPlatform {
     InputDeviceCounter countInputDevices = SystemInputDeviceCount;
+    // Under "mac": the client of the system's MIDI service that hears of set-up changes.
+    SetupWatcher::Factory watchSetup = SetupWatcher::Make;
     SpaceKeyState::PlatformQuery askSpaceKey = AskPlatformIfSpaceIsDown;
     // Where a save goes (none: the platform's save dialog).
     SaveCommands::ChooseFile chooseFile;
@@ -36,8 +39,8 @@ struct WindowPlatform {
 
 // The main window: the MIDI input devices at the top, the received messages
 // below. It holds the controls and wires the parts that do the work: the
-// MidiMonitor it shows, the space bar's commands, the Settings menu's
-// commands, the stored options and the About window it opens.
+// MidiMonitor it shows, the options kept between runs, the commands behind
+// the menus and keys, and the About window it opens.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -59,8 +62,9 @@ public:
     SpaceBarCommands& SpaceBar() { return *spaceBar_; }
     // The options and the window position, kept between runs.
     PreferencesStore& Store() { return preferences_; }
-    // The Settings menu's commands, and the device-release option.
-    SettingsCommands& Options() { return *settings_; }
+    Options& UserOptions() { return options_; }
+    // The Settings menu's commands.
+    SettingsCommands& Settings() { return *settings_; }
     // The data list menu's options and commands, and the lists' menus.
     HideOptions& Hidden() { return *hide_; }
     SaveCommands& Saving() { return *save_; }
@@ -79,20 +83,20 @@ public:
     // The area the controls are placed in (the window without its menu bar).
     QWidget* Content() const { return centralWidget(); }
 
-    // The menus and their items, looked up by their designed names.
-    QMenu* HelpMenu() const;
-    QAction* AboutItem() const;
-    QMenu* SettingsMenu() const;
-    QAction* ReleaseDevicesItem() const;
-    QAction* SpaceLongpressExitItem() const;
-    QAction* SpaceClearItem() const;
-    QMenu* FileMenu() const;
-    QAction* QuitItem() const;
+    // The menus it shows, and their items.
+    const Menus& MenuBarMenus() const { return menus_; }
+    QMenu* HelpMenu() const { return menus_.HelpMenu(); }
+    QAction* AboutItem() const { return menus_.AboutItem(); }
+    QMenu* SettingsMenu() const { return menus_.SettingsMenu(); }
+    QAction* ReleaseDevicesItem() const { return menus_.ReleaseDevicesItem(); }
+    QAction* SpaceLongpressExitItem() const { return menus_.SpaceLongpressExitItem(); }
+    QAction* SpaceClearItem() const { return menus_.SpaceClearItem(); }
+    QMenu* FileMenu() const { return menus_.FileMenu(); }
+    QAction* QuitItem() const { return menus_.QuitItem(); }
 
     // Handlers.
     void Open();
     void ClearData();
-
 
     // Opens the About window, or brings it to the front.
     void ShowAbout();
@@ -104,7 +108,6 @@ protected:
 
 private:
     void CreateControls();
-    void AddMenuHandlers();
     void AddListMenu();
     void OpenSetupClient();
     void LayoutStep();
@@ -119,8 +122,10 @@ private:
     MidiMonitor* monitor_ = nullptr;
     QPoint lastPosition_; // where the window was placed or last moved to
 
+    SetupWatcher::Factory watchSetup_;
     std::unique_ptr<SetupWatcher> watcher_;
     PreferencesStore preferences_;
+    Options options_ { preferences_ };
     SpaceBarCommands* spaceBar_ = nullptr;
     std::unique_ptr<SettingsCommands> settings_;
     std::unique_ptr<HideOptions> hide_;

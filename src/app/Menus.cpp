@@ -10,9 +10,25 @@
 
 Menus::Menus()
 {
-    BuildFileMenu();
-    BuildSettingsMenu();
-    BuildHelpMenu();
+    fileMenu_ = AddTopLevelMenu(QStringLiteral("FileMenu"), QStringLiteral("&File"));
+    fileMenu_->menuAction()->setVisible(false);
+    quit_ = AddItem(*fileMenu_, QStringLiteral("FileQuit"), QStringLiteral("&Quit"));
+    quit_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q)); // Cmd+Q on macOS
+    quit_->setMenuRole(QAction::QuitRole);
+    connect(quit_, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+
+    settingsMenu_ = AddTopLevelMenu(QStringLiteral("Settings"), QStringLiteral("Settings"));
+    spaceClear_ = AddItem(*settingsMenu_, QStringLiteral("Space_Clear"), QStringLiteral("Space Clear"));
+    spaceLongpressExit_ = AddItem(*settingsMenu_, QStringLiteral("Space_Longpress_Exit"), QStringLiteral("Space Longpress Exit"));
+    releaseDevices_ = AddItem(*settingsMenu_, QStringLiteral("Release_Devices"), QStringLiteral("Release MIDI Devices When Not Active "));
+    for (QAction* option : { spaceClear_, spaceLongpressExit_, releaseDevices_.data() })
+        option->setCheckable(true);
+
+    helpMenu_ = AddTopLevelMenu(QStringLiteral("HelpMenu"), QStringLiteral("&Help"));
+    helpMenu_->menuAction()->setVisible(false);
+    about_ = AddItem(*helpMenu_, QStringLiteral("About"), QStringLiteral("&About..."));
+    about_->setMenuRole(QAction::AboutRole);
+
     applicationBar_ = MakeApplicationMenuBar();
     if (applicationBar_)
         InstallOn(applicationBar_.get());
@@ -20,79 +36,30 @@ Menus::Menus()
 
 Menus::~Menus() = default;
 
-QMenu* Menus::AddTopLevelMenu(const QString& name, const QString& text)
+std::unique_ptr<QMenu> Menus::AddTopLevelMenu(const QString& name, const QString& text)
 {
     auto menu = std::make_unique<QMenu>(text);
     menu->setObjectName(name);
     menu->menuAction()->setObjectName(name);
-    menus_.push_back(std::move(menu));
-    return menus_.back().get();
+    return menu;
 }
 
-QAction* Menus::AddItem(const QString& menuName, const QString& name, const QString& text)
+QAction* Menus::AddItem(QMenu& menu, const QString& name, const QString& text)
 {
-    QAction* item = MenuNamed(menuName)->addAction(text);
+    QAction* item = menu.addAction(text);
     item->setObjectName(name);
     item->setMenuRole(QAction::NoRole);
     return item;
 }
 
-void Menus::BuildFileMenu()
+void Menus::RemoveReleaseDevicesItem()
 {
-    AddTopLevelMenu(QStringLiteral("FileMenu"), QStringLiteral("&File"))->menuAction()->setVisible(false);
-    QAction* quit = AddItem(QStringLiteral("FileMenu"), QStringLiteral("FileQuit"), QStringLiteral("&Quit"));
-    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q)); // Cmd+Q on macOS
-    quit->setMenuRole(QAction::QuitRole);
-    connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-}
-
-void Menus::BuildSettingsMenu()
-{
-    AddTopLevelMenu(QStringLiteral("Settings"), QStringLiteral("Settings"));
-    const QString settings = QStringLiteral("Settings");
-    AddItem(settings, QStringLiteral("Space_Clear"), QStringLiteral("Space Clear"))->setCheckable(true);
-    AddItem(settings, QStringLiteral("Space_Longpress_Exit"), QStringLiteral("Space Longpress Exit"))->setCheckable(true);
-    AddItem(settings, QStringLiteral("Release_Devices"), QStringLiteral("Release MIDI Devices When Not Active "))
-        ->setCheckable(true);
-}
-
-void Menus::BuildHelpMenu()
-{
-    AddTopLevelMenu(QStringLiteral("HelpMenu"), QStringLiteral("&Help"))->menuAction()->setVisible(false);
-    AddItem(QStringLiteral("HelpMenu"), QStringLiteral("About"), QStringLiteral("&About..."))
-        ->setMenuRole(QAction::AboutRole);
-}
-
-QMenu* Menus::MenuNamed(const QString& name) const
-{
-    for (const auto& menu : menus_)
-        if (menu->objectName() == name)
-            return menu.get();
-    return nullptr;
-}
-
-QAction* Menus::ActionNamed(const QString& name) const
-{
-    for (const auto& menu : menus_) {
-        if (menu->objectName() == name)
-            return menu->menuAction();
-        for (QAction* item : menu->actions())
-            if (item->objectName() == name)
-                return item;
-    }
-    return nullptr;
-}
-
-void Menus::RemoveItem(const QString& name)
-{
-    if (MenuNamed(name))
-        return; // only items are removed; a menu's own action belongs to the menu
     // Deleting the action takes it out of every menu and bar that shows it.
-    delete ActionNamed(name);
+    delete releaseDevices_.data();
 }
 
 void Menus::InstallOn(QMenuBar* bar) const
 {
-    for (const auto& menu : menus_)
-        bar->addMenu(menu.get());
+    for (QMenu* menu : TopLevelMenus())
+        bar->addMenu(menu);
 }

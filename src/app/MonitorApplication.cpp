@@ -1,9 +1,10 @@
 #include "app/MonitorApplication.h"
 
-#include "core/DebugLog.h"
 #include "app/Menus.h"
-#include "core/PlatformFlavour.h"
 #include "commands/KeyWatcher.h"
+#include "core/DebugLog.h"
+#include "core/PlatformFlavour.h"
+#include "display/DataListAccessible.h"
 
 MonitorApplication::MonitorApplication(int& argc, char** argv)
     : QApplication(argc, argv)
@@ -14,6 +15,8 @@ MonitorApplication::MonitorApplication(int& argc, char** argv)
     setApplicationName(version.applicationName);
     setApplicationDisplayName(QStringLiteral("Orvelle MIDI Monitor"));
     setDesktopFileName(version.desktopId);
+    // Screen readers find the data list's rows through an interface of its own.
+    DataListAccessible::InstallFactory();
     RenewMenus();
     connect(this, &QGuiApplication::applicationStateChanged, this, &MonitorApplication::OnApplicationStateChanged);
 }
@@ -43,7 +46,7 @@ void MonitorApplication::Open(const QString& versionDescription)
     flavour_ = FlavourFromDescription(versionDescription);
     DebugLog(QStringLiteral("OS is: ") + FlavourName(flavour_));
     if (flavour_ == PlatformFlavour::Mac)
-        menus_->RemoveItem(QStringLiteral("Release_Devices"));
+        menus_->RemoveReleaseDevicesItem();
 }
 
 void MonitorApplication::OnActivated()

@@ -1,28 +1,28 @@
 #pragma once
 
+#include "prefs/Options.h"
+
 class MidiMonitor;
-class PreferencesStore;
 
 // The data list menu's three "Hide" options: which real-time messages get no
-// row. Each is stored as soon as it changes, beside the Settings menu's
-// options and in the same form; a key that is missing means the option as a
-// first run has it (only active sensing hidden, as PortMidi does by itself).
-// Restoring logs nothing, so the debug log stays as it was without them.
+// row. The options live in Options (stored as soon as one changes); this
+// applies them to the monitor's row filter.
 class HideOptions {
 public:
-    enum class Kind { TimingClock, ActiveSensing, OtherRealTime };
+    using Kind = Options::RealTime;
 
-    HideOptions(MidiMonitor& monitor, PreferencesStore& store)
+    HideOptions(MidiMonitor& monitor, Options& options)
         : monitor_(monitor)
-        , store_(store)
+        , options_(options)
     {
     }
 
-    void Restore();
-    bool IsHidden(Kind kind) const;
+    // Gives the monitor the filter the options ask for (after they were restored).
+    void Apply();
+    bool IsHidden(Kind kind) const { return options_.Hidden(kind); }
     void SetHidden(Kind kind, bool hidden);
 
 private:
     MidiMonitor& monitor_;
-    PreferencesStore& store_;
+    Options& options_;
 };

@@ -7,11 +7,12 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QProgressDialog>
-#include <QSaveFile>
 
-#include "display/DataListModel.h"
-#include "display/RowsText.h"
-#include "display/SysExDump.h"
+#include "capture/CapturedRows.h"
+#include "capture/SysExDump.h"
+#include "files/RowsText.h"
+#include "files/SaveFile.h"
+#include "files/SysExFile.h"
 
 namespace {
 
@@ -27,22 +28,6 @@ void WarnWithMessageBox(QWidget* parent, const QString& title, const QString& te
     QMessageBox::warning(parent, title, text);
 }
 
-// Writes through QSaveFile: to a file beside `path`, renamed onto it only when whole.
-QString WriteWhole(const QString& path, const std::function<bool(QIODevice&)>& write)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (!write(file)) {
-        QString why = file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("Cancelled.");
-        file.cancelWriting();
-        return why;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return {};
-}
-
 } // namespace
 
 const QString SaveCommands::kSaveRowsCaption = QStringLiteral("Save Rows As…");
@@ -50,7 +35,7 @@ const QString SaveCommands::kSaveSysExCaption = QStringLiteral("Save SysEx As…
 const QString SaveCommands::kIncompleteSysExCaption
     = QStringLiteral("Save SysEx As… (incomplete: cut short, lost or still arriving; saved as received)");
 
-SaveCommands::SaveCommands(const DataListModel& rows, ChooseFile choose, Report report)
+SaveCommands::SaveCommands(const CapturedRows& rows, ChooseFile choose, Report report)
     : rows_(rows)
     , choose_(choose ? std::move(choose) : AskWithDialog)
     , report_(report ? std::move(report) : WarnWithMessageBox)
@@ -64,19 +49,19 @@ void SaveCommands::SaveRowsAs(QWidget* parent)
     if (path.isEmpty())
         return;
     const QString failed = SaveRowsTo(path, parent);
-    if (!failed.isEmpty() && failed != QStringLiteral("Cancelled."))
+    if (!failed.isEmpty() && failed != kSaveStopped)
         report_(parent, kSaveRowsCaption, QStringLiteral("The rows could not be saved to %1: %2").arg(path, failed));
 }
 
 QString SaveCommands::SaveRowsTo(const QString& path, QWidget* progressParent)
 {
-    const int count = rows_.rowCount();
-    return WriteWhole(path, [&](QIODevice& out) {
+    const int count = rows_.Count();
+    return SaveFileWhole(path, [&](QIODevice& out) {
         // The dialog is made only once the save has taken half a second.
         std::unique_ptr<QProgressDialog> progress;
         QElapsedTimer clock;
         clock.start();
-        return WriteRows(rows_, out, FormatForFileName(path), [&](int written) {
+        return WriteRows(rows_, count, out, FormatForFileName(path), [&](int written) {
             if (!progress && clock.elapsed() >= kProgressAfterMs && written < count) {
                 progress = std::make_unique<QProgressDialog>(QStringLiteral("Saving rows…"), QStringLiteral("Cancel"), 0, count, progressParent);
                 progress->setWindowModality(Qt::WindowModal);
@@ -114,13 +99,13 @@ QString SaveCommands::SaveSysExTo(const QString& path, int row)
     const std::optional<SysExDump> dump = SysExAround(rows_, row);
     if (!dump)
         return QStringLiteral("The row is not part of a SysEx message.");
-    return WriteWhole(path, [&](QIODevice& out) { return out.write(dump->bytes) == dump->bytes.size(); });
+    return SaveSysExFile(path, *dump);
 }
 
 void SaveCommands::CopyAllRows() const
 {
     QBuffer text;
     text.open(QIODevice::WriteOnly);
-    WriteRows(rows_, text, RowsFormat::TabSeparated);
+    WriteRows(rows_, rows_.Count(), text, RowsFormat::TabSeparated);
     QGuiApplication::clipboard()->setText(QString::fromUtf8(text.data()));
 }

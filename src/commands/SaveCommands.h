@@ -3,7 +3,7 @@
 #include <QString>
 #include <functional>
 
-class DataListModel;
+class CapturedRows;
 class QWidget;
 
 // What the data list's rows can become outside the program: a text file of
@@ -16,7 +16,7 @@ public:
     // Tells the user something went wrong: (parent, title, text).
     using Report = std::function<void(QWidget*, const QString&, const QString&)>;
 
-    SaveCommands(const DataListModel& rows, ChooseFile choose = {}, Report report = {});
+    SaveCommands(const CapturedRows& rows, ChooseFile choose = {}, Report report = {});
 
     // "Save Rows As…": every row, as shown, to a UTF-8 file; tab-separated, or
     // comma-separated for a name ending in ".csv". A progress dialog that can
@@ -43,7 +43,7 @@ public:
     static const QString kIncompleteSysExCaption;
 
 private:
-    const DataListModel& rows_;
+    const CapturedRows& rows_;
     ChooseFile choose_;
     Report report_;
 };

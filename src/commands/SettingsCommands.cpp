@@ -2,39 +2,47 @@
 
 #include <QAction>
 
-#include "commands/SpaceBarCommands.h"
 #include "core/DebugLog.h"
-#include "prefs/Preferences.h"
+#include "prefs/Options.h"
 
-namespace {
-
-// Flips the item's checkmark and returns the new state.
-bool FlipCheckmark(QAction& item)
+void SettingsCommands::Bind(QAction& spaceClear, QAction& spaceLongpressExit, QAction* releaseDevices)
 {
-    const bool on = !item.isChecked();
-    item.setChecked(on);
-    return on;
+    // A checkable item flips its own checkmark before it reports the choice,
+    // and `triggered` carries the new state; a checkmark set by ShowOptions
+    // is no choice and triggers nothing.
+    spaceClear_ = &spaceClear;
+    spaceLongpressExit_ = &spaceLongpressExit;
+    releaseDevices_ = releaseDevices;
+    QObject::connect(&spaceClear, &QAction::triggered, &spaceClear, [this](bool on) { SetSpaceClear(on); });
+    QObject::connect(&spaceLongpressExit, &QAction::triggered, &spaceLongpressExit, [this](bool on) { SetSpaceLongpressExit(on); });
+    if (releaseDevices)
+        QObject::connect(releaseDevices, &QAction::triggered, releaseDevices, [this](bool on) { SetReleaseDevices(on); });
 }
 
-} // namespace
+void SettingsCommands::ShowOptions()
+{
+    if (spaceClear_)
+        spaceClear_->setChecked(options_.SpaceClear());
+    if (spaceLongpressExit_)
+        spaceLongpressExit_->setChecked(options_.SpaceLongpressExit());
+    if (releaseDevices_)
+        releaseDevices_->setChecked(options_.ReleaseDevices());
+}
 
-void SettingsCommands::ToggleSpaceClear(QAction& item)
+void SettingsCommands::SetSpaceClear(bool on)
 {
     DebugLog(QStringLiteral("Space Clear meuitem pressed"));
-    spaceBar_.SetClearEnabled(FlipCheckmark(item));
-    store_.SetValue(Preferences::Key::kSpaceClear, spaceBar_.ClearEnabled());
+    options_.SetSpaceClear(on);
 }
 
-void SettingsCommands::ToggleSpaceLongpressExit(QAction& item)
+void SettingsCommands::SetSpaceLongpressExit(bool on)
 {
     DebugLog(QStringLiteral("Space Longpress Exit meuitem pressed"));
-    spaceBar_.SetLongPressExitEnabled(FlipCheckmark(item));
-    store_.SetValue(Preferences::Key::kSpaceLongpressExit, spaceBar_.LongPressExitEnabled());
+    options_.SetSpaceLongpressExit(on);
 }
 
-void SettingsCommands::ToggleReleaseDevices(QAction& item)
+void SettingsCommands::SetReleaseDevices(bool on)
 {
     DebugLog(QStringLiteral("Release_Devices meuitem pressed"));
-    releaseDevicesEnabled_ = FlipCheckmark(item);
-    store_.SetValue(Preferences::Key::kReleaseDevices, releaseDevicesEnabled_);
+    options_.SetReleaseDevices(on);
 }

@@ -1,31 +1,31 @@
 #pragma once
 
-class PreferencesStore;
+class Options;
 class QAction;
-class SpaceBarCommands;
 
-// The Settings menu's three options. Each command flips its item's
-// checkmark, sets the option where the program reads it, stores the new
-// state and logs its press.
+// The Settings menu's three options. Choosing an item logs its press and
+// sets its option from the item's new checkmark; the option is stored at once.
 class SettingsCommands {
 public:
-    SettingsCommands(SpaceBarCommands& spaceBar, PreferencesStore& store)
-        : spaceBar_(spaceBar)
-        , store_(store)
+    explicit SettingsCommands(Options& options)
+        : options_(options)
     {
     }
 
-    // Under Windows: give the devices back while the application is inactive.
-    bool ReleaseDevicesEnabled() const { return releaseDevicesEnabled_; }
-    void SetReleaseDevicesEnabled(bool on) { releaseDevicesEnabled_ = on; }
+    // Connects the items to their options ("Release MIDI Devices When Not
+    // Active " is none under "mac").
+    void Bind(QAction& spaceClear, QAction& spaceLongpressExit, QAction* releaseDevices);
+    // Shows each option in its item's checkmark (after the options were restored).
+    void ShowOptions();
 
     // "Space Clear", "Space Longpress Exit", "Release MIDI Devices When Not Active ".
-    void ToggleSpaceClear(QAction& item);
-    void ToggleSpaceLongpressExit(QAction& item);
-    void ToggleReleaseDevices(QAction& item);
+    void SetSpaceClear(bool on);
+    void SetSpaceLongpressExit(bool on);
+    void SetReleaseDevices(bool on);
 
 private:
-    SpaceBarCommands& spaceBar_;
-    PreferencesStore& store_;
-    bool releaseDevicesEnabled_ = true;
+    Options& options_;
+    QAction* spaceClear_ = nullptr;
+    QAction* spaceLongpressExit_ = nullptr;
+    QAction* releaseDevices_ = nullptr;
 };

@@ -5,6 +5,7 @@
 
 #include "commands/KeyWatcher.h"
 #include "core/DebugLog.h"
+#include "prefs/Options.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ public:
     bool eventFilter(QObject*, QEvent* event) override
     {
         const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
-        return key && commands_.ClearEnabled() && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space;
+        return key && commands_.ClearsOnPress() && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space;
     }
 
 private:
@@ -34,9 +35,10 @@ private:
 
 } // namespace
 
-SpaceBarCommands::SpaceBarCommands(
-    std::function<void()> clear, std::function<void()> quit, SpaceKeyState::PlatformQuery askPlatform, QObject* parent)
+SpaceBarCommands::SpaceBarCommands(const Options& options, std::function<void()> clear, std::function<void()> quit,
+    SpaceKeyState::PlatformQuery askPlatform, QObject* parent)
     : QObject(parent)
+    , options_(options)
     , clear_(std::move(clear))
     , quit_(std::move(quit))
     , spaceKey_(std::move(askPlatform))
@@ -71,12 +73,17 @@ bool SpaceBarCommands::OnKeyDown(const QString& text)
     if (!text.isEmpty() && text.at(0).unicode() == 32 && !spaceDown_) {
         spaceDown_ = true;
         DebugLog(QStringLiteral("Space pressed"));
-        if (clearEnabled_)
+        if (options_.SpaceClear())
             clear_(); // the same emptying as the Clear button
         longPressTimer_->setRunMode(Timer::RunMode::Once);
     }
     releasePollTimer_->setRunMode(Timer::RunMode::Repeating);
     return false; // the key goes on to the widget
+}
+
+bool SpaceBarCommands::ClearsOnPress() const
+{
+    return options_.SpaceClear();
 }
 
 void SpaceBarCommands::OnKeyUp(const QString&)
@@ -88,7 +95,7 @@ void SpaceBarCommands::OnLongPressTimer()
     if (!spaceDown_)
         return;
     DebugLog(QStringLiteral("space longpressed"));
-    if (longPressExitEnabled_)
+    if (options_.SpaceLongpressExit())
         quit_();
 }
 

@@ -8,10 +8,12 @@
 #include "commands/SpaceKeyState.h"
 #include "core/Timer.h"
 
+class Options;
 class QWidget;
 
 // The space bar's two commands: a press empties the data list ("Space
-// Clear"), holding it for a second quits ("Space Longpress Exit"). A key
+// Clear"), holding it for a second quits ("Space Longpress Exit"), each while
+// its option is on. A key
 // press notices the space bar going down, the long-press timer decides
 // whether it became a long press, and the release poll asks the keyboard
 // every 20 ms until the space bar is up again.
@@ -20,7 +22,7 @@ class SpaceBarCommands : public QObject {
 public:
     // `clear` empties the data list, `quit` ends the program; `askPlatform`
     // tells whether the space bar is still down.
-    SpaceBarCommands(std::function<void()> clear, std::function<void()> quit,
+    SpaceBarCommands(const Options& options, std::function<void()> clear, std::function<void()> quit,
         SpaceKeyState::PlatformQuery askPlatform = AskPlatformIfSpaceIsDown, QObject* parent = nullptr);
 
     // Sees every key of `window` before its widgets do, and keeps
@@ -28,10 +30,8 @@ public:
     // time at the release while "Space Clear" is on.
     void Watch(QWidget* window, QWidget* clearButton);
 
-    bool ClearEnabled() const { return clearEnabled_; }
-    void SetClearEnabled(bool on) { clearEnabled_ = on; }
-    bool LongPressExitEnabled() const { return longPressExitEnabled_; }
-    void SetLongPressExitEnabled(bool on) { longPressExitEnabled_ = on; }
+    // Whether a press empties the list ("Space Clear" is on).
+    bool ClearsOnPress() const;
     // Whether the space bar is down, from its press until the release poll finds it up.
     bool SpaceIsDown() const { return spaceDown_; }
 
@@ -47,12 +47,11 @@ public:
     void OnReleasePoll();
 
 private:
+    const Options& options_;
     std::function<void()> clear_;
     std::function<void()> quit_;
     SpaceKeyState spaceKey_;
     Timer* longPressTimer_ = nullptr;
     Timer* releasePollTimer_ = nullptr;
-    bool clearEnabled_ = false;
-    bool longPressExitEnabled_ = false;
     bool spaceDown_ = false;
 };

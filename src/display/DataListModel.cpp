@@ -1,5 +1,7 @@
 #include "display/DataListModel.h"
 
+#include "display/CellColours.h"
+
 const QStringList& DataListModel::Headings()
 {
     // The list's design gives its headings as one tab-separated line.
@@ -7,9 +9,31 @@ const QStringList& DataListModel::Headings()
     return headings;
 }
 
+DataListModel::DataListModel(CapturedRows& rows, QObject* parent)
+    : QAbstractTableModel(parent)
+    , rows_(rows)
+    , shown_(0)
+{
+    connect(&rows, &CapturedRows::Published, this, &DataListModel::ShowPublished);
+    connect(&rows, &CapturedRows::AboutToClear, this, [this] { beginResetModel(); });
+    connect(&rows, &CapturedRows::Cleared, this, [this] {
+        shown_ = 0;
+        endResetModel();
+    });
+}
+
+void DataListModel::ShowPublished(int count)
+{
+    if (count <= shown_)
+        return;
+    beginInsertRows({}, shown_, count - 1);
+    shown_ = count;
+    endInsertRows();
+}
+
 int DataListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : published_;
+    return parent.isValid() ? 0 : shown_;
 }
 
 int DataListModel::columnCount(const QModelIndex& parent) const
@@ -19,14 +43,14 @@ int DataListModel::columnCount(const QModelIndex& parent) const
 
 QVariant DataListModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= published_ || index.column() >= kColumnCount)
+    if (!index.isValid() || index.row() >= shown_ || index.column() >= kColumnCount)
         return {};
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return Text(index.row(), index.column());
+        return rows_.Text(index.row(), index.column());
     case Qt::ForegroundRole:
-        if (const auto colour = TextColour(Colour(index.row(), index.column())))
+        if (const auto colour = TextColour(rows_.Colour(index.row(), index.column())))
             return *colour;
         return {};
     default:
@@ -39,50 +63,4 @@ QVariant DataListModel::headerData(int section, Qt::Orientation orientation, int
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < kColumnCount)
         return Headings().at(section);
     return {};
-}
-
-uint32_t DataListModel::InternDevice(const QString& name)
-{
-    const auto found = deviceIndex_.constFind(name);
-    if (found != deviceIndex_.constEnd())
-        return *found;
-    const auto index = static_cast<uint32_t>(deviceNames_.size());
-    deviceNames_.append(name);
-    deviceIndex_.insert(name, index);
-    return index;
-}
-
-int DataListModel::AppendRow(const DataRow& row)
-{
-    rows_.push_back(row);
-    return static_cast<int>(rows_.size()) - 1;
-}
-
-void DataListModel::Publish()
-{
-    const int stored = StoredRowCount();
-    if (stored == published_)
-        return;
-    beginInsertRows({}, published_, stored - 1);
-    published_ = stored;
-    endInsertRows();
-}
-
-QString DataListModel::Text(int row, int column) const
-{
-    const DataRow& stored = Row(row);
-    return CellText(stored, column, deviceNames_[static_cast<qsizetype>(stored.device)]);
-}
-
-CellColour DataListModel::Colour(int row, int column) const
-{
-    return ColourOf(Row(row), column);
-}
-
-void DataListModel::RemoveAllRows()
-{
-    beginResetModel();
-    rows_.clear();
-    published_ = 0;
-    endResetModel();
 }

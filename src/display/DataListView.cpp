@@ -9,10 +9,9 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 
+#include "capture/RowLines.h"
 #include "display/ColumnFit.h"
-#include "display/DataListAccessible.h"
 #include "display/FollowRule.h"
-#include "display/RowsText.h"
 
 namespace {
 constexpr int kCellPadding = 3;
@@ -21,7 +20,6 @@ constexpr int kCellPadding = 3;
 DataListView::DataListView(QWidget* parent)
     : QAbstractScrollArea(parent)
 {
-    DataListAccessible::InstallFactory();
     setFocusPolicy(Qt::StrongFocus);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

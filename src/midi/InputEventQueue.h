@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 
+#include "midi/InputEntry.h"
+
 // What the input thread hands to the display for one input stream: the events
 // in the order they were read, and a loss mark wherever messages were lost
 // (PortMidi's queue overflowed, the kernel's queue overran, or this queue was
@@ -13,11 +15,7 @@
 // lock: neither side ever waits for the other.
 class InputEventQueue {
 public:
-    struct Entry {
-        uint32_t message = 0; // PortMidi's 32-bit message, byte 0 lowest
-        int32_t timestamp = 0; // milliseconds
-        bool lost = false;     // a loss mark, not an event
-    };
+    using Entry = InputEntry;
 
     // Room for this many entries; a power of two.
     explicit InputEventQueue(size_t capacity = size_t { 1 } << 15)
@@ -28,11 +26,25 @@ public:
 
     // Producer. An event that finds the queue full is dropped and a loss mark
     // is put in its place as soon as there is room again.
-    void PushEvent(uint32_t message, int32_t timestamp) { Push(Entry { message, timestamp, false }); }
-    void PushLoss()
+    void PushEvent(uint32_t message, int32_t timestamp) { Push(Entry { message, timestamp, LossCause::None }); }
+    void PushLoss(LossCause cause)
     {
-        if (!lossPending_) // else a mark is on its way already
-            Push(Entry { 0, 0, true });
+        if (pendingLoss_ == LossCause::None) // else a mark is on its way already
+            Push(Entry { 0, 0, cause });
+    }
+
+    // Producer: puts a loss mark that waits for room into the queue once there
+    // is room, so that a loss is shown even when the device sends nothing more.
+    void FlushPendingLoss()
+    {
+        if (pendingLoss_ == LossCause::None)
+            return;
+        const size_t head = head_.load(std::memory_order_relaxed);
+        if (head - tail_.load(std::memory_order_acquire) > mask_)
+            return; // still full
+        entries_[head & mask_] = Entry { 0, 0, pendingLoss_ };
+        pendingLoss_ = LossCause::None;
+        head_.store(head + 1, std::memory_order_release);
     }
 
     // Consumer: the oldest entry, or nothing when the queue is empty.
@@ -52,15 +64,18 @@ private:
     {
         const size_t head = head_.load(std::memory_order_relaxed);
         const size_t free = mask_ + 1 - (head - tail_.load(std::memory_order_acquire));
-        // A pending loss mark goes first; it needs a place of its own.
-        if (free < (lossPending_ ? 2u : 1u)) {
-            lossPending_ = true;
+        // A pending loss mark goes first; it needs a place of its own. The
+        // first cause is kept: one mark stands for the whole gap.
+        const bool markPending = pendingLoss_ != LossCause::None;
+        if (free < (markPending ? 2u : 1u)) {
+            if (!markPending)
+                pendingLoss_ = entry.IsLoss() ? entry.loss : LossCause::HandOverQueue;
             return;
         }
         size_t next = head;
-        if (lossPending_) {
-            entries_[next++ & mask_] = Entry { 0, 0, true };
-            lossPending_ = false;
+        if (markPending) {
+            entries_[next++ & mask_] = Entry { 0, 0, pendingLoss_ };
+            pendingLoss_ = LossCause::None;
         }
         entries_[next++ & mask_] = entry;
         head_.store(next, std::memory_order_release);
@@ -70,5 +85,5 @@ private:
     std::unique_ptr<Entry[]> entries_;
     alignas(64) std::atomic<size_t> head_ { 0 }; // written by the producer
     alignas(64) std::atomic<size_t> tail_ { 0 }; // written by the consumer
-    bool lossPending_ = false;                   // producer only
+    LossCause pendingLoss_ = LossCause::None;    // producer only
 };

@@ -4,9 +4,24 @@
 #include <chrono>
 #include <climits>
 
+#include <portmidi.h>
+
 #include "midi/PortTimeProc.h"
 
+struct MidiInputThread::Stream {
+    PortMidiStream* handle = nullptr;
+    std::shared_ptr<InputEventQueue> queue;
+    QString name;
+    bool readSinceOverrunCheck = false;
+};
+
 namespace {
+
+// PortMidi's filter for what the program asks to read.
+int32_t FiltersFor(bool activeSensingRead)
+{
+    return activeSensingRead ? 0 : PM_FILT_ACTIVE;
+}
 
 int64_t NowMs()
 {
@@ -64,10 +79,10 @@ std::vector<OpenedInput> MidiInputThread::Rebuild(int32_t bufferSize)
             // PortTime runs from its first start for the whole process, so
             // "When" goes on across re-initialisations (without it, PortMidi's
             // ALSA queue starts again near 0).
-            input.opened = Pm_OpenInput(&handle, device, nullptr, bufferSize, PortTimeProc(), nullptr);
-            if (input.opened == pmNoError && handle) {
-                if (filters_ != PM_FILT_ACTIVE)
-                    Pm_SetFilter(handle, filters_);
+            input.openResult = Pm_OpenInput(&handle, device, nullptr, bufferSize, PortTimeProc(), nullptr);
+            if (input.Opened() && handle) {
+                if (activeSensingRead_) // PortMidi opens a stream with active sensing filtered
+                    Pm_SetFilter(handle, FiltersFor(activeSensingRead_));
                 input.queue = std::make_shared<InputEventQueue>();
                 streams_.push_back(Stream { handle, input.queue, input.name });
             }
@@ -77,12 +92,12 @@ std::vector<OpenedInput> MidiInputThread::Rebuild(int32_t bufferSize)
     return inputs;
 }
 
-void MidiInputThread::SetFilters(int32_t filters)
+void MidiInputThread::SetActiveSensingRead(bool read)
 {
-    OnInputThread([this, filters] {
-        filters_ = filters;
+    OnInputThread([this, read] {
+        activeSensingRead_ = read;
         for (Stream& stream : streams_)
-            Pm_SetFilter(stream.handle, filters_);
+            Pm_SetFilter(stream.handle, FiltersFor(activeSensingRead_));
     });
 }
 
@@ -157,11 +172,12 @@ bool MidiInputThread::ReadStream(Stream& stream)
 {
     PmEvent events[kReadBatch];
     bool readAny = false;
+    stream.queue->FlushPendingLoss();
     for (;;) {
         const int read = Pm_Read(stream.handle, events, kReadBatch);
         if (read == pmBufferOverflow) {
             // PortMidi's own queue overflowed and was emptied.
-            stream.queue->PushLoss();
+            stream.queue->PushLoss(LossCause::LibraryQueue);
             continue;
         }
         if (read <= 0)
@@ -190,7 +206,7 @@ void MidiInputThread::CheckKernelOverruns()
         // devices that were sending, or of every device if none was.
         for (Stream& stream : streams_)
             if (stream.readSinceOverrunCheck || !anyRead)
-                stream.queue->PushLoss();
+                stream.queue->PushLoss(LossCause::KernelQueue);
     }
     if (dropped >= 0)
         droppedSoFar_ = dropped;

@@ -11,17 +11,21 @@
 #include <thread>
 #include <vector>
 
-#include <portmidi.h>
-
 #include "midi/InputEventQueue.h"
 #include "midi/KernelInputQueue.h"
+
+// Input streams are opened with room for this many events in PortMidi's own
+// queue; the input thread empties it about every millisecond.
+inline constexpr int32_t kInputBufferSize = 4096;
 
 // One input device as a rebuild found it.
 struct OpenedInput {
     int device = 0;     // PortMidi's device number
     QString name;       // as PortMidi names it
-    PmError opened = pmNoError;
+    int openResult = 0; // what opening it returned: 0, or PortMidi's error number
     std::shared_ptr<InputEventQueue> queue; // none when opening failed
+
+    bool Opened() const { return openResult == 0; }
 };
 
 // The only place that calls PortMidi. On Linux PortMidi reads the ALSA
@@ -55,10 +59,9 @@ public:
     std::vector<OpenedInput> Rebuild(int32_t bufferSize);
     // As Rebuild, but opens nothing: the devices are free for other programs.
     void Release();
-    // PortMidi's message filters (PM_FILT_...) for the open streams and for
-    // every stream opened later; PortMidi's own default, PM_FILT_ACTIVE,
-    // until asked.
-    void SetFilters(int32_t filters);
+    // Whether active sensing is read at all, on the open streams and on every
+    // stream opened later. PortMidi's own filter keeps it out until asked.
+    void SetActiveSensingRead(bool read);
     // One pass over the open streams, begun after this call; returns when it
     // has ended, so everything a device sent before the call is queued.
     void PollOnce();
@@ -80,12 +83,7 @@ public:
     static constexpr int kQuietOverrunCheckIntervalMs = 100;
 
 private:
-    struct Stream {
-        PortMidiStream* handle = nullptr;
-        std::shared_ptr<InputEventQueue> queue;
-        QString name;
-        bool readSinceOverrunCheck = false;
-    };
+    struct Stream; // an open PortMidi stream and the queue its events go to
 
     void Run();
     // Runs the step on the input thread (or here, ByCaller) and waits for it.
@@ -105,7 +103,7 @@ private:
     int64_t lastOverrunCheckMs_ = 0;
     int64_t lastEventMs_ = 0; // input thread only
     bool initialized_ = false;
-    int32_t filters_ = PM_FILT_ACTIVE; // input thread only
+    bool activeSensingRead_ = false; // input thread only
 
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -20,3 +20,8 @@ void SetupWatcher::SetupChanged()
     onChanged_();
     DebugLog(QStringLiteral("MacSetupChanged"));
 }
+
+std::unique_ptr<SetupWatcher> SetupWatcher::Make(std::function<void()> onChanged)
+{
+    return std::make_unique<SetupWatcher>(std::move(onChanged));
+}

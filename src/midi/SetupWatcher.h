@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 // A client of the system's MIDI service that is told when the MIDI set-up
 // changes (a device or port added, removed or changed): the ALSA sequencer's
@@ -11,6 +12,10 @@
 // platform (SetupWatcher_<platform>.cpp).
 class SetupWatcher {
 public:
+    // Makes a watcher that hands every change to `onChanged`; the window is given one of these.
+    using Factory = std::function<std::unique_ptr<SetupWatcher>(std::function<void()> onChanged)>;
+    static std::unique_ptr<SetupWatcher> Make(std::function<void()> onChanged);
+
     explicit SetupWatcher(std::function<void()> onChanged);
     ~SetupWatcher();
     SetupWatcher(const SetupWatcher&) = delete;

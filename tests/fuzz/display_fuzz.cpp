@@ -30,8 +30,8 @@
 #include "core/AlsaErrors.h"
 #include "app/MonitorApplication.h"
 #include "core/DebugLog.h"
-#include "display/DataListModel.h"
-#include "display/DataRow.h"
+#include "capture/CapturedRows.h"
+#include "capture/DataRow.h"
 #include "standin.h"
 
 namespace {
@@ -116,9 +116,7 @@ void DrainAll(Harness& h)
         bool queued = false;
         for (const char* name : kDeviceNames)
             queued = queued || standin::QueuedEvents(name) > 0;
-        for (const QueuedInputStream& stream : h.window->Monitor().Streams())
-            queued = queued || stream.Poll() == 1;
-        if (!queued)
+        if (!queued && !h.window->Monitor().Devices().AnyQueued())
             return;
         Tick(h);
     }
@@ -140,12 +138,12 @@ bool IsSubsequence(const std::vector<Channel>& shown, const std::vector<Channel>
 
 void Check(Harness& h, const Sent (&sent)[kDevices])
 {
-    const DataListModel& list = h.window->Monitor().Rows();
+    const CapturedRows& list = h.window->Monitor().Rows();
     std::vector<Channel> shown[kDevices];
     int32_t lastWhen[kDevices] = { INT32_MIN, INT32_MIN };
     bool overflowRow[kDevices] = {};
     const DataRow* lastRow[kDevices] = {};
-    for (int row = 0; row < list.StoredRowCount(); ++row) {
+    for (int row = 0; row < list.Count(); ++row) {
         const DataRow& r = list.Row(row);
         for (int column = 0; column < kDataListColumns; ++column) { // every cell can be drawn
             (void)CellText(r, column, list.DeviceName(r.device));

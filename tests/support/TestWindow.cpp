@@ -1,7 +1,6 @@
 #include "TestWindow.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include "app/MonitorApplication.h"
@@ -13,11 +12,6 @@ std::unique_ptr<QTemporaryDir>& Folder()
 {
     static std::unique_ptr<QTemporaryDir> folder;
     return folder;
-}
-
-int64_t FakeInputCount()
-{
-    return Fakes().countInputDevices ? Fakes().countInputDevices() : 0;
 }
 
 std::unique_ptr<MainWindow> Launch(const QString& versionDescription, MidiInputThread::Polling polling = MidiInputThread::Polling::OwnThread)
@@ -35,12 +29,6 @@ std::unique_ptr<MainWindow> Launch(const QString& versionDescription, MidiInputT
 
 } // namespace
 
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QString RunFolder()
 {
     return Folder() ? Folder()->path() : QString();
@@ -54,21 +42,10 @@ std::unique_ptr<MainWindow> StartProgram(const QString& versionDescription, Midi
     return Launch(versionDescription, polling);
 }
 
-std::unique_ptr<MidiMonitor> StartMonitor(const QString& versionDescription, MidiInputThread::Polling polling)
-{
-    return std::make_unique<MidiMonitor>(FlavourFromDescription(versionDescription), polling, FakeInputCount);
-}
-
 void RestartProgram(std::unique_ptr<MainWindow>& window, const QString& versionDescription)
 {
     window.reset();
     window = Launch(versionDescription);
-}
-
-void RunDisplayTick(MidiMonitor& monitor)
-{
-    monitor.Input().PollOnce();
-    monitor.DisplayTimer().Fire();
 }
 
 void RunDisplayTick(MainWindow& window)
@@ -80,10 +57,4 @@ void EndProgram(std::unique_ptr<MainWindow>& window)
 {
     window.reset();
     Fakes() = {};
-}
-
-FakePlatform& Fakes()
-{
-    static FakePlatform fakes;
-    return fakes;
 }

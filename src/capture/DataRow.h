@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+// One row of the data list, stored compactly: what arrived, when, from which
+// device (an index into the interned device names) and the bytes that matter.
+// Texts and colours are made from it when a cell is drawn or read.
+enum class RowKind : uint8_t {
+    Message,     // one MIDI message, decoded by its status byte
+    SysExStart,  // the F0 that starts a SysEx
+    SysExByte,   // one data byte of a SysEx (in data1)
+    SysExEnd,    // the F7 that ends it
+    Overflow,    // the device's input queue overflowed: messages were lost (data1: the LossCause)
+};
+
+struct DataRow {
+    int32_t when = 0;    // milliseconds of the program's clock
+    uint32_t device = 0; // interned device name
+    RowKind kind = RowKind::Message;
+    uint8_t status = 0;
+    uint8_t data1 = 0;
+    uint8_t data2 = 0;
+};
+static_assert(sizeof(DataRow) == 12, "rows stay small: millions of them are kept");
+
+inline constexpr int kDataListColumns = 6;
+
+// The text of a note number: "60 (C 5)"; sharps only, octave 0 at note 0.
+QString NoteText(int note);
+
+// The text of one cell; the device name comes from the caller.
+QString CellText(const DataRow& row, int column, const QString& deviceName);
+
+// Every text the "Event" column (column 2) can show.
+QStringList EventColumnTexts();
+
+// The colour keys of the data list: note on, note off, control change and
+// program change; every other cell is drawn in the list's own text colour.
+enum class CellColour : uint8_t { Default, LightGreen, DarkGreen, Blue, Red };
+CellColour ColourOf(const DataRow& row, int column);
+
+// Whether appending the row scrolls the list to it (system messages do not).
+bool ScrollsIntoView(const DataRow& row);

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "capture/StreamDecoder.h"
+#include "midi/InputEventQueue.h"
+
+class CapturedRows;
+
+// One input device of the current device set as the display tick reads it:
+// its name, the queue the input thread fills for it, and its decoder (its
+// SysEx state, kept across ticks), made with its first entry, which interns
+// the device's name among the captured rows.
+class InputDevice {
+public:
+    // A device that did not open has no queue and reads as empty.
+    InputDevice(QString name, std::shared_ptr<InputEventQueue> queue)
+        : name_(std::move(name))
+        , queue_(std::move(queue))
+    {
+    }
+
+    const QString& Name() const { return name_; }
+    bool Opened() const { return queue_ != nullptr; }
+    bool HasEntry() const { return queue_ && !queue_->Empty(); }
+    std::optional<InputEntry> NextEntry() { return queue_ ? queue_->Pop() : std::nullopt; }
+
+    StreamDecoder& Decoder(CapturedRows& rows);
+    bool InSysEx() const { return decoder_ && decoder_->InSysEx(); }
+    // No SysEx goes on past this: the next entry starts afresh.
+    void ForgetDecoder() { decoder_.reset(); }
+
+private:
+    QString name_;
+    std::shared_ptr<InputEventQueue> queue_;
+    std::optional<StreamDecoder> decoder_;
+};
+
+// The input devices of the last device scan, in the order they are read.
+class InputDeviceSet {
+public:
+    void Add(QString name, std::shared_ptr<InputEventQueue> queue) { devices_.emplace_back(std::move(name), std::move(queue)); }
+    void Clear() { devices_.clear(); }
+
+    size_t Size() const { return devices_.size(); }
+    bool Empty() const { return devices_.empty(); }
+    InputDevice& operator[](size_t k) { return devices_[k]; }
+    const InputDevice& operator[](size_t k) const { return devices_[k]; }
+    auto begin() { return devices_.begin(); }
+    auto end() { return devices_.end(); }
+    auto begin() const { return devices_.begin(); }
+    auto end() const { return devices_.end(); }
+
+    // Whether any device has an entry waiting.
+    bool AnyQueued() const;
+    // Every SysEx in progress ends.
+    void ForgetDecoders();
+
+private:
+    std::vector<InputDevice> devices_;
+};

@@ -1,0 +1,199 @@
+// The display tick drains what the input thread queued for every stream, in
+// index order, one event at a time, and turns each event into rows of the
+// data list. It never sleeps and never touches the device scan's timer:
+// whatever is queued is read and the tick returns to the event loop, and the
+// scan keeps its own period whatever arrives (both run on this thread, so a
+// rebuild never falls in the middle of reading a stream).
+//
+// The device scan decides whether the set of input devices must be rebuilt,
+// and rebuilds it: every stream closed, PortMidi enumerated afresh, one
+// stream opened per input.
+
+#include "capture/MidiMonitor.h"
+
+#include <algorithm>
+
+#include "capture/DataRow.h"
+#include "capture/MidiLogLine.h"
+#include "core/DebugLog.h"
+
+namespace {
+
+constexpr int kDisplayPeriodMs = 20;
+constexpr int kFirstScanMs = 20;
+constexpr int kScanPeriodMs = 1000;
+const QString kNotAvailable = QStringLiteral(" (Not Available)");
+
+} // namespace
+
+MidiMonitor::MidiMonitor(PlatformFlavour flavour, MidiInputThread::Polling polling, InputDeviceCounter countInputDevices, QObject* parent)
+    : QObject(parent)
+    , input_(std::make_unique<MidiInputThread>(polling))
+    , countInputDevices_(std::move(countInputDevices))
+    , flavour_(flavour)
+    , pacing_ { flavour }
+{
+    using Mode = Timer::RunMode;
+    displayTimer_ = new Timer(Mode::Off, kDisplayPeriodMs, this);
+    displayTimer_->setObjectName(QStringLiteral("Timer1_Display_MIDI_Input_Data"));
+    displayTimer_->SetAction([this] { DisplayTick(); });
+    scanTimer_ = new Timer(Mode::Repeating, kFirstScanMs, this);
+    scanTimer_->setObjectName(QStringLiteral("Timer2_Check_New_Devices"));
+    scanTimer_->SetAction([this] { Scan(); });
+    rows_ = new CapturedRows(this);
+}
+
+MidiMonitor::~MidiMonitor() = default;
+
+void MidiMonitor::DisplayTick()
+{
+    pacing_ = SysExPacing { flavour_ }; // fresh counters each tick
+    for (InputDevice& device : devices_)
+        ReadDevice(device);
+    PublishRows();
+}
+
+void MidiMonitor::ReadDevice(InputDevice& device)
+{
+    while (const std::optional<InputEntry> entry = device.NextEntry()) {
+        if (entry->IsLoss()) {
+            ShowLoss(device, entry->loss);
+            continue;
+        }
+        DebugLog(MidiLogLine(*entry));
+
+        const StreamDecoder::Decoded decoded = device.Decoder(*rows_).Decode(*entry);
+        if (decoded.sysEx)
+            PaceSysExEvent();
+        for (int i = 0; i < decoded.made.count; ++i)
+            AppendRow(decoded.made.rows[static_cast<size_t>(i)]);
+        if (decoded.made.ended) {
+            pacing_.delayCount = 0;
+            return; // the rest of this device's input waits for the next tick
+        }
+    }
+}
+
+void MidiMonitor::ShowQueuedInput()
+{
+    // Each tick reads at least one entry of a device that has one.
+    while (devices_.AnyQueued())
+        DisplayTick();
+}
+
+void MidiMonitor::SetFilter(const RowFilter& filter)
+{
+    if (filter.hideActiveSensing != filter_.hideActiveSensing)
+        input_->SetActiveSensingRead(!filter.hideActiveSensing);
+    filter_ = filter;
+}
+
+void MidiMonitor::AppendRow(const DataRow& row)
+{
+    if (filter_.Hides(row))
+        return;
+    const int index = rows_->Append(row);
+    if (ScrollsIntoView(row))
+        pendingScrollRow_ = index;
+}
+
+void MidiMonitor::PaceSysExEvent()
+{
+    const SysExPacing::Repaint repaint = pacing_.Pace();
+    if (repaint == SysExPacing::Repaint::None)
+        return;
+    PublishRows();
+    emit RepaintNow();
+    DebugLog(repaint == SysExPacing::Repaint::First ? QStringLiteral("1st refresh") : QStringLiteral("2nd+ refresh"));
+}
+
+void MidiMonitor::ShowLoss(InputDevice& device, LossCause cause)
+{
+    // Messages from this device were lost: say so in the list and the log,
+    // and drop any SysEx the lost data was part of.
+    AppendRow(device.Decoder(*rows_).Overflow(cause));
+    DebugLog(QStringLiteral("Buffer overflow: ") + device.Name());
+}
+
+void MidiMonitor::PublishRows()
+{
+    rows_->Publish();
+    if (pendingScrollRow_ >= 0)
+        emit ScrollTo(pendingScrollRow_);
+    pendingScrollRow_ = -1;
+}
+
+void MidiMonitor::Clear()
+{
+    rows_->Clear();
+    pendingScrollRow_ = -1;
+}
+
+void MidiMonitor::Scan()
+{
+    scanTimer_->setPeriod(kScanPeriodMs);
+
+    if (flavour_ == PlatformFlavour::Mac) {
+        if (!rebuildPending_)
+            return;
+        rebuildPending_ = false;
+        DebugLog(QStringLiteral("mac device list changed"));
+        RebuildDeviceSet();
+        return;
+    }
+
+    const int64_t lastDevice = countInputDevices_() - 1;
+    DebugLog(QStringLiteral("MIDI_Devices: ") + QString::number(lastDevice));
+    if (lastDevice == lastWindowsDevice_)
+        return;
+    lastWindowsDevice_ = lastDevice;
+    RebuildDeviceSet();
+}
+
+void MidiMonitor::RebuildDeviceSet()
+{
+    // The display tick never sees half-filled arrays.
+    displayTimer_->setRunMode(Timer::RunMode::Off);
+
+    // Every stream of the previous scan is read a last time and closed, PortMidi
+    // enumerates the devices afresh and every input is opened.
+    std::vector<OpenedInput> inputs = input_->Rebuild(kInputBufferSize);
+    ShowQueuedInput(); // nothing the old streams read is lost
+    devices_.Clear();
+
+    const bool windows = flavour_ == PlatformFlavour::Windows;
+    QStringList shown;
+    for (OpenedInput& input : inputs) {
+        if (windows)
+            DebugLog(QString::number(input.device) + QStringLiteral(", OpenInput return: ") + QString::number(input.openResult));
+        shown << (input.Opened() ? input.name : input.name + kNotAvailable);
+        // Under Windows the set holds only the devices that opened; under Mac
+        // a device that failed keeps its place, and reading it gives nothing.
+        if (windows && !input.Opened())
+            continue;
+        devices_.Add(input.name, std::move(input.queue));
+        if (windows)
+            DebugLog(QStringLiteral("new name: ") + input.name);
+    }
+    emit DeviceListChanged(shown);
+
+    displayTimer_->setRunMode(Timer::RunMode::Repeating);
+}
+
+void MidiMonitor::Release()
+{
+    displayTimer_->setRunMode(Timer::RunMode::Off);
+    scanTimer_->setRunMode(Timer::RunMode::Off);
+    // Every device is closed and PortMidi re-initialised. What the streams had
+    // read stays queued, and is shown by the next rebuild before it drops them.
+    input_->Release();
+    devices_.ForgetDecoders(); // no SysEx carries on into the streams opened later
+    rebuildPending_ = true;
+    lastWindowsDevice_ = -2;
+}
+
+void MidiMonitor::Reacquire()
+{
+    scanTimer_->setPeriod(kFirstScanMs);
+    scanTimer_->setRunMode(Timer::RunMode::Repeating);
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <memory>
+
+#include "capture/CapturedRows.h"
+#include "capture/InputDeviceSet.h"
+#include "capture/RowFilter.h"
+#include "capture/SysExPacing.h"
+#include "core/PlatformFlavour.h"
+#include "core/Timer.h"
+#include "midi/MidiInputThread.h"
+#include "midi/SystemInputCount.h"
+
+// Watches every MIDI input device and turns what it sends into captured
+// rows. It owns the input thread, the current device set (each device's queue
+// and decoder), the captured rows, and the two timers
+// that drive it: the display tick (every 20 ms: drain the queues into rows)
+// and the device scan (every second: rebuild the device set when the devices
+// changed). It needs no window: what a window shows of it goes out as signals.
+class MidiMonitor : public QObject {
+    Q_OBJECT
+public:
+    // Under Windows the device scan rebuilds when `countInputDevices` changes.
+    explicit MidiMonitor(PlatformFlavour flavour, MidiInputThread::Polling polling = MidiInputThread::Polling::OwnThread,
+        InputDeviceCounter countInputDevices = SystemInputDeviceCount, QObject* parent = nullptr);
+    ~MidiMonitor() override;
+
+    // The display tick's timer ("Timer1_Display_MIDI_Input_Data") and the
+    // device scan's ("Timer2_Check_New_Devices").
+    Timer& DisplayTimer() { return *displayTimer_; }
+    Timer& ScanTimer() { return *scanTimer_; }
+    // Every PortMidi call goes through it.
+    MidiInputThread& Input() { return *input_; }
+    CapturedRows& Rows() { return *rows_; }
+    // The SysEx repaint counters, and the flavour they pace for.
+    SysExPacing& Pacing() { return pacing_; }
+
+    // The input devices of the last device scan, in the order they are read.
+    const InputDeviceSet& Devices() const { return devices_; }
+
+    // Under Mac: the device set is rebuilt at the next scan. The platform's
+    // set-up watcher calls it; a new monitor starts with it set.
+    void SetupChanged() { rebuildPending_ = true; }
+    bool RebuildPending() const { return rebuildPending_; }
+    // Under Windows: the highest input device index at the last rebuild; a
+    // new monitor starts with one that matches no count.
+    int64_t LastWindowsDevice() const { return lastWindowsDevice_; }
+    void SetLastWindowsDevice(int64_t index) { lastWindowsDevice_ = index; }
+
+    // The real-time messages that get no row. Active sensing is left to
+    // PortMidi's own filter, so what it hides is not read at all.
+    const RowFilter& Filter() const { return filter_; }
+    void SetFilter(const RowFilter& filter);
+
+    // Drains what the input thread queued for every stream into rows.
+    void DisplayTick();
+    // Rebuilds the device set when the devices changed.
+    void Scan();
+    // Empties the capture.
+    void Clear();
+    // Gives every device back to the system (the display and the scan stop),
+    // and takes them again at the next scan after Reacquire().
+    void Release();
+    void Reacquire();
+
+signals:
+    // A rebuild's device list, as shown: each input's name, with " (Not Available)" where it did not open.
+    void DeviceListChanged(const QStringList& shown);
+    // The rows appended so far are published; the list should show `row`.
+    void ScrollTo(int row);
+    // Under Windows, a long SysEx asks the window to repaint while the tick runs.
+    void RepaintNow();
+
+private:
+    void RebuildDeviceSet();
+    // Shows what the queues of the current device set still hold.
+    void ShowQueuedInput();
+    // Reads what one device queued, up to the end of a SysEx.
+    void ReadDevice(InputDevice& device);
+
+    void AppendRow(const DataRow& row);
+    void PaceSysExEvent();
+    void ShowLoss(InputDevice& device, LossCause cause);
+    // Tells the view about the rows appended so far and scrolls as they asked.
+    void PublishRows();
+
+    std::unique_ptr<MidiInputThread> input_;
+    InputDeviceCounter countInputDevices_;
+    InputDeviceSet devices_;
+    CapturedRows* rows_ = nullptr;
+    Timer* displayTimer_ = nullptr;
+    Timer* scanTimer_ = nullptr;
+    const PlatformFlavour flavour_;
+    SysExPacing pacing_;
+    RowFilter filter_;
+    int pendingScrollRow_ = -1;
+    bool rebuildPending_ = true;      // the first scan rebuilds under Mac
+    int64_t lastWindowsDevice_ = -2; // matches no count: the first scan rebuilds under Windows
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+// The names MIDI 1.0 gives its messages and notes, as the program shows them.
+namespace MessageNames {
+
+// The name of a note's pitch class, sharps only: "C", "C#" … "B".
+std::string_view NoteLetter(int note);
+// The octave a note number falls in, octave 0 starting at note 0.
+int NoteOctave(int note);
+
+// The name of a channel message by its status byte (0x80..0xEF): "Note Off",
+// "Note On", "Aftertouch", "Control Change", "Program Change", "Channel
+// Aftertouch", "Pitch Bend"; none for any other byte.
+std::optional<std::string_view> ChannelMessageName(uint8_t status);
+
+// The name of a system message by its status byte (0xF0..0xFF): "MTC Quarter
+// Frame", "Song Position", "Song Select", "Tune Request", "Timing Clock",
+// "Start", "Continue", "Stop", "Active Sensing", "System Reset"; F0 and F7 by
+// their SysEx names; "Undefined" for F4, F5, F9 and FD.
+std::string_view SystemMessageName(uint8_t status);
+
+// How many data bytes follow a system common status byte (F1..F3 carry 1, 2, 1).
+int SystemDataBytes(uint8_t status);
+
+// A channel message whose first data byte is a note number (Note Off, Note On, Aftertouch).
+bool CarriesNote(uint8_t status);
+
+// A real-time byte (F8..FF): it may arrive anywhere, even inside a SysEx.
+constexpr bool IsRealTime(int byte) { return byte >= 0xF8 && byte <= 0xFF; }
+
+// A status byte that ends a SysEx without its F7: any status byte but F0,
+// F7 and the real-time bytes.
+constexpr bool CutsSysExShort(int byte) { return byte >= 0x80 && byte < 0xF8 && byte != 0xF0 && byte != 0xF7; }
+
+} // namespace MessageNames

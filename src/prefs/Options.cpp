@@ -1,0 +1,93 @@
+#include "prefs/Options.h"
+
+#include "core/DebugLog.h"
+#include "prefs/Preferences.h"
+
+namespace {
+
+const QString& KeyOf(Options::RealTime kind)
+{
+    switch (kind) {
+    case Options::RealTime::TimingClock: return Preferences::Key::kHideTimingClock;
+    case Options::RealTime::ActiveSensing: return Preferences::Key::kHideActiveSensing;
+    case Options::RealTime::OtherRealTime: break;
+    }
+    return Preferences::Key::kHideOtherRealTime;
+}
+
+// A stored option (false when missing), logged as "<key>: True" or "<key>: False".
+bool RestoreLogged(const PreferencesStore& store, const QString& key)
+{
+    const bool on = Preferences::ToBool(store.Value(key));
+    DebugLog(key + QStringLiteral(": ") + LogBool(on));
+    return on;
+}
+
+} // namespace
+
+bool Options::Open(PlatformFlavour flavour)
+{
+    return store_.Open(flavour);
+}
+
+void Options::RestoreSpaceBarOptions()
+{
+    spaceClear_ = RestoreLogged(store_, Preferences::Key::kSpaceClear);
+    spaceLongpressExit_ = RestoreLogged(store_, Preferences::Key::kSpaceLongpressExit);
+}
+
+void Options::RestoreHiddenRealTime()
+{
+    for (RealTime kind : { RealTime::TimingClock, RealTime::ActiveSensing, RealTime::OtherRealTime }) {
+        const QVariant stored = store_.Value(KeyOf(kind));
+        if (stored.isValid())
+            hidden_[static_cast<size_t>(kind)] = Preferences::ToBool(stored);
+    }
+}
+
+void Options::RestoreReleaseDevices(bool fileIsNew)
+{
+    const QString& key = Preferences::Key::kReleaseDevices;
+    if (!fileIsNew) {
+        releaseDevices_ = RestoreLogged(store_, key);
+        return;
+    }
+    SetReleaseDevices(true);
+    DebugLog(key + QStringLiteral(": ") + LogBool(true));
+}
+
+void Options::SetSpaceClear(bool on)
+{
+    spaceClear_ = on;
+    store_.SetValue(Preferences::Key::kSpaceClear, on);
+}
+
+void Options::SetSpaceLongpressExit(bool on)
+{
+    spaceLongpressExit_ = on;
+    store_.SetValue(Preferences::Key::kSpaceLongpressExit, on);
+}
+
+void Options::SetReleaseDevices(bool on)
+{
+    releaseDevices_ = on;
+    store_.SetValue(Preferences::Key::kReleaseDevices, on);
+}
+
+void Options::SetHidden(RealTime kind, bool hidden)
+{
+    hidden_[static_cast<size_t>(kind)] = hidden;
+    store_.SetValue(KeyOf(kind), hidden);
+}
+
+Options::Position Options::StoredPosition() const
+{
+    return { Preferences::ToInt64(store_.Value(Preferences::Key::kWindowPositionX)),
+        Preferences::ToInt64(store_.Value(Preferences::Key::kWindowPositionY)) };
+}
+
+void Options::StorePosition(int x, int y)
+{
+    store_.SetValue(Preferences::Key::kWindowPositionX, static_cast<qlonglong>(x));
+    store_.SetValue(Preferences::Key::kWindowPositionY, static_cast<qlonglong>(y));
+}

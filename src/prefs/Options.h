@@ -1,0 +1,68 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "core/PlatformFlavour.h"
+
+class PreferencesStore;
+
+// Every option the user chooses, and where the window was left, as this run
+// has them: loaded from the preferences store when the window opens and
+// stored there as soon as one changes, each under its own key and in the
+// store's forms. It is the one owner of these values; the commands read and
+// set them here.
+//
+// The designed options restore with a log line each ("Space_Clear_Enable:
+// True"); the data list menu's options restore silently, and a missing key
+// gives the option as a first run has it.
+class Options {
+public:
+    explicit Options(PreferencesStore& store)
+        : store_(store)
+    {
+    }
+
+    // Opens the store; true when it created the file in this run.
+    bool Open(PlatformFlavour flavour);
+
+    // Restoring, in the order the window's opening runs it.
+    void RestoreSpaceBarOptions();
+    void RestoreHiddenRealTime();
+    // Under "windows" only: on, and stored, when the file is new in this run;
+    // otherwise as stored.
+    void RestoreReleaseDevices(bool fileIsNew);
+
+    // "Space Clear": the space bar empties the data list.
+    bool SpaceClear() const { return spaceClear_; }
+    void SetSpaceClear(bool on);
+    // "Space Longpress Exit": holding the space bar for a second quits.
+    bool SpaceLongpressExit() const { return spaceLongpressExit_; }
+    void SetSpaceLongpressExit(bool on);
+    // "Release MIDI Devices When Not Active ": under "windows", the devices
+    // are given back while another application is active. On until restored.
+    bool ReleaseDevices() const { return releaseDevices_; }
+    void SetReleaseDevices(bool on);
+
+    // The real-time messages the data list's menu hides.
+    enum class RealTime { TimingClock, ActiveSensing, OtherRealTime };
+    bool Hidden(RealTime kind) const { return hidden_[static_cast<size_t>(kind)]; }
+    void SetHidden(RealTime kind, bool hidden);
+
+    // Where the window was left: its top-left corner, 0 where nothing was stored.
+    struct Position {
+        int64_t x = 0;
+        int64_t y = 0;
+    };
+    Position StoredPosition() const;
+    void StorePosition(int x, int y);
+
+private:
+    PreferencesStore& store_;
+    bool spaceClear_ = false;
+    bool spaceLongpressExit_ = false;
+    bool releaseDevices_ = true;
+    // By RealTime: clock shown, active sensing hidden (as PortMidi does by
+    // itself), the other real-time messages shown.
+    std::array<bool, 3> hidden_ { false, true, false };
+};

@@ -1,0 +1,341 @@
+// What was captured: how messages become rows, their texts and colour keys,
+// SysEx across events, the row filter, and a SysEx gathered back from its rows.
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include "LogCapture.h"
+#include "capture/CapturedRows.h"
+#include "capture/DataRow.h"
+#include "capture/RowFilter.h"
+#include "capture/RowLines.h"
+#include "capture/StreamDecoder.h"
+#include "capture/SysExDump.h"
+#include "capture/SysExPacing.h"
+#include "capture/SysExRows.h"
+
+namespace {
+
+QStringList Cells(const DataRow& row, const QString& device = QStringLiteral("Dev"))
+{
+    QStringList cells;
+    for (int column = 0; column < kDataListColumns; ++column)
+        cells << CellText(row, column, device);
+    return cells;
+}
+
+// A colour key by the name the tables below use; "" for the list's own colour.
+QString Name(CellColour colour)
+{
+    switch (colour) {
+    case CellColour::LightGreen: return "LightGreen";
+    case CellColour::DarkGreen: return "DarkGreen";
+    case CellColour::Blue: return "Blue";
+    case CellColour::Red: return "Red";
+    case CellColour::Default: break;
+    }
+    return "";
+}
+
+QStringList Tags(const DataRow& row)
+{
+    QStringList tags;
+    for (int column = 0; column < kDataListColumns; ++column)
+        tags << Name(ColourOf(row, column));
+    return tags;
+}
+
+DataRow Message(uint8_t status, uint8_t data1 = 0, uint8_t data2 = 0, int32_t when = 1234)
+{
+    return DataRow { when, 0, RowKind::Message, status, data1, data2 };
+}
+
+struct MessageCase {
+    const char* what;
+    DataRow row;
+    QStringList cells;
+    QString tag;        // on every filled cell
+    bool scrolls;
+};
+
+void PrintTo(const MessageCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class MessageRowTest : public testing::TestWithParam<MessageCase> {};
+
+TEST_P(MessageRowTest, EachMessageGetsItsTextsTagsAndScrolling)
+{
+    const MessageCase& c = GetParam();
+    EXPECT_EQ(Cells(c.row), c.cells);
+    QStringList expectedTags;
+    for (const QString& cell : c.cells)
+        expectedTags << (cell.isEmpty() ? QString() : c.tag);
+    EXPECT_EQ(Tags(c.row), expectedTags);
+    EXPECT_EQ(ScrollsIntoView(c.row), c.scrolls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, MessageRowTest, testing::Values(
+    MessageCase { "note on", Message(0x90, 60, 100), { "1234", "Dev", "Note On", "1", "60 (C 5)", "100" }, "LightGreen", true },
+    MessageCase { "note on velocity 0 stays note on", Message(0x90, 61, 0), { "1234", "Dev", "Note On", "1", "61 (C# 5)", "0" }, "LightGreen", true },
+    MessageCase { "note off channel 16", Message(0x8F, 0, 64), { "1234", "Dev", "Note Off", "16", "0 (C 0)", "64" }, "DarkGreen", true },
+    MessageCase { "poly aftertouch", Message(0xA2, 60, 32), { "1234", "Dev", "Aftertouch", "3", "60 (C 5)", "32" }, "", true },
+    MessageCase { "control change", Message(0xB0, 7, 100), { "1234", "Dev", "Control Change", "1", "7", "100" }, "Blue", true },
+    MessageCase { "program 0 on channel 6", Message(0xC5, 0), { "1234", "Dev", "Program Change", "6", "0", "" }, "Red", true },
+    MessageCase { "channel aftertouch", Message(0xD3, 5), { "1234", "Dev", "Channel Aftertouch", "4", "5", "0" }, "", true },
+    MessageCase { "pitch bend centre as two bytes", Message(0xE0, 0, 64), { "1234", "Dev", "Pitch Bend", "1", "0", "64" }, "", true },
+    MessageCase { "data byte where status belongs", Message(0x01, 2, 3), { "1234", "Dev", "1", "2", "2", "3" }, "", true },
+    MessageCase { "seven-digit time", Message(0x90, 127, 1, 9876543), { "9876543", "Dev", "Note On", "1", "127 (G 10)", "1" }, "LightGreen", true },
+    MessageCase { "mtc quarter frame", Message(0xF1, 0x35), { "1234", "Dev", "MTC Quarter Frame", "--", "53", "--" }, "", false },
+    MessageCase { "song position", Message(0xF2, 16, 32), { "1234", "Dev", "Song Position", "--", "16", "32" }, "", false },
+    MessageCase { "song select", Message(0xF3, 7), { "1234", "Dev", "Song Select", "--", "7", "--" }, "", false },
+    MessageCase { "undefined F4", Message(0xF4), { "1234", "Dev", "Undefined", "--", "--", "--" }, "", false },
+    MessageCase { "undefined F5", Message(0xF5), { "1234", "Dev", "Undefined", "--", "--", "--" }, "", false },
+    MessageCase { "tune request", Message(0xF6), { "1234", "Dev", "Tune Request", "--", "--", "--" }, "", false },
+    MessageCase { "end byte outside sysex", Message(0xF7), { "1234", "Dev", "SysEx end byte:247", "--", "--", "--" }, "", false },
+    MessageCase { "timing clock", Message(0xF8), { "1234", "Dev", "Timing Clock", "--", "--", "--" }, "", false },
+    MessageCase { "undefined F9", Message(0xF9), { "1234", "Dev", "Undefined", "--", "--", "--" }, "", false },
+    MessageCase { "start", Message(0xFA), { "1234", "Dev", "Start", "--", "--", "--" }, "", false },
+    MessageCase { "continue", Message(0xFB), { "1234", "Dev", "Continue", "--", "--", "--" }, "", false },
+    MessageCase { "stop", Message(0xFC), { "1234", "Dev", "Stop", "--", "--", "--" }, "", false },
+    MessageCase { "undefined FD", Message(0xFD), { "1234", "Dev", "Undefined", "--", "--", "--" }, "", false },
+    MessageCase { "active sensing", Message(0xFE), { "1234", "Dev", "Active Sensing", "--", "--", "--" }, "", false },
+    MessageCase { "system reset", Message(0xFF), { "1234", "Dev", "System Reset", "--", "--", "--" }, "", false },
+    MessageCase { "sysex start row", DataRow { 55, 0, RowKind::SysExStart, 0xF0, 0, 0 }, { "55", "Dev", "SysEx start byte:240", "", "", "" }, "", true },
+    MessageCase { "sysex byte 0", DataRow { 55, 0, RowKind::SysExByte, 0, 0, 0 }, { "", "", "SysEx byte:0", "", "", "" }, "", true },
+    MessageCase { "sysex end row", DataRow { 55, 0, RowKind::SysExEnd, 0xF7, 0, 0 }, { "", "", "SysEx end byte:247", "", "", "" }, "", true },
+    MessageCase { "overflow", DataRow { 55, 0, RowKind::Overflow, 0, 0, 0 }, { "", "Dev", "Buffer Overflow", "", "", "" }, "", true }
+), [](const auto& info) {
+    std::string name;
+    for (const char* c = info.param.what; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+});
+
+TEST(NoteText, SharpsOnlyWithOctavesFromZero)
+{
+    const std::vector<std::pair<int, QString>> cases {
+        { 0, "0 (C 0)" }, { 11, "11 (B 0)" }, { 60, "60 (C 5)" }, { 61, "61 (C# 5)" }, { 127, "127 (G 10)" } };
+    for (const auto& [note, text] : cases)
+        EXPECT_EQ(NoteText(note), text);
+}
+
+// Rows of one SysEx event, as "start", "byte:N", "end" or a message's event text.
+QStringList Describe(const SysExEventRows& made)
+{
+    QStringList out;
+    for (int i = 0; i < made.count; ++i) {
+        const DataRow& row = made.rows[static_cast<size_t>(i)];
+        switch (row.kind) {
+        case RowKind::SysExStart: out << QStringLiteral("start@%1").arg(row.when); break;
+        case RowKind::SysExByte: out << QStringLiteral("byte:%1").arg(row.data1); break;
+        case RowKind::SysExEnd: out << "end"; break;
+        default: out << CellText(row, 2, {}) + "@" + QString::number(row.when); break;
+        }
+    }
+    return out;
+}
+
+TEST(SysExRows, EachEventGivesItsBytesInOrderUntilTheEndByte)
+{
+    const std::vector<std::tuple<uint32_t, QStringList, bool>> cases {
+        { 0x4C1043F0, { "start@7", "byte:67", "byte:16", "byte:76" }, false },
+        { 0x007E0000, { "byte:0", "byte:0", "byte:126", "byte:0" }, false },
+        { 0xF7010002, { "byte:2", "byte:0", "byte:1", "end" }, true },
+        { 0x00F77EF0, { "start@7", "byte:126", "end" }, true },
+        { 0x000000F7, { "end" }, true },
+        { 0x030201F8, { "Timing Clock@7", "byte:1", "byte:2", "byte:3" }, false },
+        { 0x0302F801, { "byte:1", "Timing Clock@7", "byte:2", "byte:3" }, false },
+        { 0x03F80201, { "byte:1", "byte:2", "Timing Clock@7", "byte:3" }, false },
+        { 0xF8030201, { "byte:1", "byte:2", "byte:3", "Timing Clock@7" }, false },
+        { 0x00F7FA00, { "byte:0", "Start@7", "end" }, true },
+        { 0x0302F001, { "byte:1", "byte:240", "byte:2", "byte:3" }, false },
+    };
+    for (const auto& [message, rows, ended] : cases) {
+        const SysExEventRows made = RowsForSysExEvent(message, 7, 0);
+        EXPECT_EQ(Describe(made), rows) << std::hex << message;
+        EXPECT_EQ(made.ended, ended) << std::hex << message;
+    }
+}
+
+// One stream's events in order: the rows each makes, whether it was read as
+// part of a SysEx, and whether the stream is inside one afterwards.
+// kOverflow stands for the stream's queue overflowing.
+TEST(StreamDecoder, TheSysExStateCarriesFromEventToEventUntilItsEndOrAnInterruption)
+{
+    struct Step { uint32_t message; QStringList rows; bool readAsSysEx; bool inSysExAfter; };
+    constexpr uint32_t kOverflow = 0xFFFFFFFF;
+    const QStringList dumpStart { "start@9", "byte:1", "byte:2", "byte:3" };
+    const std::vector<std::pair<const char*, std::vector<Step>>> streams {
+        { "a note outside a SysEx", { { 0x00403C90, { "Note On@9" }, false, false } } },
+        { "a dump over three events, then a note",
+            { { 0x421041F0, { "start@9", "byte:65", "byte:16", "byte:66" }, true, true },
+                { 0x78563412, { "byte:18", "byte:52", "byte:86", "byte:120" }, true, true },
+                { 0x0000F701, { "byte:1", "end" }, true, false },
+                { 0x00403C90, { "Note On@9" }, false, false } } },
+        { "a note on cuts it short and is shown; later data bytes are stray",
+            { { 0x030201F0, dumpStart, true, true },
+                { 0x00403C90, { "Note On@9" }, false, false },
+                { 0x07060504, { "4@9" }, false, false } } },
+        { "clock and active sensing inside leave it going",
+            { { 0x030201F0, dumpStart, true, true },
+                { 0x000000F8, { "Timing Clock@9", "byte:0", "byte:0", "byte:0" }, true, true },
+                { 0x0000FE05, { "byte:5", "Active Sensing@9", "byte:0", "byte:0" }, true, true } } },
+        { "a new start byte starts a new dump",
+            { { 0x030201F0, dumpStart, true, true },
+                { 0x060504F0, { "start@9", "byte:4", "byte:5", "byte:6" }, true, true } } },
+        { "an overflow drops the dump",
+            { { 0x030201F0, dumpStart, true, true },
+                { kOverflow, { "overflow" }, false, false },
+                { 0x0000F705, { "5@9" }, false, false } } },
+    };
+    for (const auto& [what, steps] : streams) {
+        StreamDecoder decoder(3);
+        for (const Step& step : steps) {
+            const auto where = [&] { return std::string(what) + " at " + QString::number(step.message, 16).toStdString(); };
+            if (step.message == kOverflow) {
+                const DataRow row = decoder.Overflow(LossCause::KernelQueue);
+                EXPECT_EQ(row.kind, RowKind::Overflow) << where();
+                EXPECT_EQ(row.device, 3u) << where();
+                EXPECT_EQ(row.data1, static_cast<uint8_t>(LossCause::KernelQueue)) << where() << ": the row keeps the cause";
+            } else {
+                const StreamDecoder::Decoded decoded = decoder.Decode(InputEntry { step.message, 9, LossCause::None });
+                EXPECT_EQ(Describe(decoded.made), step.rows) << where();
+                EXPECT_EQ(decoded.sysEx, step.readAsSysEx) << where();
+                for (int i = 0; i < decoded.made.count; ++i) {
+                    const DataRow& row = decoded.made.rows[static_cast<size_t>(i)];
+                    if (row.kind == RowKind::Message || row.kind == RowKind::SysExStart) {
+                        EXPECT_EQ(row.device, 3u) << where(); // the rows that show a device
+                    }
+                }
+            }
+            EXPECT_EQ(decoder.InSysEx(), step.inSysExAfter) << where();
+        }
+    }
+}
+
+TEST(SysExPacingCounters, WindowsRepaintsWithThe10thEventAndEvery50thAfter)
+{
+    SysExPacing pacing { PlatformFlavour::Windows };
+    std::vector<int> first, further;
+    for (int event = 1; event <= 120; ++event) {
+        switch (pacing.Pace()) {
+        case SysExPacing::Repaint::First: first.push_back(event); break;
+        case SysExPacing::Repaint::Further: further.push_back(event); break;
+        case SysExPacing::Repaint::None: break;
+        }
+    }
+    EXPECT_EQ(first, std::vector<int> { 10 });
+    EXPECT_EQ(further, (std::vector<int> { 60, 110 }));
+    EXPECT_EQ(pacing.delayCount, 0); // 120 is a multiple of 5
+
+    SysExPacing mac { PlatformFlavour::Mac };
+    for (int event = 1; event <= 30; ++event)
+        EXPECT_EQ(mac.Pace(), SysExPacing::Repaint::None);
+    EXPECT_EQ(mac.delayCount, 0); // wrapped with the 15th and the 30th
+}
+
+TEST(RowFilter, EachOptionHidesItsRealTimeMessagesAndNothingElse)
+{
+    const std::vector<std::pair<uint8_t, int>> statuses { // which option hides it: 0 clock, 1 sensing, 2 other, -1 none
+        { 0xF8, 0 }, { 0xFE, 1 }, { 0xFA, 2 }, { 0xFB, 2 }, { 0xFC, 2 }, { 0xFF, 2 }, { 0xF9, 2 }, { 0xFD, 2 },
+        { 0x90, -1 }, { 0xF0, -1 }, { 0xF2, -1 }, { 0xF6, -1 } };
+    for (int option = 0; option < 3; ++option) {
+        RowFilter filter { option == 0, option == 1, option == 2 };
+        for (const auto& [status, hiddenBy] : statuses) {
+            EXPECT_EQ(filter.Hides(DataRow { .status = status }), hiddenBy == option) << option << " " << int(status);
+            EXPECT_FALSE(filter.Hides(DataRow { .kind = RowKind::SysExByte, .data1 = status })) << "a SysEx byte is never a message";
+        }
+    }
+    EXPECT_TRUE(RowFilter {}.Hides(DataRow { .status = 0xFE })) << "a first run hides active sensing, as PortMidi does";
+    EXPECT_FALSE(RowFilter {}.Hides(DataRow { .status = 0xF8 }));
+}
+
+TEST(RowLines, CellsJoinWithTabsOrAsQuotedCommaSeparatedFields)
+{
+    const QStringList cells { "5000", "Keys, \"Pro\"", "Note On", "1", "60 (C 5)", "" };
+    EXPECT_EQ(JoinCells(cells, RowsFormat::TabSeparated), "5000\tKeys, \"Pro\"\tNote On\t1\t60 (C 5)\t");
+    EXPECT_EQ(JoinCells(cells, RowsFormat::CommaSeparated), "5000,\"Keys, \"\"Pro\"\"\",Note On,1,60 (C 5),");
+    EXPECT_EQ(JoinCells({ "a\nb", "c\rd", "plain" }, RowsFormat::CommaSeparated), "\"a\nb\",\"c\rd\",plain");
+}
+
+// Rows as a tick would append them, for gathering SysEx dumps back.
+class SysExDumpTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        a = rows.InternDevice("A");
+        b = rows.InternDevice("B");
+    }
+    void Event(uint32_t device, uint32_t message)
+    {
+        const SysExEventRows made = RowsForSysExEvent(message, 7, device);
+        for (int i = 0; i < made.count; ++i)
+            rows.Append(made.rows[static_cast<size_t>(i)]);
+    }
+    void Note(uint32_t device) { rows.Append(DataRow { 8, device, RowKind::Message, 0x90, 60, 100 }); }
+    QByteArray Bytes(std::initializer_list<int> bytes)
+    {
+        QByteArray out;
+        for (int byte : bytes)
+            out += static_cast<char>(byte);
+        return out;
+    }
+    CapturedRows rows;
+    uint32_t a = 0;
+    uint32_t b = 0;
+};
+
+TEST_F(SysExDumpTest, AnyRowOfADumpGivesTheWholeDumpPastOtherDevicesAndRealTime)
+{
+    Note(a);
+    Event(a, 0x030201F0); // rows 1-4
+    Note(b);              // row 5: another device, between two pieces
+    rows.Append(DataRow { 9, b, RowKind::Message, 0xF8, 0, 0 }); // B's clock
+    Event(a, 0x05F80400); // 0, 4, clock, 5
+    Event(a, 0x0000F706); // 6, end
+    Note(a);
+    const QByteArray whole = Bytes({ 0xF0, 1, 2, 3, 0, 4, 5, 6, 0xF7 });
+    for (int row = 1; row < rows.Count() - 1; ++row) {
+        const auto dump = SysExAround(rows, row);
+        const bool sysExRow = rows.Row(row).kind != RowKind::Message;
+        ASSERT_EQ(dump.has_value(), sysExRow) << row;
+        if (!sysExRow)
+            continue;
+        EXPECT_EQ(dump->bytes, whole) << row;
+        EXPECT_TRUE(dump->Complete()) << row;
+    }
+    EXPECT_FALSE(SysExAround(rows, 0).has_value());
+    EXPECT_FALSE(SysExAround(rows, rows.Count()).has_value());
+}
+
+TEST_F(SysExDumpTest, ADumpCutShortLostOrStillArrivingIsGivenAsReceivedAndIncomplete)
+{
+    Event(a, 0x030201F0);
+    Note(a); // cuts it short
+    auto dump = SysExAround(rows, 2);
+    EXPECT_EQ(dump->bytes, Bytes({ 0xF0, 1, 2, 3 }));
+    EXPECT_TRUE(dump->hasStart);
+    EXPECT_FALSE(dump->hasEnd);
+
+    Event(a, 0x060504F0);
+    Event(a, 0x090807F0); // a new start byte cuts the last one short
+    dump = SysExAround(rows, rows.Count() - 5);
+    EXPECT_EQ(dump->bytes, Bytes({ 0xF0, 4, 5, 6 }));
+    EXPECT_FALSE(dump->Complete());
+    rows.Append(DataRow { 0, a, RowKind::Overflow, 0, 0, 0 });
+    dump = SysExAround(rows, rows.Count() - 2);
+    EXPECT_EQ(dump->bytes, Bytes({ 0xF0, 7, 8, 9 })) << "lost to an overflow";
+    EXPECT_FALSE(dump->hasEnd);
+
+    rows.Clear(); // the list was cleared in the middle of a dump
+    Event(a, 0x0C0B0A00);
+    Event(a, 0x00F70E0D);
+    dump = SysExAround(rows, 6);
+    EXPECT_EQ(dump->bytes, Bytes({ 0, 10, 11, 12, 13, 14, 0xF7 }));
+    EXPECT_FALSE(dump->hasStart);
+    EXPECT_TRUE(dump->hasEnd);
+}
+
+} // namespace
