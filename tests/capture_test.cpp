@@ -260,6 +260,32 @@ TEST(RowLines, CellsJoinWithTabsOrAsQuotedCommaSeparatedFields)
     EXPECT_EQ(JoinCells({ "a\nb", "c\rd", "plain" }, RowsFormat::CommaSeparated), "\"a\nb\",\"c\rd\",plain");
 }
 
+// The captured rows keep each device name once, and say what was appended
+// only when asked to publish it.
+TEST(CapturedRows, NamesAreInternedOnceAndAppendedRowsArePublishedTogether)
+{
+    CapturedRows rows;
+    QSignalSpy published(&rows, &CapturedRows::Published);
+    QSignalSpy cleared(&rows, &CapturedRows::Cleared);
+    const uint32_t keys = rows.InternDevice("Keys");
+    EXPECT_EQ(rows.InternDevice("Pads"), keys + 1);
+    EXPECT_EQ(rows.InternDevice("Keys"), keys);
+    EXPECT_EQ(rows.Append(DataRow { 1, keys, RowKind::Message, 0x90, 60, 1 }), 0);
+    EXPECT_EQ(rows.Append(DataRow { 2, keys + 1, RowKind::Overflow, 0, 0, 0 }), 1);
+    EXPECT_TRUE(published.isEmpty());
+    rows.Publish();
+    rows.Publish();
+    ASSERT_EQ(published.size(), 1);
+    EXPECT_EQ(published.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(rows.Text(1, 1), "Pads");
+    EXPECT_EQ(rows.Text(1, 2), "Buffer Overflow");
+    EXPECT_EQ(rows.Colour(0, 0), CellColour::LightGreen);
+    rows.Clear();
+    EXPECT_EQ(cleared.size(), 1);
+    EXPECT_EQ(rows.Count(), 0);
+    EXPECT_EQ(rows.InternDevice("Pads"), keys + 1) << "names stay interned";
+}
+
 // Rows as a tick would append them, for gathering SysEx dumps back.
 class SysExDumpTest : public testing::Test {
 protected:

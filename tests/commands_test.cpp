@@ -1,6 +1,7 @@
 // The commands without a window: the space bar's, and saving rows and SysEx
 // dumps, copying every row.
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -15,7 +16,9 @@
 #include "LogCapture.h"
 #include "TestFiles.h"
 #include "TestMonitor.h"
+#include "commands/HideOptions.h"
 #include "commands/SaveCommands.h"
+#include "commands/SettingsCommands.h"
 #include "commands/SpaceBarCommands.h"
 #include "commands/SpaceKeyPlatform.h"
 #include "commands/SpaceKeyState.h"
@@ -50,6 +53,62 @@ TEST(SpaceBarCommandsAlone, OnePressClearsOnceAndALongPressQuits)
     EXPECT_EQ(commands.ReleasePollTimer().runMode(), Timer::RunMode::Off);
     commands.LongPressTimer().Fire();
     EXPECT_EQ(quits, 1) << "released: the timer does nothing";
+}
+
+// A Settings item's choice sets its option from the item's new checkmark,
+// stores it and logs the press; showing the restored options sets the
+// checkmarks and is no choice.
+TEST(SettingsCommandsAlone, AChoiceSetsAndStoresTheOptionAShownOptionIsNoChoice)
+{
+    PreferencesStore store;
+    Options options(store);
+    SettingsCommands settings(options);
+    QAction clear, exit, release;
+    for (QAction* item : { &clear, &exit, &release })
+        item->setCheckable(true);
+    settings.Bind(clear, exit, &release);
+    LogCapture log;
+    settings.ShowOptions();
+    EXPECT_EQ(std::tuple(clear.isChecked(), exit.isChecked(), release.isChecked()), std::tuple(false, false, true));
+    EXPECT_TRUE(log.Lines().isEmpty());
+    EXPECT_FALSE(store.Value(Preferences::Key::kReleaseDevices).isValid()) << "showing stores nothing";
+
+    clear.trigger();
+    release.trigger();
+    EXPECT_TRUE(options.SpaceClear());
+    EXPECT_FALSE(options.ReleaseDevices());
+    EXPECT_TRUE(clear.isChecked());
+    EXPECT_EQ(store.Value(Preferences::Key::kSpaceClear), QVariant(true));
+    EXPECT_EQ(store.Value(Preferences::Key::kReleaseDevices), QVariant(false));
+    EXPECT_EQ(log.Lines(), QStringList({ "Space Clear meuitem pressed", "Release_Devices meuitem pressed" }));
+    clear.trigger();
+    EXPECT_FALSE(options.SpaceClear()) << "a second choice turns it off again";
+
+    SettingsCommands withoutRelease(options); // under "mac" the item is gone
+    QAction clear2, exit2;
+    withoutRelease.Bind(clear2, exit2, nullptr);
+    withoutRelease.ShowOptions();
+}
+
+// The data list menu's Hide options reach the monitor's filter and the store.
+TEST(HideOptionsAlone, EachOptionIsStoredAndGivesTheMonitorItsFilter)
+{
+    standin::Reset();
+    PreferencesStore store;
+    Options options(store);
+    const auto monitor = StartMonitor(kMacDescription, MidiInputThread::Polling::ByCaller);
+    HideOptions hide(*monitor, options);
+    hide.Apply();
+    EXPECT_EQ(monitor->Filter(), RowFilter {}) << "a first run's filter: only active sensing hidden";
+    hide.SetHidden(HideOptions::Kind::TimingClock, true);
+    hide.SetHidden(HideOptions::Kind::ActiveSensing, false);
+    EXPECT_TRUE(monitor->Filter().hideClock);
+    EXPECT_FALSE(monitor->Filter().hideActiveSensing);
+    EXPECT_FALSE(monitor->Filter().hideOtherRealTime);
+    EXPECT_TRUE(hide.IsHidden(HideOptions::Kind::TimingClock));
+    EXPECT_EQ(store.Value(Preferences::Key::kHideTimingClock), QVariant(true));
+    EXPECT_EQ(store.Value(Preferences::Key::kHideActiveSensing), QVariant(false));
+    standin::Reset();
 }
 
 TEST(SpaceKeyStateFallback, WithoutAPlatformAnswerTheLastSeenPressOrReleaseCounts)

@@ -1,6 +1,7 @@
 // The data list's widgets: the model over the captured rows, the view's
 // columns, colours and following rule.
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -45,6 +46,43 @@ TEST(FollowRule, OnlyTheLastPageWithNoRowChosenAboveItFollows)
              Case { 90, 90, true }, Case { 90, 89, false }, Case { 50, 95, false } })
         EXPECT_EQ(FollowsAfterUserMove(c.scroll, 90, c.selected), c.follows) << c.scroll << " " << c.selected;
     EXPECT_TRUE(FollowsAfterUserMove(0, 0, 3)) << "a list shorter than a page always follows";
+}
+
+// The model shows what the capture published, no more: rows appended during a
+// tick reach the views in one insertion when the tick publishes them.
+TEST(DataListModel, ShowsThePublishedRowsInOneInsertionAndEmptiesWithTheCapture)
+{
+    CapturedRows rows;
+    DataListModel model(rows);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    const uint32_t keys = rows.InternDevice("Keys");
+    rows.Append(DataRow { 5000, keys, RowKind::Message, 0x90, 60, 100 });
+    rows.Append(DataRow { 5001, keys, RowKind::Message, 0xC5, 3, 0 });
+    EXPECT_EQ(model.rowCount(), 0) << "nothing shown before the tick publishes";
+    rows.Publish();
+    rows.Publish(); // nothing new: no second insertion
+    ASSERT_EQ(inserted.size(), 1);
+    EXPECT_EQ(inserted.at(0).at(1).toInt(), 0);
+    EXPECT_EQ(inserted.at(0).at(2).toInt(), 1);
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.columnCount(), 6);
+    EXPECT_EQ(model.data(model.index(0, 2)).toString(), "Note On");
+    EXPECT_EQ(model.data(model.index(1, 1), Qt::AccessibleTextRole).toString(), "Keys");
+    EXPECT_EQ(model.data(model.index(0, 4), Qt::ForegroundRole).value<QColor>(), QColor(0x06FF06)) << "what the list draws with";
+    EXPECT_EQ(model.data(model.index(1, 4), Qt::ForegroundRole).value<QColor>(), QColor(0xFF0000));
+    EXPECT_FALSE(model.data(model.index(1, 5), Qt::ForegroundRole).isValid()) << "a program change's empty sixth cell";
+    EXPECT_FALSE(model.data(model.index(2, 0)).isValid()) << "past the last row";
+    EXPECT_EQ(model.headerData(5, Qt::Horizontal).toString(), "Data 2");
+
+    rows.Clear();
+    EXPECT_EQ(reset.size(), 1);
+    EXPECT_EQ(model.rowCount(), 0);
+    rows.Append(DataRow { 6000, keys, RowKind::Message, 0x80, 60, 0 });
+    rows.Publish();
+    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.data(model.index(0, 0)).toString(), "6000");
 }
 
 } // namespace

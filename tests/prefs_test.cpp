@@ -218,6 +218,55 @@ TEST_F(BadPreferencesFileTest, UnknownKeysAndGarbageValuesAreLoadedAndReadAsDefa
     EXPECT_TRUE(Preferences::ToBool(store.Value("Space_Longpress_Exit_Enable")));
 }
 
+// The options kept between runs, as Options loads and stores them: the
+// designed ones restore with a log line each, the data list menu's silently
+// (a missing key giving a first run's choice), and each change is stored at
+// once under its key, in the store's forms.
+TEST_F(PreferencesTest, OptionsRestoreAsStoredAndStoreEachChangeAtOnce)
+{
+    {
+        ASSERT_TRUE(store.Open(PlatformFlavour::Windows));
+        Options first(store);
+        EXPECT_TRUE(first.ReleaseDevices()) << "on until restored";
+        EXPECT_TRUE(first.Hidden(Options::RealTime::ActiveSensing)) << "as PortMidi has it by itself";
+        EXPECT_FALSE(first.Hidden(Options::RealTime::TimingClock));
+        LogCapture log;
+        first.RestoreSpaceBarOptions();
+        first.RestoreHiddenRealTime();
+        first.RestoreReleaseDevices(true);
+        EXPECT_EQ(log.Lines(), QStringList({ "Space_Clear_Enable: False", "Space_Longpress_Exit_Enable: False", "Release_Devices_Enable: True" }));
+        EXPECT_EQ(StoredRows(PreferencesFile(PlatformFlavour::Windows)), QStringList({ "Release_Devices_Enable=True" }))
+            << "a new file gets the release option, and nothing else until chosen";
+
+        first.SetSpaceClear(true);
+        first.SetHidden(Options::RealTime::TimingClock, true);
+        first.SetHidden(Options::RealTime::ActiveSensing, false);
+        first.SetReleaseDevices(false);
+        first.StorePosition(-5, 300);
+        EXPECT_EQ(StoredRows(PreferencesFile(PlatformFlavour::Windows)),
+            QStringList({ "Hide_Active_Sensing=False", "Hide_Timing_Clock=True", "Release_Devices_Enable=False", "Space_Clear_Enable=True",
+                "window_position_x=-5", "window_position_y=300" }));
+        store.Close();
+    }
+    PreferencesStore again;
+    ASSERT_FALSE(again.Open(PlatformFlavour::Windows)) << "the file is there from the first run";
+    Options second(again);
+    LogCapture log;
+    second.RestoreSpaceBarOptions();
+    second.RestoreHiddenRealTime();
+    second.RestoreReleaseDevices(false);
+    EXPECT_EQ(log.Lines(), QStringList({ "Space_Clear_Enable: True", "Space_Longpress_Exit_Enable: False", "Release_Devices_Enable: False" }));
+    EXPECT_TRUE(second.SpaceClear());
+    EXPECT_FALSE(second.SpaceLongpressExit());
+    EXPECT_FALSE(second.ReleaseDevices());
+    EXPECT_TRUE(second.Hidden(Options::RealTime::TimingClock));
+    EXPECT_FALSE(second.Hidden(Options::RealTime::ActiveSensing));
+    EXPECT_FALSE(second.Hidden(Options::RealTime::OtherRealTime)) << "missing: a first run's choice";
+    EXPECT_EQ(second.StoredPosition().x, -5);
+    EXPECT_EQ(second.StoredPosition().y, 300);
+    again.Close();
+}
+
 TEST(WindowPlacementRule, StoredPositionsArePulledOntoTheScreen)
 {
     const QSize screen(1440, 900);
