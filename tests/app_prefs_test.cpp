@@ -10,26 +10,12 @@
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
+#include "StoredPreferences.h"
 #include "TestWindow.h"
 #include "prefs/Preferences.h"
 #include "prefs/SqliteDatabase.h"
 
 namespace {
-
-QString PreferencesFile(PlatformFlavour flavour = PlatformFlavour::Mac)
-{
-    return QDir(Preferences::FolderFor(flavour)).filePath(Preferences::kFileName);
-}
-
-// Every row of Pref, as "key=value", read straight from the file.
-QStringList StoredRows(const QString& file = PreferencesFile())
-{
-    QStringList rows;
-    auto db = SqliteDatabase::OpenExisting(file);
-    if (db)
-        db->Query("SELECT Key,Value FROM Pref ORDER BY Key", [&](const QString& key, const QString& value) { rows << key + "=" + value; });
-    return rows;
-}
 
 class StoredOptionsTest : public testing::Test {
 protected:

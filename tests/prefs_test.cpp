@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "LogCapture.h"
+#include "StoredPreferences.h"
 #include "TestFiles.h"
 #include "prefs/Options.h"
 #include "prefs/Preferences.h"
@@ -18,21 +19,6 @@
 #include "prefs/WindowPlacement.h"
 
 namespace {
-
-QString PreferencesFile(PlatformFlavour flavour = PlatformFlavour::Mac)
-{
-    return QDir(Preferences::FolderFor(flavour)).filePath(Preferences::kFileName);
-}
-
-// Every row of Pref, as "key=value", read straight from the file.
-QStringList StoredRows(const QString& file = PreferencesFile())
-{
-    QStringList rows;
-    auto db = SqliteDatabase::OpenExisting(file);
-    if (db)
-        db->Query("SELECT Key,Value FROM Pref ORDER BY Key", [&](const QString& key, const QString& value) { rows << key + "=" + value; });
-    return rows;
-}
 
 class PreferencesTest : public testing::Test {
 protected:

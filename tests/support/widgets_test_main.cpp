@@ -1,16 +1,10 @@
-// The test programs of the widget layers below the application start here:
-// one QApplication in a throw-away environment.
+// The test programs of the widget layers below the application start here.
 
 #include <QApplication>
-#include <gtest/gtest.h>
 
 #include "TestEnvironment.h"
 
 int main(int argc, char** argv)
 {
-    testing::InitGoogleTest(&argc, argv);
-    QTemporaryDir home;
-    SetUpTestEnvironment(home);
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    return RunAllTests<QApplication>(argc, argv);
 }
