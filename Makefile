@@ -3,17 +3,30 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The builds below run make again through CMake: no line for each folder it enters.
+MAKEFLAGS += --no-print-directory
+# What `make run` starts: the program, and without a display also the stand-in
+# and the window grabber that show its demo under Xvfb (scripts/run).
+ifeq ($(DISPLAY)$(WAYLAND_DISPLAY),)
+RUN_TARGETS = kestrapod standin_shared screengrab
+else
+RUN_TARGETS = kestrapod
+endif
 
-.PHONY: deps build run test test-real windows-check bench asan install package screenshot fuzz tidy clean
+.PHONY: deps configure build run test test-real windows-check bench asan install package screenshot fuzz tidy clean
 
 deps:
 	@bash scripts/install-deps
 
-build: deps
+configure: deps
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+
+build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only what it starts is built; `make test` builds everything.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
 	@bash scripts/run
 
 test: build

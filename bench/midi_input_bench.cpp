@@ -85,6 +85,7 @@ void BM_InputDevice_ReadOneEntryAtATime(benchmark::State& state)
 {
     auto queue = std::make_shared<InputEventQueue>();
     InputDevice device(QStringLiteral("Bench Keyboard"), queue);
+    InputEntry last;
     int64_t events = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -92,9 +93,10 @@ void BM_InputDevice_ReadOneEntryAtATime(benchmark::State& state)
             queue->PushEvent(0x403C90, i);
         state.ResumeTiming();
         while (const std::optional<InputEntry> entry = device.NextEntry()) {
-            benchmark::DoNotOptimize(entry->message);
+            last = *entry;
             ++events;
         }
+        benchmark::DoNotOptimize(last);
     }
     state.SetItemsProcessed(events);
 }

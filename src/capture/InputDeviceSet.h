@@ -27,7 +27,12 @@ public:
     const QString& Name() const { return name_; }
     bool Opened() const { return queue_ != nullptr; }
     bool HasEntry() const { return queue_ && !queue_->Empty(); }
-    std::optional<InputEntry> NextEntry() { return queue_ ? queue_->Pop() : std::nullopt; }
+    std::optional<InputEntry> NextEntry()
+    {
+        if (!queue_)
+            return std::nullopt;
+        return queue_->Pop();
+    }
 
     StreamDecoder& Decoder(CapturedRows& rows);
     bool InSysEx() const { return decoder_ && decoder_->InSysEx(); }
