@@ -199,7 +199,7 @@ TEST_F(AboutAndQuitTest, ARightClickOnEitherListOffersAboutAndQuit)
         // The data list's menu has its own commands first.
         const bool dataList = list == window->DataList();
         EXPECT_EQ(items.mid(dataList ? items.size() - 2 : 0), QStringList({ "About Orvelle MIDI Monitor|F1", "Quit|Ctrl+Q" }));
-        EXPECT_EQ(items.size(), dataList ? 9 : 2);
+        EXPECT_EQ(items.size(), dataList ? 10 : 2);
         EXPECT_EQ(menu->actions().last(), window->QuitItem()) << "the quit the shortcut also reaches";
 
         menu->actions().at(menu->actions().size() - 2)->trigger();

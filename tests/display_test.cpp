@@ -22,6 +22,43 @@ TEST(CellColours, FourKeysHaveColoursAndEverythingElseKeepsTheDefault)
     EXPECT_FALSE(TextColour(CellColour::Default).has_value());
 }
 
+// WCAG 2's contrast ratio, against figures measured for the designed keys on
+// the list's light background (#ECECEC) and WCAG's own reference points.
+TEST(CellColours, ContrastRatiosAreWcagsOwn)
+{
+    EXPECT_NEAR(ContrastRatio(Qt::black, Qt::white), 21.0, 1e-9);
+    EXPECT_NEAR(ContrastRatio(Qt::white, Qt::black), 21.0, 1e-9) << "lighter over darker, in either order";
+    EXPECT_NEAR(ContrastRatio(QColor(0x767676), Qt::white), 4.54, 0.01) << "the grey WCAG names as the lightest at 4.5:1";
+    const QColor list(0xECECEC);
+    EXPECT_NEAR(ContrastRatio(QColor(0x06FF06), list), 1.16, 0.01);
+    EXPECT_NEAR(ContrastRatio(QColor(0x198CDD), list), 3.05, 0.01);
+    EXPECT_NEAR(ContrastRatio(QColor(0x0C9449), list), 3.32, 0.01);
+    EXPECT_NEAR(ContrastRatio(QColor(0xFF0000), list), 3.38, 0.01);
+}
+
+// Each key keeps its hue and is darkened on a light list, lightened on a dark
+// one, just until it reads at 4.5:1; a colour that reads already is kept.
+TEST(CellColours, ReadableKeysKeepTheirHueAndReachFourAndAHalfToOne)
+{
+    for (const QColor background : { QColor(0xECECEC), QColor(0xFFFFFF), QColor(0x2D2D2D), QColor(Qt::black), QColor(0x808080) }) {
+        for (const CellColour key : { CellColour::LightGreen, CellColour::DarkGreen, CellColour::Blue, CellColour::Red }) {
+            const QColor designed = *TextColour(key);
+            const QColor readable = ReadableOn(designed, background);
+            const auto where = [&] { return designed.name().toStdString() + " on " + background.name().toStdString(); };
+            EXPECT_GE(ContrastRatio(readable, background), 4.5) << where();
+            EXPECT_NEAR(readable.hslHueF(), designed.hslHueF(), 0.02) << where();
+            const bool light = ContrastRatio(background, Qt::black) > ContrastRatio(background, Qt::white); // black reads better on it
+            if (ContrastRatio(designed, background) < 4.5) {
+                EXPECT_EQ(readable.lightness() < designed.lightness(), light) << where() << ": darker on light, lighter on dark";
+                const QColor hsl = readable.toHsl();
+                const QColor oneStepBack = QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), hsl.lightness() + (light ? 1 : -1));
+                EXPECT_LT(ContrastRatio(oneStepBack, background), 4.5) << where() << ": no further than needed";
+            }
+        }
+    }
+    EXPECT_EQ(ReadableOn(QColor(0x202020), QColor(0xECECEC)), QColor(0x202020)) << "already readable";
+}
+
 TEST(ColumnFit, AColumnTakesWhatItLacksFromItsDonorAndTheTotalStays)
 {
     const std::vector<int> design { 60, 190, 110, 40 };

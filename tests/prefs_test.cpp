@@ -218,7 +218,7 @@ TEST_F(PreferencesTest, OptionsRestoreAsStoredAndStoreEachChangeAtOnce)
         EXPECT_FALSE(first.Hidden(Options::RealTime::TimingClock));
         LogCapture log;
         first.RestoreSpaceBarOptions();
-        first.RestoreHiddenRealTime();
+        first.RestoreListMenuOptions();
         first.RestoreReleaseDevices(true);
         EXPECT_EQ(log.Lines(), QStringList({ "Space_Clear_Enable: False", "Space_Longpress_Exit_Enable: False", "Release_Devices_Enable: True" }));
         EXPECT_EQ(StoredRows(PreferencesFile(PlatformFlavour::Windows)), QStringList({ "Release_Devices_Enable=True" }))
@@ -228,10 +228,12 @@ TEST_F(PreferencesTest, OptionsRestoreAsStoredAndStoreEachChangeAtOnce)
         first.SetHidden(Options::RealTime::TimingClock, true);
         first.SetHidden(Options::RealTime::ActiveSensing, false);
         first.SetReleaseDevices(false);
+        EXPECT_FALSE(first.ReadableColours()) << "the designed colours";
+        first.SetReadableColours(true);
         first.StorePosition(-5, 300);
         EXPECT_EQ(StoredRows(PreferencesFile(PlatformFlavour::Windows)),
-            QStringList({ "Hide_Active_Sensing=False", "Hide_Timing_Clock=True", "Release_Devices_Enable=False", "Space_Clear_Enable=True",
-                "window_position_x=-5", "window_position_y=300" }));
+            QStringList({ "Hide_Active_Sensing=False", "Hide_Timing_Clock=True", "Readable_Colours=True", "Release_Devices_Enable=False",
+                "Space_Clear_Enable=True", "window_position_x=-5", "window_position_y=300" }));
         store.Close();
     }
     PreferencesStore again;
@@ -239,7 +241,7 @@ TEST_F(PreferencesTest, OptionsRestoreAsStoredAndStoreEachChangeAtOnce)
     Options second(again);
     LogCapture log;
     second.RestoreSpaceBarOptions();
-    second.RestoreHiddenRealTime();
+    second.RestoreListMenuOptions();
     second.RestoreReleaseDevices(false);
     EXPECT_EQ(log.Lines(), QStringList({ "Space_Clear_Enable: True", "Space_Longpress_Exit_Enable: False", "Release_Devices_Enable: False" }));
     EXPECT_TRUE(second.SpaceClear());
@@ -248,6 +250,7 @@ TEST_F(PreferencesTest, OptionsRestoreAsStoredAndStoreEachChangeAtOnce)
     EXPECT_TRUE(second.Hidden(Options::RealTime::TimingClock));
     EXPECT_FALSE(second.Hidden(Options::RealTime::ActiveSensing));
     EXPECT_FALSE(second.Hidden(Options::RealTime::OtherRealTime)) << "missing: a first run's choice";
+    EXPECT_TRUE(second.ReadableColours());
     EXPECT_EQ(second.StoredPosition().x, -5);
     EXPECT_EQ(second.StoredPosition().y, 300);
     again.Close();

@@ -6,6 +6,7 @@
 #include <QMenu>
 
 #include "commands/HideOptions.h"
+#include "commands/ReadableColours.h"
 #include "commands/SaveCommands.h"
 #include "display/DataListView.h"
 
@@ -24,10 +25,11 @@ void PopUpOnRightClick(QAbstractScrollArea& list, QMenu* menu, const std::functi
 } // namespace
 
 ListMenus::ListMenus(QWidget& window, QAbstractScrollArea& deviceList, DataListView& dataList, HideOptions& hide,
-    SaveCommands& save, const QList<QAction*>& aboutAndQuit)
+    ReadableColours& readable, SaveCommands& save, const QList<QAction*>& aboutAndQuit)
     : window_(window)
     , dataList_(dataList)
     , hide_(hide)
+    , readable_(readable)
     , save_(save)
 {
     if (!aboutAndQuit.isEmpty()) {
@@ -72,6 +74,9 @@ void ListMenus::BuildDataListMenu(const QList<QAction*>& aboutAndQuit)
                 hide_.SetHidden(kind, on);
         });
     }
+    QAction* readable = add("ReadableColours", QStringLiteral("Readable Colours"), [] {});
+    readable->setCheckable(true);
+    QObject::connect(readable, &QAction::triggered, dataListMenu_, [this](bool on) { readable_.Set(on); });
     dataListMenu_->addSeparator();
     add("CopyAllRows", QStringLiteral("Copy All Rows"), [this] { save_.CopyAllRows(); });
     QAction* saveRows = add("SaveRowsAs", SaveCommands::kSaveRowsCaption, [this] { save_.SaveRowsAs(&window_); });
@@ -93,5 +98,6 @@ void ListMenus::PrepareDataListMenu(int row)
     Item("HideTimingClock")->setChecked(hide_.IsHidden(HideOptions::Kind::TimingClock));
     Item("HideActiveSensing")->setChecked(hide_.IsHidden(HideOptions::Kind::ActiveSensing));
     Item("HideOtherRealTime")->setChecked(hide_.IsHidden(HideOptions::Kind::OtherRealTime));
+    Item("ReadableColours")->setChecked(readable_.IsOn());
     Item("SaveSysExAs")->setEnabled(save_.IsSysExRow(row));
 }

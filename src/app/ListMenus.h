@@ -4,6 +4,7 @@
 
 class DataListView;
 class HideOptions;
+class ReadableColours;
 class QAbstractScrollArea;
 class QAction;
 class QMenu;
@@ -13,12 +14,12 @@ class SaveCommands;
 // The lists' right-click menus. The device list's holds only `aboutAndQuit`
 // (none where the platform has an application menu). The data list's holds
 // the commands for what was captured: following new rows, the three "Hide"
-// options, copying and saving; then `aboutAndQuit`. Their shortcuts (Ctrl+S)
+// options, "Readable Colours", copying and saving; then `aboutAndQuit`. Their shortcuts (Ctrl+S)
 // work anywhere in `window`.
 class ListMenus {
 public:
     ListMenus(QWidget& window, QAbstractScrollArea& deviceList, DataListView& dataList, HideOptions& hide,
-        SaveCommands& save, const QList<QAction*>& aboutAndQuit);
+        ReadableColours& readable, SaveCommands& save, const QList<QAction*>& aboutAndQuit);
 
     QMenu* DeviceListMenu() const { return deviceListMenu_; }
     QMenu* DataListMenu() const { return dataListMenu_; }
@@ -35,6 +36,7 @@ private:
     QWidget& window_;
     DataListView& dataList_;
     HideOptions& hide_;
+    ReadableColours& readable_;
     SaveCommands& save_;
     QMenu* deviceListMenu_ = nullptr;
     QMenu* dataListMenu_ = nullptr;

@@ -161,8 +161,9 @@ void MainWindow::ShowDeviceList(const QStringList& shown)
 
 void MainWindow::AddListMenu()
 {
+    readable_ = std::make_unique<ReadableColours>(options_, *dataList_);
     listMenus_ = std::make_unique<ListMenus>(
-        *this, *deviceList_, *dataList_, *hide_, *save_, AboutAndQuitItems(*this, *AboutItem(), *QuitItem()));
+        *this, *deviceList_, *dataList_, *hide_, *readable_, *save_, AboutAndQuitItems(*this, *AboutItem(), *QuitItem()));
 }
 
 void MainWindow::Open()
@@ -220,8 +221,9 @@ void MainWindow::RestoreStoredOptionsAndPlacement()
 {
     const bool fileIsNew = options_.Open(flavour_);
     options_.RestoreSpaceBarOptions();
-    options_.RestoreHiddenRealTime();
+    options_.RestoreListMenuOptions();
     hide_->Apply();
+    readable_->Apply();
 
     const Options::Position stored = options_.StoredPosition();
     const QSize screenSize = QGuiApplication::screens().first()->geometry().size();

@@ -10,6 +10,7 @@
 #include "app/Menus.h"
 #include "capture/MidiMonitor.h"
 #include "commands/HideOptions.h"
+#include "commands/ReadableColours.h"
 #include "commands/SaveCommands.h"
 #include "commands/SettingsCommands.h"
 #include "commands/SpaceBarCommands.h"
@@ -129,6 +130,7 @@ private:
     SpaceBarCommands* spaceBar_ = nullptr;
     std::unique_ptr<SettingsCommands> settings_;
     std::unique_ptr<HideOptions> hide_;
+    std::unique_ptr<ReadableColours> readable_;
     std::unique_ptr<SaveCommands> save_;
     std::unique_ptr<ListMenus> listMenus_;
     QGroupBox* inputsBox_ = nullptr;

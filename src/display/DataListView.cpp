@@ -10,6 +10,7 @@
 #include <QScrollBar>
 
 #include "capture/RowLines.h"
+#include "display/CellColours.h"
 #include "display/ColumnFit.h"
 #include "display/FollowRule.h"
 
@@ -226,14 +227,48 @@ void DataListView::paintEvent(QPaintEvent*)
             const QString text = index.data(Qt::DisplayRole).toString();
             if (text.isEmpty())
                 continue;
-            // A colour key stays on a selected row too.
-            const QVariant keyed = index.data(Qt::ForegroundRole);
-            painter.setPen(keyed.isValid() ? keyed.value<QColor>() : colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
+            painter.setPen(TextColourOf(index, selected));
             const QRect cell = CellRect(row, column).adjusted(kCellPadding, 0, -kCellPadding, 0);
             painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
                 painter.fontMetrics().elidedText(text, Qt::ElideRight, cell.width()));
         }
     }
+}
+
+QColor DataListView::TextColourOf(const QModelIndex& index, bool selected) const
+{
+    // A selected row is the palette's: a key's colour can vanish on the selection's.
+    if (selected)
+        return palette().color(hasFocus() ? QPalette::Active : QPalette::Inactive, QPalette::HighlightedText);
+    const QVariant keyed = index.data(Qt::ForegroundRole);
+    if (!keyed.isValid())
+        return palette().color(QPalette::Text);
+    const QColor key = keyed.value<QColor>();
+    if (!readableColours_)
+        return key;
+    const QColor background = Background();
+    if (background.rgb() != readableBackground_) { // a new theme
+        readableKeys_.clear();
+        readableBackground_ = background.rgb();
+    }
+    auto found = readableKeys_.find(key.rgb());
+    if (found == readableKeys_.end())
+        found = readableKeys_.insert(key.rgb(), ReadableOn(key, background));
+    return *found;
+}
+
+QColor DataListView::Background() const
+{
+    const QWidget* behind = parentWidget() ? parentWidget() : this;
+    return behind->palette().color(QPalette::Window);
+}
+
+void DataListView::SetReadableColours(bool on)
+{
+    if (readableColours_ == on)
+        return;
+    readableColours_ = on;
+    viewport()->update();
 }
 
 void DataListView::resizeEvent(QResizeEvent* event)
@@ -252,6 +287,10 @@ void DataListView::scrollContentsBy(int, int)
 void DataListView::mousePressEvent(QMouseEvent* event)
 {
     setFocus(Qt::MouseFocusReason);
+    // A right-click opens the list's menu on the row under the pointer: it
+    // neither chooses that row nor stops the list following new rows.
+    if (event->button() != Qt::LeftButton)
+        return;
     SelectRow(RowAt(event->position().toPoint().y()));
     OnUserMove();
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QColor>
+#include <QHash>
 #include <QStringList>
 
 class QAbstractItemModel;
+class QModelIndex;
 class QHeaderView;
 
 // The data list's view: a header row with user-resizable columns above rows
@@ -59,6 +62,15 @@ public:
 
     void CopySelectedRow() const;
 
+    // "Readable Colours": each colour key drawn with its hue kept, darkened or
+    // lightened until it reads at 4.5:1 on the list's background. Off: the
+    // keys' own colours. A selected row's text is drawn in the palette's
+    // selected-text colour either way.
+    bool ReadableColours() const { return readableColours_; }
+    void SetReadableColours(bool on);
+    // The background the rows are drawn on (the list shows its group box through).
+    QColor Background() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -77,6 +89,8 @@ private:
     // After the user scrolled or chose a row.
     void OnUserMove();
     int LastPageTop() const;
+    // The colour a cell's text is drawn in.
+    QColor TextColourOf(const QModelIndex& index, bool selected) const;
 
     QAbstractItemModel* model_ = nullptr;
     QHeaderView* header_ = nullptr;
@@ -84,6 +98,10 @@ private:
     int selectedRow_ = -1;
     bool designWidthsApplied_ = false;
     bool following_ = true;
+    bool readableColours_ = false;
+    // The readable colour of each key on the background it was made for.
+    mutable QRgb readableBackground_ = 0;
+    mutable QHash<QRgb, QColor> readableKeys_;
     bool movingScroll_ = false; // the program, not the user, is moving the scroll bar
     struct FittedColumn {
         int column = -1;

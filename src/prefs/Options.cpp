@@ -36,13 +36,14 @@ void Options::RestoreSpaceBarOptions()
     spaceLongpressExit_ = RestoreLogged(store_, Preferences::Key::kSpaceLongpressExit);
 }
 
-void Options::RestoreHiddenRealTime()
+void Options::RestoreListMenuOptions()
 {
     for (RealTime kind : { RealTime::TimingClock, RealTime::ActiveSensing, RealTime::OtherRealTime }) {
         const QVariant stored = store_.Value(KeyOf(kind));
         if (stored.isValid())
             hidden_[static_cast<size_t>(kind)] = Preferences::ToBool(stored);
     }
+    readableColours_ = Preferences::ToBool(store_.Value(Preferences::Key::kReadableColours));
 }
 
 void Options::RestoreReleaseDevices(bool fileIsNew)
@@ -78,6 +79,12 @@ void Options::SetHidden(RealTime kind, bool hidden)
 {
     hidden_[static_cast<size_t>(kind)] = hidden;
     store_.SetValue(KeyOf(kind), hidden);
+}
+
+void Options::SetReadableColours(bool on)
+{
+    readableColours_ = on;
+    store_.SetValue(Preferences::Key::kReadableColours, on);
 }
 
 Options::Position Options::StoredPosition() const

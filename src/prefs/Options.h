@@ -28,7 +28,7 @@ public:
 
     // Restoring, in the order the window's opening runs it.
     void RestoreSpaceBarOptions();
-    void RestoreHiddenRealTime();
+    void RestoreListMenuOptions();
     // Under "windows" only: on, and stored, when the file is new in this run;
     // otherwise as stored.
     void RestoreReleaseDevices(bool fileIsNew);
@@ -49,6 +49,10 @@ public:
     bool Hidden(RealTime kind) const { return hidden_[static_cast<size_t>(kind)]; }
     void SetHidden(RealTime kind, bool hidden);
 
+    // "Readable Colours": the colour keys drawn to be read on the list's background.
+    bool ReadableColours() const { return readableColours_; }
+    void SetReadableColours(bool on);
+
     // Where the window was left: its top-left corner, 0 where nothing was stored.
     struct Position {
         int64_t x = 0;
@@ -65,4 +69,5 @@ private:
     // By RealTime: clock shown, active sensing hidden (as PortMidi does by
     // itself), the other real-time messages shown.
     std::array<bool, 3> hidden_ { false, true, false };
+    bool readableColours_ = false; // the designed colours
 };

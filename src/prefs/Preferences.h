@@ -25,6 +25,8 @@ inline const QString kWindowPositionY = QStringLiteral("window_position_y");
 inline const QString kHideTimingClock = QStringLiteral("Hide_Timing_Clock");
 inline const QString kHideActiveSensing = QStringLiteral("Hide_Active_Sensing");
 inline const QString kHideOtherRealTime = QStringLiteral("Hide_Other_Real_Time");
+// The data list's menu: colour keys drawn to be read on the list's background.
+inline const QString kReadableColours = QStringLiteral("Readable_Colours");
 } // namespace Key
 
 inline const QString kFolderName = QStringLiteral("com.orvelle.kestrapod");

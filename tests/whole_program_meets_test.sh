@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# What a person meets next, on the real program under openbox, driven with
+# xdotool and read over AT-SPI and from the screen's pixels:
+#  - a right-click on a row opens the menu and chooses no row: scrolling up
+#    and back to the bottom afterwards follows new rows again;
+#  - a selected row's text is drawn in the selection's own text colour, so a
+#    control change's blue does not vanish on the selection's blue;
+#  - "Readable Colours" draws the keys darker on the light list, is stored,
+#    and is back in the next run.
+#   whole_program_meets_test.sh PROGRAM STANDIN_DIR SCREENGRAB
+set -euo pipefail
+source "$(dirname "$0")/support/program_session.sh"
+start_session
+trap end_session EXIT
+start_window_manager
+
+top() { read_list "MIDI Data" --top; }
+following() { local n t; n=$(rows); t=$(top); [ -n "$t" ] && [ $((n - t)) -le 20 ]; }
+# The middle of the data list's row `row` in sight, in screen coordinates: the
+# list starts 166 px into the content (as under "mac"), below it a header of
+# 18 px, then rows 18 px apart.
+list_point() { echo $((place[0] + 120)) $((place[1] + place[3] - 537 + 166 + 18 + 9 + 18 * $1)); }
+menu_open() { [ -n "$(xdotool search --onlyvisible --pid "$PROGRAM_PID" 2>/dev/null | grep -vx "$id" | head -1)" ]; }
+right_click_row() {
+  xdotool mousemove --sync $(list_point "$1") click 3
+  wait_for 3 menu_open || fail "a right-click on the data list opened no menu"
+}
+pixels() { "$SCREENGRAB" --window "$id" "$WORK/screen.png" "$@" | awk '{ print $2 }'; }
+SCREENGRAB=$3
+
+# A right-click leaves the list following, with a clock running (clock rows
+# are not scrolled into view, so the view is not at its very last row).
+steady_keyboard "$WORK/notes.scn" 90000 90 3C 64 F8
+open_window "$1" "$2" "$WORK/notes.scn"
+wait_for 15 at_least 100 || fail "no notes arrived"
+following || fail "a new list does not follow its rows (top $(top) of $(rows))"
+right_click_row 0
+xdotool key Escape
+sleep 1
+over_list() { xdotool mousemove --sync $(list_point 5); }
+over_list
+xdotool click --delay 20 --repeat 3 4
+sleep 0.5
+! following || fail "scrolling up did not hold the list (top $(top) of $(rows))"
+xdotool click --delay 2 --repeat $(( $(rows) / 3 + 100 )) 5
+before=$(rows)
+sleep 2
+[ "$(rows)" -gt $((before + 20)) ] || fail "rows stopped arriving"
+following || fail "after a right-click, scrolling back to the bottom left the list at row $(top) of $(rows)"
+echo "ok: a right-click chose no row: back at the bottom the list follows (top $(top) of $(rows))"
+stop_program
+
+# A selected control change: its text in the selection's text colour.
+{
+  echo '0 input "Stand-in Synth"'
+  echo '300 send "Stand-in Synth" 90 3C 64 B0 07 64 80 3C 00'
+} > "$WORK/three.scn"
+open_window "$1" "$2" "$WORK/three.scn"
+wait_for 10 at_least 3 || fail "the three rows did not arrive"
+sleep 0.3
+[ "$(pixels 198CDD)" -gt 5 ] || fail "no control change blue on the screen before selecting"
+xdotool mousemove --sync $(list_point 1) click 1
+sleep 0.5
+[ "$(pixels 198CDD)" = 0 ] || fail "the selected control change is still drawn in its key's blue on the selection"
+[ "$(pixels 06FF06)" -gt 5 ] && [ "$(pixels 0C9449)" -gt 5 ] || fail "the rows not selected lost their keys"
+echo "ok: a selected row's text is drawn in the selection's text colour"
+
+# Readable Colours: the first item after the three Hide options.
+right_click_row 2
+xdotool key Down Down Down Down Return
+sleep 0.5
+[ "$(pixels 06FF06)" = 0 ] && [ "$(pixels 0C9449)" = 0 ] || fail "Readable Colours left the designed green keys on the light list"
+[ "$(read_list "MIDI Data" --count)" = 3 ] || fail "the rows changed"
+stop_program
+stored_rows | grep -qx 'Readable_Colours=True' || fail "Readable_Colours was not stored: $(stored_rows | tr '\n' ' ')"
+open_window "$1" "$2" "$WORK/three.scn"
+wait_for 10 at_least 3 || fail "the three rows did not arrive in the second run"
+sleep 0.3
+[ "$(pixels 06FF06)" = 0 ] || fail "the second run draws the designed note-on green again"
+stop_program
+echo "ok: Readable Colours changes the keys, is stored and is back in the next run"
+echo "PASS: a right-click does not hold the list; selected rows and Readable Colours can be read"
