@@ -24,10 +24,13 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Only what it starts is built; `make test` builds everything.
+# Only what it starts is built, its output kept in $(BUILD)/run-build.log and
+# shown when the build fails; `make test` builds everything.
 run: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
-	@bash scripts/run
+	@echo "make run: building $(RUN_TARGETS) (a few minutes the first time; output in $(BUILD)/run-build.log)"
+	@cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS) >$(BUILD)/run-build.log 2>&1 \
+	  || { tail -n 40 $(BUILD)/run-build.log; echo "make run: the build failed"; exit 1; }
+	@BUILD=$(BUILD) bash scripts/run
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
