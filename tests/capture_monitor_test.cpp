@@ -505,4 +505,33 @@ TEST_F(DeviceScanTest, TheFirstScanRunsByItselfShortlyAfterTheMonitorIsCreated)
     EXPECT_EQ(monitor->ScanTimer().period(), 1000);
 }
 
+// "Rescan Devices" rebuilds at once under either flavour, as a set-up change
+// does, even where the Windows device count did not change; while the
+// devices are given back it waits for the scan that takes them again.
+TEST_F(DeviceScanTest, ARescanRebuildsNowUnderEitherFlavourButNotWhileReleased)
+{
+    for (const QString& description : { kMacDescription, kWindowsDescription }) {
+        standin::Reset();
+        standin::AddInput("In A");
+        SetWindowsInputCount(1);
+        Start(description);
+        Tick();
+        standin::AddInput("In B"); // the Windows count stays 1: no scan would see it
+        Tick();
+        ASSERT_EQ(Rows(), QStringList({ "In A" })) << description.toStdString();
+        const int initialisations = standin::InitializeCount();
+        monitor->Rescan();
+        EXPECT_EQ(standin::InitializeCount(), initialisations + 1) << description.toStdString();
+        EXPECT_EQ(Rows(), QStringList({ "In A", "In B" })) << description.toStdString();
+        EXPECT_EQ(monitor->ScanTimer().period(), 1000);
+
+        monitor->Release();
+        const int released = standin::InitializeCount();
+        monitor->Rescan();
+        EXPECT_EQ(standin::InitializeCount(), released) << "released devices stay free";
+        EXPECT_EQ(standin::OpenStreamCount(), 0);
+        Stop();
+    }
+}
+
 } // namespace

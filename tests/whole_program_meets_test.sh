@@ -6,7 +6,10 @@
 #  - a selected row's text is drawn in the selection's own text colour, so a
 #    control change's blue does not vanish on the selection's blue;
 #  - "Readable Colours" draws the keys darker on the light list, is stored,
-#    and is back in the next run.
+#    and is back in the next run;
+#  - with no input device the MIDI Inputs list says so (and, without the ALSA
+#    sequencer, what to load) in grey text, not as a row; "Rescan Devices"
+#    (F5) finds a device plugged in later.
 #   whole_program_meets_test.sh PROGRAM STANDIN_DIR SCREENGRAB
 set -euo pipefail
 source "$(dirname "$0")/support/program_session.sh"
@@ -78,5 +81,32 @@ wait_for 10 at_least 3 || fail "the three rows did not arrive in the second run"
 sleep 0.3
 [ "$(pixels 06FF06)" = 0 ] || fail "the second run draws the designed note-on green again"
 stop_program
+[ "$PROGRAM_STATUS" = 0 ] || fail "exit status $PROGRAM_STATUS after SIGTERM"
 echo "ok: Readable Colours changes the keys, is stored and is back in the next run"
-echo "PASS: a right-click does not hold the list; selected rows and Readable Colours can be read"
+# No input device yet; one plugged in after two seconds, found by F5.
+{
+  echo '0 output "Stand-in Out"'
+  echo '2000 input "Late Keys"'
+} > "$WORK/late.scn"
+open_window "$1" "$2" "$WORK/late.scn"
+inputs() { read_list "MIDI Inputs"; }
+sleep 1
+[ -z "$(inputs)" ] || fail "the MIDI Inputs list has rows with no input device: [$(inputs)]"
+said=$(read_list "MIDI Inputs" --description)
+grep -q "^No MIDI input device found.$" <<<"$said" || fail "the empty MIDI Inputs list says [$said]"
+if [ ! -e /dev/snd/seq ]; then
+  grep -q 'sudo modprobe snd-seq' <<<"$said" || fail "without /dev/snd/seq the list does not say how to load it: [$said]"
+fi
+"$SCREENGRAB" --window "$id" "${KEEP_SCREENS:-$WORK}/empty.png" >/dev/null
+echo "ok: the empty MIDI Inputs list says: $(tr '\n' ' ' <<<"$said")"
+sleep 1.5
+[ -z "$(inputs)" ] || fail "a device plugged in later was listed without a rescan (no set-up service here): [$(inputs)]"
+xdotool mousemove --sync $(list_point 2) click 1 key F5
+found() { [ "$(inputs)" = "Late Keys" ]; }
+wait_for 3 found || fail "F5 did not list the device plugged in later: [$(inputs)]"
+[ -z "$(read_list "MIDI Inputs" --description)" ] || fail "the list still describes itself as empty"
+grep -q '^mac device list changed$' "$WORK/log" || fail "the rescan was not logged as a rebuild"
+stop_program
+[ "$PROGRAM_STATUS" = 0 ] || fail "exit status $PROGRAM_STATUS after SIGTERM"
+echo "ok: Rescan Devices (F5) lists the device plugged in later"
+echo "PASS: a right-click does not hold the list; selected rows and Readable Colours can be read; the empty inputs list says so and F5 rescans"

@@ -25,19 +25,27 @@ void PopUpOnRightClick(QAbstractScrollArea& list, QMenu* menu, const std::functi
 } // namespace
 
 ListMenus::ListMenus(QWidget& window, QAbstractScrollArea& deviceList, DataListView& dataList, HideOptions& hide,
-    ReadableColours& readable, SaveCommands& save, const QList<QAction*>& aboutAndQuit)
+    ReadableColours& readable, SaveCommands& save, const std::function<void()>& rescan, const QList<QAction*>& aboutAndQuit)
     : window_(window)
     , dataList_(dataList)
     , hide_(hide)
     , readable_(readable)
     , save_(save)
 {
+    deviceListMenu_ = new QMenu(&window);
+    deviceListMenu_->setObjectName(QStringLiteral("ListMenu"));
+    auto* rescanItem = new QAction(QStringLiteral("Rescan Devices"), deviceListMenu_);
+    rescanItem->setObjectName(QStringLiteral("RescanDevices"));
+    rescanItem->setShortcut(QKeySequence(Qt::Key_F5));
+    rescanItem->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(rescanItem, &QAction::triggered, deviceListMenu_, rescan);
+    window.addAction(rescanItem);
+    deviceListMenu_->addAction(rescanItem);
     if (!aboutAndQuit.isEmpty()) {
-        deviceListMenu_ = new QMenu(&window);
-        deviceListMenu_->setObjectName(QStringLiteral("ListMenu"));
+        deviceListMenu_->addSeparator();
         deviceListMenu_->addActions(aboutAndQuit);
-        PopUpOnRightClick(deviceList, deviceListMenu_);
     }
+    PopUpOnRightClick(deviceList, deviceListMenu_);
     BuildDataListMenu(aboutAndQuit);
     PopUpOnRightClick(dataList, dataListMenu_, [this](QPoint at) {
         const int row = dataList_.RowAt(at.y());

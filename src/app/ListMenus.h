@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <functional>
 
 class DataListView;
 class HideOptions;
@@ -11,15 +12,16 @@ class QMenu;
 class QWidget;
 class SaveCommands;
 
-// The lists' right-click menus. The device list's holds only `aboutAndQuit`
-// (none where the platform has an application menu). The data list's holds
+// The lists' right-click menus. The device list's holds "Rescan Devices" (F5
+// anywhere in `window`), which runs `rescan`, then `aboutAndQuit` (none where
+// the platform has an application menu). The data list's holds
 // the commands for what was captured: following new rows, the three "Hide"
 // options, "Readable Colours", copying and saving; then `aboutAndQuit`. Their shortcuts (Ctrl+S)
 // work anywhere in `window`.
 class ListMenus {
 public:
     ListMenus(QWidget& window, QAbstractScrollArea& deviceList, DataListView& dataList, HideOptions& hide,
-        ReadableColours& readable, SaveCommands& save, const QList<QAction*>& aboutAndQuit);
+        ReadableColours& readable, SaveCommands& save, const std::function<void()>& rescan, const QList<QAction*>& aboutAndQuit);
 
     QMenu* DeviceListMenu() const { return deviceListMenu_; }
     QMenu* DataListMenu() const { return dataListMenu_; }

@@ -21,6 +21,7 @@
 #include "core/DebugLog.h"
 #include "display/DataListModel.h"
 #include "display/DataListView.h"
+#include "display/DeviceListView.h"
 #include "prefs/WindowPlacement.h"
 
 namespace {
@@ -28,6 +29,8 @@ namespace {
 const QString kTitle = QStringLiteral("Orvelle MIDI Monitor");
 // While the devices are given back to the system.
 const QString kInactiveTitle = QStringLiteral("Orvelle MIDI Monitor (Inactive)");
+// What the MIDI Inputs list says while it is empty.
+const QString kNoDevices = QStringLiteral("No MIDI input device found.");
 
 // Places a control by its position in the window's content area, whatever
 // group box it sits in.
@@ -93,7 +96,7 @@ void MainWindow::CreateControls()
     inputsBox_->setObjectName(QStringLiteral("GroupBox1InputDevices"));
     PlaceInContent(content, inputsBox_, 13, 8, 574, 118);
 
-    deviceList_ = new QListWidget(inputsBox_);
+    deviceList_ = new DeviceListView(inputsBox_);
     deviceList_->setObjectName(QStringLiteral("Listbox1_MIDI_Input_Devices"));
     deviceList_->setAccessibleName(QStringLiteral("MIDI Inputs"));
     PlaceInContent(content, deviceList_, 27, 31, 546, 78);
@@ -162,12 +165,14 @@ void MainWindow::ShowDeviceList(const QStringList& shown)
 void MainWindow::AddListMenu()
 {
     readable_ = std::make_unique<ReadableColours>(options_, *dataList_);
-    listMenus_ = std::make_unique<ListMenus>(
-        *this, *deviceList_, *dataList_, *hide_, *readable_, *save_, AboutAndQuitItems(*this, *AboutItem(), *QuitItem()));
+    listMenus_ = std::make_unique<ListMenus>(*this, *deviceList_, *dataList_, *hide_, *readable_, *save_,
+        [this] { monitor_->Rescan(); }, AboutAndQuitItems(*this, *AboutItem(), *QuitItem()));
 }
 
 void MainWindow::Open()
 {
+    const QString hint = SetupWatcher::MissingServiceHint();
+    deviceList_->SetEmptyText(hint.isEmpty() ? kNoDevices : kNoDevices + QLatin1Char('\n') + hint);
     OpenSetupClient();
     LayoutStep();
     RestoreStoredOptionsAndPlacement();

@@ -15,14 +15,15 @@
 #include "commands/SettingsCommands.h"
 #include "commands/SpaceBarCommands.h"
 #include "core/PlatformFlavour.h"
+#include "display/DeviceListView.h"
 #include "midi/SetupWatcher.h"
 #include "prefs/Options.h"
 #include "prefs/Preferences.h"
 
 class DataListView;
+
 class QAction;
 class QGroupBox;
-class QListWidget;
 class QMenu;
 class QPushButton;
 
@@ -77,7 +78,7 @@ public:
 
     // The controls (their object names are the designed ones).
     QGroupBox* InputsBox() const { return inputsBox_; }
-    QListWidget* DeviceList() const { return deviceList_; }
+    DeviceListView* DeviceList() const { return deviceList_; }
     QGroupBox* DataBox() const { return dataBox_; }
     QPushButton* ClearButton() const { return clearButton_; }
     DataListView* DataList() const { return dataList_; }
@@ -134,7 +135,7 @@ private:
     std::unique_ptr<SaveCommands> save_;
     std::unique_ptr<ListMenus> listMenus_;
     QGroupBox* inputsBox_ = nullptr;
-    QListWidget* deviceList_ = nullptr;
+    DeviceListView* deviceList_ = nullptr;
     QGroupBox* dataBox_ = nullptr;
     QPushButton* clearButton_ = nullptr;
     DataListView* dataList_ = nullptr;

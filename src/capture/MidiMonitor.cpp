@@ -150,6 +150,15 @@ void MidiMonitor::Scan()
     RebuildDeviceSet();
 }
 
+void MidiMonitor::Rescan()
+{
+    if (scanTimer_->runMode() == Timer::RunMode::Off)
+        return; // the devices are given back: the scan after they are taken again rebuilds
+    rebuildPending_ = true;
+    lastWindowsDevice_ = -2; // matches no count
+    Scan();
+}
+
 void MidiMonitor::RebuildDeviceSet()
 {
     // The display tick never sees half-filled arrays.

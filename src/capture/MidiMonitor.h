@@ -58,6 +58,8 @@ public:
     void DisplayTick();
     // Rebuilds the device set when the devices changed.
     void Scan();
+    // Rebuilds the device set now, as a set-up change does ("Rescan Devices").
+    void Rescan();
     // Empties the capture.
     void Clear();
     // Gives every device back to the system (the display and the scan stop),

@@ -21,6 +21,11 @@ public:
     SetupWatcher(const SetupWatcher&) = delete;
     SetupWatcher& operator=(const SetupWatcher&) = delete;
 
+    // What to tell a person while no device is found and the system's MIDI
+    // service is missing, so that devices plugged in later cannot be seen:
+    // what is missing and how to load it. Empty where nothing is missing.
+    static QString MissingServiceHint();
+
     // Registers with the MIDI service under the name; false when there is no
     // service to register with.
     bool Register(const QString& name);

@@ -9,6 +9,7 @@
 
 #include "midi/SetupWatcher.h"
 
+#include <QFile>
 #include <QSocketNotifier>
 #include <alsa/asoundlib.h>
 #include <memory>
@@ -122,4 +123,13 @@ bool SetupWatcher::Register(const QString& name)
     }
     platform_ = platform.release();
     return true;
+}
+
+QString SetupWatcher::MissingServiceHint()
+{
+    // PortMidi and this watcher both need the sequencer's device.
+    if (QFile::exists(QStringLiteral("/dev/snd/seq")))
+        return {};
+    return QStringLiteral("The ALSA sequencer is not loaded (/dev/snd/seq is missing): MIDI devices plugged in later "
+                          "will not be seen. Load it with \"sudo modprobe snd-seq\", then choose Rescan Devices (F5).");
 }

@@ -45,3 +45,8 @@ bool SetupWatcher::Register(const QString& name)
     platform_ = platform;
     return true;
 }
+
+QString SetupWatcher::MissingServiceHint()
+{
+    return {}; // CoreMIDI is part of the system
+}

@@ -14,3 +14,8 @@ bool SetupWatcher::Register(const QString&)
 {
     return false;
 }
+
+QString SetupWatcher::MissingServiceHint()
+{
+    return {}; // nothing to load: the device count is watched instead
+}

@@ -6,6 +6,7 @@
 #   read_accessible.py APP_NAME LIST_NAME --rows 4,7 rows 4 and 7 (counted from 0)
 #   read_accessible.py APP_NAME LIST_NAME --from N   rows N to the last
 #   read_accessible.py APP_NAME LIST_NAME --top      the row at the top of the table's visible area
+#   read_accessible.py APP_NAME LIST_NAME --description  what the list says of itself (its accessible description)
 #   read_accessible.py APP_NAME --serve              requests on stdin (see serve)
 # After any of them, --columns 0,1 reads only those columns of a table.
 # A row is printed as the texts of its cells joined by tabs. Exits 1 when the
@@ -85,6 +86,9 @@ def read(app_name, list_name, options):
             continue
         if options[:1] == ["--count"]:
             print(row_count(widget))
+            return 0
+        if options[:1] == ["--description"]:
+            print(widget.description)
             return 0
         if options[:1] == ["--top"]:
             top = top_row(widget)
