@@ -6,6 +6,9 @@ include(GNUInstallDirs)
 install(TARGETS kestrapod RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_BINARY_DIR}/IconPNG1.png DESTINATION ${CMAKE_INSTALL_DATADIR}/kestrapod)
 install(FILES resources/com.orvelle.kestrapod.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# Software centres list the program from its AppStream metadata.
+install(FILES resources/com.orvelle.kestrapod.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES docs/kestrapod.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 foreach(size ${KESTRAPOD_THEME_ICON_SIZES})
   install(FILES ${CMAKE_BINARY_DIR}/icons/hicolor/${size}x${size}/apps/com.orvelle.kestrapod.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)

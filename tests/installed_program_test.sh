@@ -38,7 +38,8 @@ check_files() {
   local root=$1
   for file in bin/kestrapod share/kestrapod/IconPNG1.png share/applications/com.orvelle.kestrapod.desktop \
               share/icons/hicolor/48x48/apps/com.orvelle.kestrapod.png \
-              share/icons/hicolor/256x256/apps/com.orvelle.kestrapod.png; do
+              share/icons/hicolor/256x256/apps/com.orvelle.kestrapod.png \
+              share/metainfo/com.orvelle.kestrapod.metainfo.xml share/man/man1/kestrapod.1; do
     [ -f "$root/$file" ] || fail "$file is not installed"
   done
   [ -x "$root/bin/kestrapod" ] || fail "bin/kestrapod is not executable"
@@ -46,6 +47,19 @@ check_files() {
     || fail "the desktop entry is not valid"
   grep -qx 'Icon=com.orvelle.kestrapod' "$root/share/applications/com.orvelle.kestrapod.desktop" \
     || fail "the desktop entry does not name the theme icon"
+  # Software centres read the AppStream metadata; it names the desktop entry installed beside it.
+  appstreamcli validate --no-net "$root/share/metainfo/com.orvelle.kestrapod.metainfo.xml" >/dev/null \
+    || fail "the AppStream metadata is not valid: $(appstreamcli validate --no-net "$root/share/metainfo/com.orvelle.kestrapod.metainfo.xml")"
+  grep -q '<launchable type="desktop-id">com.orvelle.kestrapod.desktop</launchable>' "$root/share/metainfo/com.orvelle.kestrapod.metainfo.xml" \
+    || fail "the AppStream metadata does not name the desktop entry"
+  grep -q '^\.TH KESTRAPOD 1' "$root/share/man/man1/kestrapod.1" || fail "the man page has no title line"
+  # --help and --version answer without a display.
+  local help version
+  help=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/bin/kestrapod" --help) || fail "kestrapod --help failed"
+  grep -q -- '--version' <<<"$help" && grep -q -- '--help' <<<"$help" && grep -q '^Usage: kestrapod' <<<"$help" \
+    || fail "kestrapod --help says [$help]"
+  version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/bin/kestrapod" --version) || fail "kestrapod --version failed"
+  [ "$version" = "kestrapod 2.2" ] || fail "kestrapod --version says [$version]"
 }
 
 case $mode in

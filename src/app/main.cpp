@@ -1,6 +1,7 @@
 #include <QIcon>
 
 #include "about/AppIcon.h"
+#include "app/CommandLine.h"
 #include "core/AlsaErrors.h"
 #include "app/MonitorApplication.h"
 #include "core/TerminationSignals.h"
@@ -8,6 +9,8 @@
 
 int main(int argc, char** argv)
 {
+    if (const std::optional<int> answered = AnswerCommandLine(argc, argv))
+        return *answered;
     SilenceAlsaErrors();
     // High-resolution displays and the dark appearance are Qt 6's defaults.
     MonitorApplication app(argc, argv);

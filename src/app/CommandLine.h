@@ -1,0 +1,8 @@
+#pragma once
+
+#include <optional>
+
+// The command line: --help and --version are answered on standard output
+// before any window or display is needed; other arguments are Qt's. Returns the exit code when the
+// program should end there, nothing when it should start.
+std::optional<int> AnswerCommandLine(int argc, char** argv);
