@@ -196,10 +196,13 @@ TEST_F(AboutAndQuitTest, ARightClickOnEitherListOffersAboutAndQuit)
         for (QAction* item : menu->actions())
             if (!item->isSeparator())
                 items << item->text().remove('&') + "|" + item->shortcut().toString();
-        // The data list's menu has its own commands first.
+        // Each list's menu has its own commands first.
         const bool dataList = list == window->DataList();
-        EXPECT_EQ(items.mid(dataList ? items.size() - 2 : 0), QStringList({ "About Orvelle MIDI Monitor|F1", "Quit|Ctrl+Q" }));
-        EXPECT_EQ(items.size(), dataList ? 10 : 2);
+        EXPECT_EQ(items.mid(items.size() - 2), QStringList({ "About Orvelle MIDI Monitor|F1", "Quit|Ctrl+Q" }));
+        EXPECT_EQ(items.size(), dataList ? 10 : 3);
+        if (!dataList) {
+            EXPECT_EQ(items.first(), "Rescan Devices|F5");
+        }
         EXPECT_EQ(menu->actions().last(), window->QuitItem()) << "the quit the shortcut also reaches";
 
         menu->actions().at(menu->actions().size() - 2)->trigger();

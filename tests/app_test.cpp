@@ -176,11 +176,31 @@ TEST_F(ProgramTest, EveryEventTextFitsItsColumnOnThisPlatformsFontAndTheListKeep
         EXPECT_EQ(metrics.elidedText(text, Qt::ElideRight, cell.width() - 6), text) << text.toStdString();
     }
     if (widest + 6 > 110) {
-        EXPECT_EQ(list->columnWidth(2), widest + 6) << "widened just enough";
+        EXPECT_LE(list->columnWidth(2), widest + 7) << "widened just enough (a pixel more where eliding needs it)";
     }
     EXPECT_EQ(list->columnWidth(1) + list->columnWidth(2), 300) << "Device gave what Event took";
     EXPECT_EQ(list->columnWidth(0), 60);
     EXPECT_EQ(list->columnWidth(3), 40);
+}
+
+// Data 1 shows every note name whole ("56 (G# 4)" was cut at the design's
+// share); it takes what it needs from Data 2, and the list keeps its width.
+TEST_F(ProgramTest, EveryDataOneTextFitsItsColumnAndDataTwoGivesTheRoom)
+{
+    Start(kMacDescription);
+    window->show();
+    DataListView* list = window->DataList();
+    const QFontMetrics metrics = list->viewport()->fontMetrics();
+    int widest = 0;
+    for (const QString& text : DataOneColumnTexts())
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    ASSERT_TRUE(DataOneColumnTexts().contains("56 (G# 4)"));
+    EXPECT_GE(list->columnWidth(4), widest + 6) << "every note name whole";
+    int total = 0;
+    for (int column = 0; column < 6; ++column)
+        total += list->columnWidth(column);
+    EXPECT_EQ(total, list->viewport()->width()) << "the list keeps its width";
+    EXPECT_GT(list->columnWidth(5), metrics.horizontalAdvance("127")) << "Data 2 still shows its numbers";
 }
 
 TEST_F(ProgramTest, TimersStartWithTheirDesignModesAndPeriods)

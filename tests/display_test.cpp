@@ -75,6 +75,31 @@ TEST(ColumnFit, AColumnTakesWhatItLacksFromItsDonorAndTheTotalStays)
     EXPECT_EQ(WidenColumn(design, 7, 136, 1), design) << "no such column";
 }
 
+// A column the user widens takes its room from the columns right of it, the
+// last first, so that the list's total width stays and every column stays in
+// sight; one made narrower gives its room to the last column.
+TEST(ColumnFit, AResizedColumnKeepsTheTotalAndEveryColumnInSight)
+{
+    const std::vector<int> shown { 60, 190, 110, 40, 72, 72 }; // 544 in all
+    struct Case { size_t resized; std::vector<int> after; std::vector<int> expected; const char* what; };
+    const std::vector<Case> cases {
+        { 1, shown, shown, "nothing changed" },
+        { 1, { 60, 230, 110, 40, 72, 72 }, { 60, 230, 110, 40, 72, 32 }, "Device wider: Data 2 gives it" },
+        { 1, { 60, 290, 110, 40, 72, 72 }, { 60, 290, 110, 36, 24, 24 }, "more than Data 2 has: Data 1, then Chan, none below the least" },
+        { 1, { 60, 500, 110, 40, 72, 72 }, { 60, 388, 24, 24, 24, 24 }, "more than all of them have: Device stops where they are at their least" },
+        { 1, { 60, 150, 110, 40, 72, 72 }, { 60, 150, 110, 40, 72, 112 }, "Device narrower: Data 2 takes the room" },
+        { 5, { 60, 190, 110, 40, 72, 100 }, { 60, 190, 110, 40, 72, 72 }, "the last column cannot grow past the edge" },
+    };
+    for (const Case& c : cases) {
+        const std::vector<int> result = KeepTotalWidth(c.after, c.resized, 544, 24);
+        EXPECT_EQ(result, c.expected) << c.what;
+        int total = 0;
+        for (const int width : result)
+            total += width;
+        EXPECT_EQ(total, 544) << c.what;
+    }
+}
+
 TEST(FollowRule, OnlyTheLastPageWithNoRowChosenAboveItFollows)
 {
     // lastPageTop 90: rows 90..99 fill the last page.

@@ -7,6 +7,9 @@
 #    control change's blue does not vanish on the selection's blue;
 #  - "Readable Colours" draws the keys darker on the light list, is stored,
 #    and is back in the next run;
+#  - the data list's columns: dragging Device wider keeps Data 1 and Data 2
+#    in sight; a cell cut short shows its whole text as a tooltip; a
+#    double-click on a header divider fits the column to its texts;
 #  - with no input device the MIDI Inputs list says so (and, without the ALSA
 #    sequencer, what to load) in grey text, not as a row; "Rescan Devices"
 #    (F5) finds a device plugged in later.
@@ -83,6 +86,56 @@ sleep 0.3
 stop_program
 [ "$PROGRAM_STATUS" = 0 ] || fail "exit status $PROGRAM_STATUS after SIGTERM"
 echo "ok: Readable Colours changes the keys, is stored and is back in the next run"
+# Columns, with a device whose name is longer than its column.
+long_name="Studio Rack Expander With A Name Too Long For Its Column"
+{
+  echo "0 input \"$long_name\""
+  echo "300 send \"$long_name\" 90 38 64 90 3F 64"
+} > "$WORK/long.scn"
+open_window "$1" "$2" "$WORK/long.scn"
+wait_for 10 at_least 2 || fail "the two notes did not arrive"
+sleep 0.3
+cells() { read_list "MIDI Data" --cells 0; }
+mapfile -t cell < <(cells)
+read -r list_x cell_y _ cell_h <<<"${cell[0]}"
+read -r last_x _ last_w _ <<<"${cell[5]}"
+list_right=$((last_x + last_w))
+read -r device_x _ device_w _ <<<"${cell[1]}"
+divider=$((device_x + device_w))
+header_y=$((cell_y - cell_h / 2 - 2))
+tooltip_shown() { [ -n "$(xdotool search --onlyvisible --pid "$PROGRAM_PID" 2>/dev/null | grep -vx "$id" | head -1)" ]; }
+xdotool mousemove --sync $((device_x + 20)) $((cell_y + cell_h / 2))
+wait_for 4 tooltip_shown || fail "no tooltip over the device name cut short"
+xdotool mousemove --sync $((list_x + 10)) $((cell_y + cell_h / 2)) # over the time: not cut
+sleep 0.3
+xdotool mousemove --sync $((list_x + 12)) $((cell_y + cell_h / 2))
+sleep 1.5
+! tooltip_shown || fail "a tooltip over a cell that is not cut"
+echo "ok: a cell cut short shows a tooltip, a whole one none"
+# Device dragged 250 px wider: the other columns make room, Data 2 stays in sight.
+xdotool mousemove --sync $divider $header_y mousedown 1 mousemove --sync $((divider + 120)) $header_y \
+  mousemove --sync $((divider + 250)) $header_y mouseup 1
+sleep 0.5
+mapfile -t cell < <(cells)
+read -r _ _ device_wide _ <<<"${cell[1]}"
+[ "$device_wide" -gt $((device_w + 100)) ] || fail "dragging the divider did not widen Device ($device_w -> $device_wide)"
+read -r x5 _ w5 _ <<<"${cell[5]}"
+[ "$w5" -gt 0 ] && [ $((x5 + w5)) -le "$list_right" ] || fail "Data 2 went out of sight: x $x5 width $w5, list ends at $list_right; cells: $(tr "\n" "," <<<"$(cells)")"
+echo "ok: Device widened to $device_wide px, Data 2 still in sight"
+# A double-click on the divider right of Device fits it to the long name.
+read -r device_x _ device_w _ <<<"${cell[1]}"
+xdotool mousemove --sync $((device_x + device_w)) $header_y click --repeat 2 --delay 80 1
+sleep 0.5
+mapfile -t cell < <(cells)
+read -r _ _ device_fit _ <<<"${cell[1]}"
+[ "$device_fit" != "$device_w" ] || fail "a double-click on the divider did not fit Device ($device_w px)"
+xdotool mousemove --sync $((device_x + 30)) $((cell_y + cell_h / 2))
+sleep 1.5
+! tooltip_shown || fail "the fitted Device column still cuts the name"
+"$SCREENGRAB" --window "$id" "${KEEP_SCREENS:-$WORK}/columns.png" >/dev/null
+stop_program
+echo "ok: a double-click on the divider fits Device to its text ($device_fit px)"
+
 # No input device yet; one plugged in after two seconds, found by F5.
 {
   echo '0 output "Stand-in Out"'

@@ -127,8 +127,11 @@ void MainWindow::CreateControls()
     dataList_->setAccessibleName(QStringLiteral("MIDI Data"));
     dataList_->setModel(new DataListModel(monitor_->Rows(), dataList_));
     PlaceInContent(content, dataList_, 27, 153, 546, 310);
-    // "SysEx start byte:240" must not be cut short where the font is wider than the design's.
+    // "SysEx start byte:240" must not be cut short where the font is wider
+    // than the design's, nor a sharp's note name in Data 1 ("56 (G# 4)"),
+    // which takes what it needs from Data 2's numbers.
     dataList_->FitColumnToTexts(2, EventColumnTexts(), 1);
+    dataList_->FitColumnToTexts(4, DataOneColumnTexts(), 5);
 
 
     // Tab order: the device list, then in the data box the button and the list.

@@ -122,6 +122,16 @@ QStringList EventColumnTexts()
     return texts;
 }
 
+QStringList DataOneColumnTexts()
+{
+    QStringList texts;
+    for (int byte = 0; byte < 128; ++byte)
+        texts << NoteTextCached(byte) << Decimal(byte);
+    for (int byte = 128; byte < 256; ++byte)
+        texts << Decimal(byte);
+    return texts;
+}
+
 CellColour ColourOf(const DataRow& row, int column)
 {
     if (row.kind != RowKind::Message)

@@ -35,6 +35,8 @@ QString CellText(const DataRow& row, int column, const QString& deviceName);
 
 // Every text the "Event" column (column 2) can show.
 QStringList EventColumnTexts();
+// Every text the "Data 1" column (column 4) can show: note names and numbers.
+QStringList DataOneColumnTexts();
 
 // The colour keys of the data list: note on, note off, control change and
 // program change; every other cell is drawn in the list's own text colour.

@@ -7,7 +7,9 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QHelpEvent>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include "capture/RowLines.h"
 #include "display/CellColours.h"
@@ -40,7 +42,12 @@ DataListView::DataListView(QWidget* parent)
     header_->setHighlightSections(false);
     header_->setSectionsClickable(false);
     header_->setFocusPolicy(Qt::NoFocus);
-    connect(header_, &QHeaderView::sectionResized, viewport(), qOverload<>(&QWidget::update));
+    connect(header_, &QHeaderView::sectionResized, this, [this](int column) {
+        if (!settingWidths_)
+            OnColumnResized(column);
+        viewport()->update();
+    });
+    connect(header_, &QHeaderView::sectionHandleDoubleClicked, this, &DataListView::FitColumnToContents);
 }
 
 DataListView::~DataListView() = default;
@@ -69,9 +76,59 @@ int DataListView::rowCount() const
 
 void DataListView::FitColumnToTexts(int column, const QStringList& texts, int donor)
 {
-    fit_ = { column, texts, donor };
+    const auto same = std::find_if(fits_.begin(), fits_.end(), [column](const FittedColumn& fit) { return fit.column == column; });
+    if (same != fits_.end())
+        *same = { column, texts, donor };
+    else
+        fits_.push_back({ column, texts, donor });
     designWidthsApplied_ = false;
     ApplyColumnWidths();
+}
+
+void DataListView::FitColumnToContents(int column)
+{
+    if (!model_ || column < 0 || column >= model_->columnCount())
+        return;
+    int widest = TextWidth(model_->headerData(column, Qt::Horizontal).toString());
+    const int first = ScrollPosition();
+    const int last = qMin(rowCount() - 1, first + VisibleRowCount());
+    for (int row = first; row <= last; ++row)
+        widest = qMax(widest, TextWidth(model_->index(row, column).data().toString()));
+    setColumnWidth(column, widest + 2 * kCellPadding); // the others make room, as for the user's own resize
+}
+
+int DataListView::TextWidth(const QString& text) const
+{
+    // The width at which the text is drawn whole: eliding measures the laid-out
+    // glyphs, which can come to a pixel more than the advance says.
+    const QFontMetrics metrics = viewport()->fontMetrics();
+    int width = metrics.horizontalAdvance(text);
+    while (metrics.elidedText(text, Qt::ElideRight, width) != text)
+        ++width;
+    return width;
+}
+
+std::vector<int> DataListView::ColumnWidths() const
+{
+    std::vector<int> widths;
+    for (int column = 0; column < header_->count(); ++column)
+        widths.push_back(columnWidth(column));
+    return widths;
+}
+
+void DataListView::SetColumnWidths(const std::vector<int>& widths)
+{
+    const QScopedValueRollback setting(settingWidths_, true);
+    for (size_t column = 0; column < widths.size(); ++column)
+        setColumnWidth(static_cast<int>(column), widths[column]);
+}
+
+void DataListView::OnColumnResized(int column)
+{
+    if (!designWidthsApplied_ || column < 0)
+        return;
+    // A widened column takes no column below the narrowest the header allows.
+    SetColumnWidths(KeepTotalWidth(ColumnWidths(), static_cast<size_t>(column), viewport()->width(), header_->minimumSectionSize()));
 }
 
 int DataListView::columnWidth(int column) const
@@ -271,6 +328,22 @@ void DataListView::SetReadableColours(bool on)
     viewport()->update();
 }
 
+bool DataListView::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip || !model_)
+        return QAbstractScrollArea::viewportEvent(event);
+    // A cell cut short shows its whole text.
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const int row = RowAt(help->pos().y());
+    const int column = header_->logicalIndexAt(help->pos().x());
+    const QString text = row >= 0 && column >= 0 ? model_->index(row, column).data().toString() : QString();
+    if (!text.isEmpty() && TextWidth(text) > columnWidth(column) - 2 * kCellPadding)
+        QToolTip::showText(help->globalPos(), text, viewport(), CellRect(row, column));
+    else
+        QToolTip::hideText();
+    return true;
+}
+
 void DataListView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
@@ -340,30 +413,32 @@ void DataListView::ApplyColumnWidths()
     if (!model_)
         return;
     const QStringList widths = QString::fromLatin1(kColumnWidths).split(QLatin1Char(','));
-    const int ownWidths = static_cast<int>(widths.size());
+    const size_t ownWidths = static_cast<size_t>(widths.size());
+    const size_t columns = static_cast<size_t>(model_->columnCount());
+    std::vector<int> all = ColumnWidths();
+    all.resize(columns, 0);
     // The design widths once; after that the user's own widths stay.
-    if (!designWidthsApplied_) {
-        std::vector<int> design;
-        for (const QString& width : widths)
-            design.push_back(width.trimmed().toInt());
-        if (fit_.column >= 0) {
-            int widest = 0;
-            for (const QString& text : std::as_const(fit_.texts))
-                widest = qMax(widest, viewport()->fontMetrics().horizontalAdvance(text));
-            design = WidenColumn(design, static_cast<size_t>(fit_.column), widest + 2 * kCellPadding, static_cast<size_t>(fit_.donor));
-        }
-        for (int column = 0; column < ownWidths; ++column)
-            setColumnWidth(column, design[static_cast<size_t>(column)]);
-        designWidthsApplied_ = true;
-    }
-    int used = 0;
-    for (int column = 0; column < ownWidths; ++column)
-        used += columnWidth(column);
+    const bool designNow = !designWidthsApplied_;
+    if (designNow)
+        for (size_t column = 0; column < ownWidths && column < columns; ++column)
+            all[column] = widths[static_cast<qsizetype>(column)].trimmed().toInt();
     // The columns without a width of their own share the rest equally.
-    const int shared = model_->columnCount() - ownWidths;
-    if (shared <= 0)
-        return;
-    const int each = qMax(0, (viewport()->width() - used) / shared);
-    for (int column = ownWidths; column < model_->columnCount(); ++column)
-        setColumnWidth(column, each);
+    if (columns > ownWidths) {
+        int used = 0;
+        for (size_t column = 0; column < ownWidths; ++column)
+            used += all[column];
+        const int each = qMax(0, (viewport()->width() - used) / static_cast<int>(columns - ownWidths));
+        for (size_t column = ownWidths; column < columns; ++column)
+            all[column] = each;
+    }
+    for (const FittedColumn& fit : fits_) {
+        if (!designNow && static_cast<size_t>(fit.column) < ownWidths)
+            continue; // the user's width stands
+        int widest = 0;
+        for (const QString& text : fit.texts)
+            widest = qMax(widest, TextWidth(text));
+        all = WidenColumn(all, static_cast<size_t>(fit.column), widest + 2 * kCellPadding, static_cast<size_t>(fit.donor));
+    }
+    SetColumnWidths(all);
+    designWidthsApplied_ = true;
 }

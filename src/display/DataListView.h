@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QHash>
 #include <QStringList>
+#include <vector>
 
 class QAbstractItemModel;
 class QModelIndex;
@@ -32,10 +33,16 @@ public:
     int rowHeight() const { return rowHeight_; }
     int columnWidth(int column) const;
     void setColumnWidth(int column, int width);
-    // Where the list's font makes one of `texts` wider than the design width
-    // of `column`, that column is widened just enough and `donor` gives the
-    // difference; on a font where they fit the design widths stay.
+    // Where the list's font makes one of `texts` wider than the width `column`
+    // is given (its design width, or its share of what is left), that column
+    // is widened just enough and `donor` gives the difference; on a font where
+    // they fit the widths stay. Asked again for the same column, it replaces
+    // that column's texts.
     void FitColumnToTexts(int column, const QStringList& texts, int donor);
+    // The column widened to its widest text in sight (its heading included);
+    // the columns right of it make room. A double-click on the divider at its
+    // right does the same.
+    void FitColumnToContents(int column);
 
     // The scroll position is the index of the top visible row. Setting it to
     // a row the list cannot scroll that far shows the last page instead.
@@ -72,6 +79,7 @@ public:
     QColor Background() const;
 
 protected:
+    bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -85,6 +93,12 @@ private:
     void UpdateScrollRange();
     void LayoutHeader();
     void ApplyColumnWidths();
+    // The user resized a column: the others make the total the viewport's again.
+    void OnColumnResized(int column);
+    std::vector<int> ColumnWidths() const;
+    void SetColumnWidths(const std::vector<int>& widths);
+    // The least width at which `text` is drawn whole.
+    int TextWidth(const QString& text) const;
     void MoveSelectionTo(int row);
     // After the user scrolled or chose a row.
     void OnUserMove();
@@ -103,9 +117,11 @@ private:
     mutable QRgb readableBackground_ = 0;
     mutable QHash<QRgb, QColor> readableKeys_;
     bool movingScroll_ = false; // the program, not the user, is moving the scroll bar
+    bool settingWidths_ = false; // the program, not the user, is resizing columns
     struct FittedColumn {
         int column = -1;
         QStringList texts;
         int donor = -1;
-    } fit_;
+    };
+    std::vector<FittedColumn> fits_;
 };

@@ -7,6 +7,7 @@
 #   read_accessible.py APP_NAME LIST_NAME --from N   rows N to the last
 #   read_accessible.py APP_NAME LIST_NAME --top      the row at the top of the table's visible area
 #   read_accessible.py APP_NAME LIST_NAME --description  what the list says of itself (its accessible description)
+#   read_accessible.py APP_NAME LIST_NAME --cells ROW  "x y width height" on screen of each cell of a table's row (in sight)
 #   read_accessible.py APP_NAME --serve              requests on stdin (see serve)
 # After any of them, --columns 0,1 reads only those columns of a table.
 # A row is printed as the texts of its cells joined by tabs. Exits 1 when the
@@ -89,6 +90,12 @@ def read(app_name, list_name, options):
             return 0
         if options[:1] == ["--description"]:
             print(widget.description)
+            return 0
+        if options[:1] == ["--cells"]:
+            table = widget.queryTable()
+            for column in range(table.nColumns):
+                extents = table.getAccessibleAt(int(options[1]), column).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                print(extents.x, extents.y, extents.width, extents.height)
             return 0
         if options[:1] == ["--top"]:
             top = top_row(widget)
