@@ -71,15 +71,11 @@ right_click_menu() {
   wait_for 3 menu_open || fail "a right-click at $1/$2 opened no menu"
   read -r -a menu_place <<<"$(window_place "$menu")"
 }
-# choose_item N: clicks the Nth of the device list menu's two items.
-choose_item() {
-  xdotool mousemove --sync $((menu_place[0] + menu_place[2] / 2)) $((menu_place[1] + menu_place[3] * (2 * $1 - 1) / 4)) click 1
-}
 
 open_window "$1" "$2" "$WORK/notes.scn"
 menu_bar=$((place[3] - 537))
 right_click_menu $((place[0] + 100)) $((place[1] + menu_bar + 60))  # the device list
-choose_item 1
+xdotool key Down Down Return # Rescan Devices, then About
 wait_for 3 about_shown || fail "About in the device list's menu opened no About window"
 xdotool key Escape
 wait_for 3 about_gone || fail "Escape left the About window open"
