@@ -10,6 +10,8 @@
 #include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -143,13 +145,14 @@ protected:
         ASSERT_TRUE(standin::Send("Synth, \"Pro\"", bytes));
         RunDisplayTick(*monitor);
     }
-    SaveCommands Commands()
+    SaveCommands Commands(Options* options = nullptr)
     {
         return SaveCommands(
-            monitor->Rows(),
-            [this](QWidget*, const QString& caption, const QString&, const QString&) {
-                captions << caption;
-                return chosen;
+            monitor->Rows(), options,
+            [this](QWidget*, const SaveCommands::SaveRequest& request) {
+                captions << request.caption;
+                requests << request;
+                return SaveCommands::SaveAnswer { chosen, chosenFilter };
             },
             [this](QWidget*, const QString&, const QString& text) { reports << text; });
     }
@@ -159,7 +162,9 @@ protected:
     QTemporaryDir folder;
     std::unique_ptr<MidiMonitor> monitor;
     QString chosen;
+    QString chosenFilter;
     QStringList captions;
+    QList<SaveCommands::SaveRequest> requests;
     QStringList reports;
 };
 
@@ -286,6 +291,55 @@ TEST_F(SaveCommandsTest, CopyAllRowsPutsEveryRowOnTheClipboard)
     Commands().CopyAllRows();
     EXPECT_EQ(QApplication::clipboard()->text(),
         "5000\tSynth, \"Pro\"\tNote On\t1\t60 (C 5)\t100\n5000\tSynth, \"Pro\"\tControl Change\t1\t7\t100\n");
+}
+
+// The save dialog opens in the folder last saved to (at first the documents
+// folder) with a name that says what and when; a name typed without an
+// extension gets the chosen filter's; an incomplete SysEx is said in the
+// dialog itself; an empty list asks nothing.
+TEST_F(SaveCommandsTest, DialogsSuggestANameInTheFolderLastUsedAndAddTheFiltersExtension)
+{
+    PreferencesStore store;
+    Options options(store);
+    chosen.clear();
+    Commands(&options).SaveRowsAs(nullptr);
+    EXPECT_TRUE(requests.isEmpty()) << "an empty list has nothing to save";
+
+    standin::SetSequencerHoldsSysEx(false); // the bytes reach PortMidi as they come
+    Send({ 0x90, 0x3C, 0x64, 0xF0, 0x01, 0x02, 0xF7, 0xF0, 0x05, 0x06, 0x07, 0x90, 0x3C, 0x64 }); // the second dump cut short
+    RunDisplayTick(*monitor); // the rest after the first dump's end
+    QDir(folder.path()).mkdir("sub");
+    chosen = InFolder("sub/rows");
+    chosenFilter = "CSV (*.csv)";
+    Commands(&options).SaveRowsAs(nullptr);
+    ASSERT_EQ(requests.size(), 1);
+    const QFileInfo first(requests[0].suggestedPath);
+    EXPECT_EQ(first.absolutePath(), QFileInfo(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).absoluteFilePath());
+    EXPECT_TRUE(QRegularExpression("^MIDI rows \\d{4}-\\d{2}-\\d{2} \\d{2}\\.\\d{2}\\.txt$").match(first.fileName()).hasMatch())
+        << first.fileName().toStdString();
+    EXPECT_TRUE(requests[0].note.isEmpty());
+    EXPECT_TRUE(FileBytes(InFolder("sub/rows.csv")).startsWith("5000,")) << "saved as CSV under the filter's extension";
+    EXPECT_EQ(options.LastSaveFolder(), InFolder("sub"));
+
+    chosen = InFolder("sub/dump");
+    chosenFilter = "SysEx (*.syx)";
+    Commands(&options).SaveSysExAs(nullptr, 2); // F0 01 02 F7
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(QFileInfo(requests[1].suggestedPath).absolutePath(), InFolder("sub")) << "the folder last used";
+    EXPECT_TRUE(QFileInfo(requests[1].suggestedPath).fileName().startsWith("SysEx "));
+    EXPECT_TRUE(requests[1].suggestedPath.endsWith(".syx"));
+    EXPECT_TRUE(requests[1].note.isEmpty()) << "a complete dump";
+    EXPECT_EQ(FileBytes(InFolder("sub/dump.syx")), QByteArray("\xF0\x01\x02\xF7", 4));
+
+    chosen.clear(); // cancelled
+    int cutRow = -1;
+    for (int row = 0; row < monitor->Rows().Count(); ++row)
+        if (monitor->Rows().Text(row, 2) == "SysEx byte:5")
+            cutRow = row;
+    ASSERT_GE(cutRow, 0) << "the dump cut short is shown";
+    Commands(&options).SaveSysExAs(nullptr, cutRow);
+    ASSERT_EQ(requests.size(), 3);
+    EXPECT_EQ(requests[2].note, SaveCommands::kIncompleteSysExNote) << "said in the dialog, not only in its title";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // and files written whole or not at all.
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "capture/SysExDump.h"
 #include "files/RowsText.h"
 #include "files/SaveFile.h"
+#include "files/SaveNames.h"
 #include "files/SysExFile.h"
 
 namespace {
@@ -73,6 +75,22 @@ TEST(SaveFileWhole, AStoppedOrFailedSaveLeavesTheOldFileAndNothingBesideIt)
     const QString missing = QDir(folder.path()).filePath("no such folder/dump.syx");
     EXPECT_FALSE(SaveSysExFile(missing, dump).isEmpty()) << "the reason is said";
     EXPECT_FALSE(QFile::exists(missing));
+}
+
+TEST(SaveNames, ANameSaysWhatAndWhenAndGetsTheFiltersExtensionWhereItHasNone)
+{
+    EXPECT_EQ(SuggestedFileName("MIDI rows", QDateTime(QDate(2026, 12, 17), QTime(14, 5, 59)), "txt"), "MIDI rows 2026-12-17 14.05.txt");
+    EXPECT_EQ(SuggestedFileName("SysEx", QDateTime(QDate(2027, 1, 2), QTime(9, 0)), "syx"), "SysEx 2027-01-02 09.00.syx");
+    struct Case { const char* path; const char* filter; const char* expected; };
+    for (const Case& c : {
+             Case { "/tmp/rows", "CSV (*.csv)", "/tmp/rows.csv" },
+             Case { "/tmp/rows", "Text, tab-separated (*.txt)", "/tmp/rows.txt" },
+             Case { "/tmp/rows.log", "CSV (*.csv)", "/tmp/rows.log" },
+             Case { "/tmp/rows", "All files (*)", "/tmp/rows" },
+             Case { "/tmp/my.folder/rows", "SysEx (*.syx)", "/tmp/my.folder/rows.syx" },
+             Case { "", "CSV (*.csv)", "" },
+         })
+        EXPECT_EQ(WithFilterExtension(c.path, c.filter), QString(c.expected)) << c.path << " " << c.filter;
 }
 
 } // namespace

@@ -10,6 +10,9 @@
 #  - the data list's columns: dragging Device wider keeps Data 1 and Data 2
 #    in sight; a cell cut short shows its whole text as a tooltip; a
 #    double-click on a header divider fits the column to its texts;
+#  - "Save Rows As…" (Ctrl+S) suggests a name that says what and when, adds
+#    the extension to a name typed without one, opens next time in the
+#    folder last used, and is not offered while the list is empty;
 #  - with no input device the MIDI Inputs list says so (and, without the ALSA
 #    sequencer, what to load) in grey text, not as a row; "Rescan Devices"
 #    (F5) finds a device plugged in later.
@@ -136,6 +139,40 @@ sleep 1.5
 stop_program
 echo "ok: a double-click on the divider fits Device to its text ($device_fit px)"
 
+# Saving: the dialog as a person meets it.
+mkdir -p "$HOME/Documents" "$WORK/saved"
+open_window "$1" "$2" "$WORK/three.scn"
+wait_for 10 at_least 3 || fail "the three rows did not arrive"
+save_dialog() { xdotool search --onlyvisible --name '^Save Rows As' 2>/dev/null | head -1; }
+dialog_open() { [ -n "$(save_dialog)" ]; }
+dialog_gone() { ! dialog_open; }
+xdotool windowactivate --sync "$id" key ctrl+s
+wait_for 5 dialog_open || fail "Ctrl+S opened no save dialog"
+sleep 0.5
+xdotool key ctrl+a
+xdotool type --delay 5 "$WORK/saved/rows"
+xdotool key Return
+wait_for 5 dialog_gone || fail "the save dialog stayed open"
+wait_for 5 test -s "$WORK/saved/rows.txt" || fail "a name typed without an extension was not saved as rows.txt: $(ls "$WORK/saved")"
+[ "$(wc -l <"$WORK/saved/rows.txt")" = 3 ] || fail "rows.txt holds $(wc -l <"$WORK/saved/rows.txt") lines"
+xdotool windowactivate --sync "$id" key ctrl+s
+wait_for 5 dialog_open || fail "the second Ctrl+S opened no save dialog"
+sleep 0.5
+xdotool key Return # the suggested name, in the folder last used
+wait_for 5 dialog_gone || fail "the second save dialog stayed open"
+suggested() { ls "$WORK/saved" | grep -E '^MIDI rows [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}\.[0-9]{2}\.txt$'; }
+wait_for 5 suggested >/dev/null || fail "the suggested name was not saved in the folder last used: [$(ls "$WORK/saved" | tr '\n' ' ')]"
+echo "ok: saved as rows.txt, then as \"$(suggested)\" in the folder last used"
+xdotool mousemove --sync $((place[0] + 300)) $((place[1] + place[3] - 537 + 491)) click 1 # Clear
+sleep 0.5
+xdotool windowactivate --sync "$id" key ctrl+s
+sleep 1.5
+dialog_gone || fail "Ctrl+S opened a save dialog for an empty list"
+stop_program
+[ "$PROGRAM_STATUS" = 0 ] || fail "exit status $PROGRAM_STATUS after SIGTERM"
+stored_rows | grep -qx "Last_Save_Folder=$WORK/saved" || fail "the folder last used was not kept: $(stored_rows | tr '\n' ' ')"
+echo "ok: an empty list offers no save; the folder last used is kept for the next run"
+
 # No input device yet; one plugged in after two seconds, found by F5.
 {
   echo '0 output "Stand-in Out"'
@@ -162,4 +199,4 @@ grep -q '^mac device list changed$' "$WORK/log" || fail "the rescan was not logg
 stop_program
 [ "$PROGRAM_STATUS" = 0 ] || fail "exit status $PROGRAM_STATUS after SIGTERM"
 echo "ok: Rescan Devices (F5) lists the device plugged in later"
-echo "PASS: a right-click does not hold the list; selected rows and Readable Colours can be read; the empty inputs list says so and F5 rescans"
+echo "PASS: a right-click does not hold the list; selected rows and Readable Colours can be read; columns keep in sight and fit; saves suggest names and folders; the empty inputs list says so and F5 rescans"

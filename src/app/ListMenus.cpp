@@ -1,5 +1,6 @@
 #include "app/ListMenus.h"
 
+#include <QAbstractItemModel>
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QKeySequence>
@@ -96,7 +97,18 @@ void ListMenus::BuildDataListMenu(const QList<QAction*>& aboutAndQuit)
         dataListMenu_->addSeparator();
         dataListMenu_->addActions(aboutAndQuit);
     }
+    // Nothing to save or copy in an empty list; Ctrl+S follows the item.
+    if (QAbstractItemModel* rows = dataList_.model()) {
+        QObject::connect(rows, &QAbstractItemModel::rowsInserted, dataListMenu_, [this] { EnableSaving(); });
+        QObject::connect(rows, &QAbstractItemModel::modelReset, dataListMenu_, [this] { EnableSaving(); });
+    }
     PrepareDataListMenu(-1);
+}
+
+void ListMenus::EnableSaving()
+{
+    Item("CopyAllRows")->setEnabled(save_.HasRows());
+    Item("SaveRowsAs")->setEnabled(save_.HasRows());
 }
 
 void ListMenus::PrepareDataListMenu(int row)
@@ -108,4 +120,5 @@ void ListMenus::PrepareDataListMenu(int row)
     Item("HideOtherRealTime")->setChecked(hide_.IsHidden(HideOptions::Kind::OtherRealTime));
     Item("ReadableColours")->setChecked(readable_.IsOn());
     Item("SaveSysExAs")->setEnabled(save_.IsSysExRow(row));
+    EnableSaving();
 }

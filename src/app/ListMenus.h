@@ -34,6 +34,8 @@ private:
     void BuildDataListMenu(const QList<QAction*>& aboutAndQuit);
     // Before the data list's menu shows: the checkmarks and what applies to `row`.
     void PrepareDataListMenu(int row);
+    // Copy All Rows and Save Rows As… only where there is a row.
+    void EnableSaving();
 
     QWidget& window_;
     DataListView& dataList_;

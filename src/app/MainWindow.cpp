@@ -67,7 +67,7 @@ MainWindow::MainWindow(PlatformFlavour flavour, Menus& menus, MidiInputThread::P
         options_, [this] { ClearData(); }, [] { QCoreApplication::exit(0); }, std::move(platform.askSpaceKey), this);
     settings_ = std::make_unique<SettingsCommands>(options_);
     hide_ = std::make_unique<HideOptions>(*monitor_, options_);
-    save_ = std::make_unique<SaveCommands>(monitor_->Rows(), std::move(platform.chooseFile), std::move(platform.report));
+    save_ = std::make_unique<SaveCommands>(monitor_->Rows(), &options_, std::move(platform.chooseFile), std::move(platform.report));
     CreateControls();
     settings_->Bind(*SpaceClearItem(), *SpaceLongpressExitItem(), ReleaseDevicesItem());
     connect(AboutItem(), &QAction::triggered, this, &MainWindow::ShowAbout);

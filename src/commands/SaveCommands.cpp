@@ -3,24 +3,47 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QDateTime>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QStandardPaths>
 
 #include "capture/CapturedRows.h"
 #include "capture/SysExDump.h"
 #include "files/RowsText.h"
 #include "files/SaveFile.h"
+#include "files/SaveNames.h"
 #include "files/SysExFile.h"
+#include "prefs/Options.h"
 
 namespace {
 
 constexpr int kProgressAfterMs = 500;
 
-QString AskWithDialog(QWidget* parent, const QString& caption, const QString& suggested, const QString& filters)
+SaveCommands::SaveAnswer AskWithDialog(QWidget* parent, const SaveCommands::SaveRequest& request)
 {
-    return QFileDialog::getSaveFileName(parent, caption, suggested, filters);
+    QFileDialog dialog(parent, request.caption, request.suggestedPath, request.filters);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    if (!request.note.isEmpty()) {
+        // Said in the dialog itself: a window manager may cut its title.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+            auto* note = new QLabel(request.note, &dialog);
+            note->setObjectName(QStringLiteral("SaveNote"));
+            note->setWordWrap(true);
+            note->setTextFormat(Qt::PlainText);
+            grid->addWidget(note, grid->rowCount(), 0, 1, grid->columnCount());
+        }
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return { dialog.selectedFiles().first(), dialog.selectedNameFilter() };
 }
 
 void WarnWithMessageBox(QWidget* parent, const QString& title, const QString& text)
@@ -34,18 +57,53 @@ const QString SaveCommands::kSaveRowsCaption = QStringLiteral("Save Rows As…")
 const QString SaveCommands::kSaveSysExCaption = QStringLiteral("Save SysEx As…");
 const QString SaveCommands::kIncompleteSysExCaption
     = QStringLiteral("Save SysEx As… (incomplete: cut short, lost or still arriving; saved as received)");
+const QString SaveCommands::kIncompleteSysExNote = QStringLiteral(
+    "This SysEx message is incomplete: it was cut short, part of it was lost, or it is still arriving. It is saved as received.");
 
-SaveCommands::SaveCommands(const CapturedRows& rows, ChooseFile choose, Report report)
+SaveCommands::SaveCommands(const CapturedRows& rows, Options* options, ChooseFile choose, Report report)
     : rows_(rows)
+    , options_(options)
     , choose_(choose ? std::move(choose) : AskWithDialog)
     , report_(report ? std::move(report) : WarnWithMessageBox)
 {
 }
 
+QString SaveCommands::SaveFolder() const
+{
+    const QString last = options_ ? options_->LastSaveFolder() : lastFolder_;
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+QString SaveCommands::AskPath(QWidget* parent, SaveRequest request, const QString& what, const QString& extension)
+{
+    request.suggestedPath = QDir(SaveFolder()).filePath(SuggestedFileName(what, QDateTime::currentDateTime(), extension));
+    const SaveAnswer answer = choose_(parent, request);
+    const QString path = WithFilterExtension(answer.path, answer.filter);
+    if (path.isEmpty())
+        return {};
+    const QString folder = QFileInfo(path).absolutePath();
+    if (options_)
+        options_->SetLastSaveFolder(folder);
+    else
+        lastFolder_ = folder;
+    return path;
+}
+
+bool SaveCommands::HasRows() const
+{
+    return rows_.Count() > 0;
+}
+
 void SaveCommands::SaveRowsAs(QWidget* parent)
 {
-    const QString path = choose_(parent, kSaveRowsCaption, QStringLiteral("MIDI rows.txt"),
-        QStringLiteral("Text, tab-separated (*.txt);;CSV (*.csv);;All files (*)"));
+    if (!HasRows())
+        return;
+    const QString path = AskPath(parent,
+        { kSaveRowsCaption, {}, QStringLiteral("Text, tab-separated (*.txt);;CSV (*.csv);;All files (*)"), {} },
+        QStringLiteral("MIDI rows"), QStringLiteral("txt"));
     if (path.isEmpty())
         return;
     const QString failed = SaveRowsTo(path, parent);
@@ -85,8 +143,11 @@ void SaveCommands::SaveSysExAs(QWidget* parent, int row)
     const std::optional<SysExDump> dump = SysExAround(rows_, row);
     if (!dump)
         return;
-    const QString path = choose_(parent, dump->Complete() ? kSaveSysExCaption : kIncompleteSysExCaption,
-        QStringLiteral("SysEx.syx"), QStringLiteral("SysEx (*.syx);;All files (*)"));
+    const bool complete = dump->Complete();
+    const QString path = AskPath(parent,
+        { complete ? kSaveSysExCaption : kIncompleteSysExCaption, {}, QStringLiteral("SysEx (*.syx);;All files (*)"),
+            complete ? QString() : kIncompleteSysExNote },
+        QStringLiteral("SysEx"), QStringLiteral("syx"));
     if (path.isEmpty())
         return;
     const QString failed = SaveSysExTo(path, row);

@@ -4,19 +4,34 @@
 #include <functional>
 
 class CapturedRows;
+class Options;
 class QWidget;
 
 // What the data list's rows can become outside the program: a text file of
 // every row, a .syx file of one SysEx message, the clipboard.
 class SaveCommands {
 public:
-    // Asks where to save: (parent, caption, suggested name, name filters) -> the
-    // chosen path, empty when the user cancelled. Tests answer in its place.
-    using ChooseFile = std::function<QString(QWidget*, const QString&, const QString&, const QString&)>;
+    // What the save dialog is asked: its caption, the suggested path (in the
+    // folder last used), the name filters, and a note to show in the dialog
+    // itself (empty for none).
+    struct SaveRequest {
+        QString caption;
+        QString suggestedPath;
+        QString filters;
+        QString note;
+    };
+    // What it answers: the chosen path (empty when the user cancelled) and filter.
+    struct SaveAnswer {
+        QString path;
+        QString filter;
+    };
+    // Asks where to save. Tests answer in its place.
+    using ChooseFile = std::function<SaveAnswer(QWidget*, const SaveRequest&)>;
     // Tells the user something went wrong: (parent, title, text).
     using Report = std::function<void(QWidget*, const QString&, const QString&)>;
 
-    SaveCommands(const CapturedRows& rows, ChooseFile choose = {}, Report report = {});
+    // `options` keeps the folder last saved to between runs (none: for this run only).
+    SaveCommands(const CapturedRows& rows, Options* options = nullptr, ChooseFile choose = {}, Report report = {});
 
     // "Save Rows As…": every row, as shown, to a UTF-8 file; tab-separated, or
     // comma-separated for a name ending in ".csv". A progress dialog that can
@@ -37,13 +52,26 @@ public:
 
     // "Copy All Rows": every row as tab-separated text, a line each.
     void CopyAllRows() const;
+    // Whether there is a row to save or copy.
+    bool HasRows() const;
+
+    // Where the save dialog opens: the folder last saved to, or at first the
+    // user's documents folder.
+    QString SaveFolder() const;
 
     static const QString kSaveRowsCaption;
     static const QString kSaveSysExCaption;
     static const QString kIncompleteSysExCaption;
+    static const QString kIncompleteSysExNote;
 
 private:
+    // Asks for a path, adds the chosen filter's extension where the name has
+    // none, and remembers its folder; empty when cancelled.
+    QString AskPath(QWidget* parent, SaveRequest request, const QString& what, const QString& extension);
+
     const CapturedRows& rows_;
+    Options* options_;
+    QString lastFolder_; // this run's, where no options keep it
     ChooseFile choose_;
     Report report_;
 };

@@ -87,6 +87,16 @@ void Options::SetReadableColours(bool on)
     store_.SetValue(Preferences::Key::kReadableColours, on);
 }
 
+QString Options::LastSaveFolder() const
+{
+    return store_.Value(Preferences::Key::kLastSaveFolder).toString();
+}
+
+void Options::SetLastSaveFolder(const QString& folder)
+{
+    store_.SetValue(Preferences::Key::kLastSaveFolder, folder);
+}
+
 Options::Position Options::StoredPosition() const
 {
     return { Preferences::ToInt64(store_.Value(Preferences::Key::kWindowPositionX)),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <QString>
 #include <cstdint>
 
 #include "core/PlatformFlavour.h"
@@ -52,6 +53,10 @@ public:
     // "Readable Colours": the colour keys drawn to be read on the list's background.
     bool ReadableColours() const { return readableColours_; }
     void SetReadableColours(bool on);
+
+    // The folder the last save went to (empty before the first).
+    QString LastSaveFolder() const;
+    void SetLastSaveFolder(const QString& folder);
 
     // Where the window was left: its top-left corner, 0 where nothing was stored.
     struct Position {

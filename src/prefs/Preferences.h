@@ -27,6 +27,8 @@ inline const QString kHideActiveSensing = QStringLiteral("Hide_Active_Sensing");
 inline const QString kHideOtherRealTime = QStringLiteral("Hide_Other_Real_Time");
 // The data list's menu: colour keys drawn to be read on the list's background.
 inline const QString kReadableColours = QStringLiteral("Readable_Colours");
+// The folder the save dialogs open in: the one last saved to.
+inline const QString kLastSaveFolder = QStringLiteral("Last_Save_Folder");
 } // namespace Key
 
 inline const QString kFolderName = QStringLiteral("com.orvelle.kestrapod");
