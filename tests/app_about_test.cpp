@@ -1,6 +1,7 @@
 // The About window as the main window opens it, its link labels, and About
 // and Quit in the lists' menus.
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -150,6 +151,35 @@ TEST_F(AboutTest, LinksChangeColourUnderTheMouseAndOpenOncePerPress)
     QTest::mouseClick(about->makerLink, Qt::LeftButton);
     EXPECT_EQ(catcher.opened, QList<QUrl>({ QUrl(AboutLinks::kDonationUrl), QUrl(AboutLinks::kMakerSiteUrl) }));
     EXPECT_EQ(link->TextColour(), QColor(0, 0, 255)) << "a click does not change the colour";
+    QDesktopServices::unsetUrlHandler("https");
+}
+
+// The links by the keyboard: the window opens with OK in the focus, Tab
+// goes on to each link, Enter or Space opens it; a screen reader finds links.
+TEST_F(AboutTest, TabReachesEachLinkAndEnterOrSpaceOpensIt)
+{
+    AboutDialog* about = OpenAbout(kMacDescription);
+    about->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(about));
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("https", &catcher, "Open");
+    EXPECT_EQ(QApplication::focusWidget(), about->okButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), about->makerLink);
+    QTest::keyClick(about->makerLink, Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), about->donationLink);
+    QTest::keyClick(about->donationLink, Qt::Key_Space);
+    EXPECT_EQ(catcher.opened, QList<QUrl>({ QUrl(AboutLinks::kMakerSiteUrl), QUrl(AboutLinks::kDonationUrl) }));
+    EXPECT_TRUE(about->isVisible()) << "Enter on a link opens the link, not OK";
+    QAccessibleInterface* link = QAccessible::queryAccessibleInterface(about->donationLink);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->role(), QAccessible::Link);
+    EXPECT_EQ(link->text(QAccessible::Name), "PayPal");
+    EXPECT_EQ(link->text(QAccessible::Description), AboutLinks::kDonationUrl);
+    EXPECT_TRUE(link->state().focusable);
+    link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(catcher.opened.size(), 3) << "a screen reader can press it";
     QDesktopServices::unsetUrlHandler("https");
 }
 

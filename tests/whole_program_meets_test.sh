@@ -13,6 +13,9 @@
 #  - "Save Rows As…" (Ctrl+S) suggests a name that says what and when, adds
 #    the extension to a name typed without one, opens next time in the
 #    folder last used, and is not offered while the list is empty;
+#  - the keyboard: a focused list shows it, Up with no row chosen chooses the
+#    last row in sight, the Menu key and Shift+F10 open the list's menu, and
+#    the About window's links are links that Tab reaches;
 #  - with no input device the MIDI Inputs list says so (and, without the ALSA
 #    sequencer, what to load) in grey text, not as a row; "Rescan Devices"
 #    (F5) finds a device plugged in later.
@@ -34,6 +37,7 @@ right_click_row() {
   xdotool mousemove --sync $(list_point "$1") click 3
   wait_for 3 menu_open || fail "a right-click on the data list opened no menu"
 }
+read_accessible_links() { "$(dirname "$0")/support/read_accessible.py" kestrapod --links 2>/dev/null || true; }
 pixels() { "$SCREENGRAB" --window "$id" "$WORK/screen.png" "$@" | awk '{ print $2 }'; }
 SCREENGRAB=$3
 
@@ -172,6 +176,41 @@ stop_program
 [ "$PROGRAM_STATUS" = 0 ] || fail "exit status $PROGRAM_STATUS after SIGTERM"
 stored_rows | grep -qx "Last_Save_Folder=$WORK/saved" || fail "the folder last used was not kept: $(stored_rows | tr '\n' ' ')"
 echo "ok: an empty list offers no save; the folder last used is kept for the next run"
+
+# The keyboard.
+open_window "$1" "$2" "$WORK/three.scn"
+wait_for 10 at_least 3 || fail "the three rows did not arrive"
+highlight=$("$SCREENGRAB" --window "$id" "$WORK/k.png" 308CC6 | awk '{ print $2 }')
+xdotool mousemove --sync $(list_point 8) click 1 # below the rows: the list takes the focus, no row is chosen
+sleep 0.5
+[ -z "$(read_list "MIDI Data" --selected)" ] || fail "a click below the rows chose one"
+focused=$(pixels 308CC6)
+[ "$focused" -gt $((highlight + 500)) ] || fail "the focused data list does not show it ($highlight -> $focused highlight pixels)"
+xdotool key Tab Tab # the device list, then the Clear button
+sleep 0.3
+[ "$(pixels 308CC6)" -lt $((highlight + 100)) ] || fail "with the focus on Clear a list still shows a focus frame ($(pixels 308CC6) pixels)"
+xdotool key Tab # the data list again
+sleep 0.3
+xdotool key Up
+sleep 0.3
+[ "$(read_list "MIDI Data" --selected)" = 2 ] || fail "Up with no row chosen chose [$(read_list "MIDI Data" --selected)], not the last in sight (2)"
+for keys in Menu shift+F10; do
+  xdotool key $keys
+  wait_for 3 menu_open || fail "$keys opened no menu on the data list"
+  xdotool key Escape
+  sleep 0.3
+done
+echo "ok: the focused list shows it; Up chose the last row in sight; Menu and Shift+F10 open the menu"
+xdotool key F1
+about_open() { [ -n "$(xdotool search --onlyvisible --name '^About Orvelle MIDI Monitor$' 2>/dev/null)" ]; }
+wait_for 3 about_open || fail "F1 opened no About window"
+sleep 0.5
+found_links=$(read_accessible_links)
+grep -qx $'PayPal\tfocusable' <<<"$found_links" || fail "the About window's links, as a screen reader finds them: [$found_links]"
+[ "$(grep -c $'\tfocusable$' <<<"$found_links")" = 2 ] || fail "not both links can take the focus: [$found_links]"
+xdotool key Escape
+stop_program
+echo "ok: the About window's two links are links a screen reader finds and Tab reaches"
 
 # No input device yet; one plugged in after two seconds, found by F5.
 {

@@ -134,6 +134,13 @@ void AboutDialog::CreateControls()
     okButton->setGeometry(in(83, 305, 93, 27));
     okButton->setDefault(true); // Return presses it
     connect(okButton, &QPushButton::clicked, this, &QDialog::close);
+    // The window opens with OK in the focus; Tab goes on to the two links
+    // (a label's text interaction set above took their focus away).
+    makerLink->setFocusPolicy(Qt::StrongFocus);
+    donationLink->setFocusPolicy(Qt::StrongFocus);
+    okButton->setFocus();
+    setTabOrder(okButton, makerLink);
+    setTabOrder(makerLink, donationLink);
 }
 
 // Each control's opening step.

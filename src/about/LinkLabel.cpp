@@ -1,7 +1,10 @@
 #include "about/LinkLabel.h"
 
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
 #include <QUrl>
 
 LinkLabel::LinkLabel(QWidget* parent)
@@ -9,7 +12,13 @@ LinkLabel::LinkLabel(QWidget* parent)
 {
     setTextFormat(Qt::PlainText);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     SetTextColour(kNormalColour);
+}
+
+void LinkLabel::Open()
+{
+    QDesktopServices::openUrl(QUrl(url));
 }
 
 void LinkLabel::SetTextColour(const QColor& colour)
@@ -39,6 +48,31 @@ void LinkLabel::leaveEvent(QEvent* event)
 void LinkLabel::mousePressEvent(QMouseEvent* event)
 {
     // Opens on the press, not on the release.
-    QDesktopServices::openUrl(QUrl(url));
+    Open();
     event->accept();
+}
+
+void LinkLabel::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        Open();
+        event->accept();
+        return;
+    default: QLabel::keyPressEvent(event);
+    }
+}
+
+void LinkLabel::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = contentsRect().intersected(QRect(QPoint(0, 0), sizeHint()).adjusted(0, 0, 2, 0));
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
 }

@@ -4,7 +4,9 @@
 #include <QString>
 
 // A label that opens its url in the browser when pressed, and turns purple
-// while the mouse is over it (blue otherwise).
+// while the mouse is over it (blue otherwise). Tab reaches it, Enter or Space
+// opens it, a dotted frame shows that it has the focus, and screen readers
+// find it as a link (LinkLabelAccessible).
 class LinkLabel : public QLabel {
     Q_OBJECT
 public:
@@ -15,6 +17,9 @@ public:
 
     QString url;
 
+    // Opens the url in the browser.
+    void Open();
+
     void SetTextColour(const QColor& colour);
     QColor TextColour() const;
 
@@ -22,4 +27,6 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };

@@ -1,7 +1,9 @@
 #include "app/ListMenus.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QKeyEvent>
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
@@ -12,6 +14,34 @@
 #include "display/DataListView.h"
 
 namespace {
+
+// The Menu key and Shift+F10 open a list's menu as a right-click does, at
+// `where` (in the list's viewport).
+class MenuKeys : public QObject {
+public:
+    MenuKeys(QAbstractScrollArea& list, std::function<QPoint()> where)
+        : QObject(&list)
+        , list_(list)
+        , where_(std::move(where))
+    {
+        list.installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool menuKey = key->key() == Qt::Key_Menu || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);
+        if (!menuKey)
+            return false;
+        emit list_.customContextMenuRequested(where_());
+        return true;
+    }
+
+private:
+    QAbstractScrollArea& list_;
+    std::function<QPoint()> where_;
+};
 
 void PopUpOnRightClick(QAbstractScrollArea& list, QMenu* menu, const std::function<void(QPoint)>& prepare = {})
 {
@@ -47,10 +77,21 @@ ListMenus::ListMenus(QWidget& window, QAbstractScrollArea& deviceList, DataListV
         deviceListMenu_->addActions(aboutAndQuit);
     }
     PopUpOnRightClick(deviceList, deviceListMenu_);
+    new MenuKeys(deviceList, [&deviceList] {
+        const auto* items = qobject_cast<QAbstractItemView*>(&deviceList);
+        const QRect current = items && items->currentIndex().isValid() ? items->visualRect(items->currentIndex()) : QRect();
+        return current.isValid() ? current.center() : QPoint(1, 1);
+    });
     BuildDataListMenu(aboutAndQuit);
     PopUpOnRightClick(dataList, dataListMenu_, [this](QPoint at) {
         const int row = dataList_.RowAt(at.y());
         PrepareDataListMenu(row >= 0 ? row : dataList_.SelectedRow());
+    });
+    // At the chosen row when it is in sight, else at the list's top-left.
+    new MenuKeys(dataList, [this] {
+        const int row = dataList_.SelectedRow();
+        const QRect cell = row >= 0 ? dataList_.CellRect(row, 0) : QRect();
+        return cell.isValid() && dataList_.viewport()->rect().contains(cell.center()) ? cell.center() : QPoint(1, 1);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "app/MonitorApplication.h"
 
+#include "about/LinkLabelAccessible.h"
 #include "app/Menus.h"
 #include "commands/KeyWatcher.h"
 #include "core/DebugLog.h"
@@ -17,6 +18,7 @@ MonitorApplication::MonitorApplication(int& argc, char** argv)
     setDesktopFileName(version.desktopId);
     // Screen readers find the data list's rows through an interface of its own.
     DataListAccessible::InstallFactory();
+    LinkLabelAccessible::InstallFactory();
     RenewMenus();
     connect(this, &QGuiApplication::applicationStateChanged, this, &MonitorApplication::OnApplicationStateChanged);
 }

@@ -14,6 +14,7 @@
 #include "capture/RowLines.h"
 #include "display/CellColours.h"
 #include "display/ColumnFit.h"
+#include "display/FocusFrame.h"
 #include "display/FollowRule.h"
 
 namespace {
@@ -274,6 +275,8 @@ void DataListView::paintEvent(QPaintEvent*)
     const int first = ScrollPosition();
     const int last = qMin(rowCount() - 1, first + viewport()->height() / rowHeight_);
     const int columns = model_->columnCount();
+    if (hasFocus())
+        DrawFocusFrame(*viewport(), painter);
     for (int row = first; row <= last; ++row) {
         const bool selected = row == selectedRow_;
         if (selected)
@@ -376,7 +379,8 @@ void DataListView::keyPressEvent(QKeyEvent* event)
     }
     const int current = selectedRow_ < 0 ? ScrollPosition() - 1 : selectedRow_;
     switch (event->key()) {
-    case Qt::Key_Up: MoveSelectionTo(selectedRow_ < 0 ? ScrollPosition() : current - 1); break;
+    // With no row chosen, Up starts from the bottom of what is in sight.
+    case Qt::Key_Up: MoveSelectionTo(selectedRow_ < 0 ? qMin(ScrollPosition() + VisibleRowCount(), rowCount()) - 1 : current - 1); break;
     case Qt::Key_Down: MoveSelectionTo(current + 1); break;
     case Qt::Key_PageUp: MoveSelectionTo(current - VisibleRowCount()); break;
     case Qt::Key_PageDown: MoveSelectionTo(current + VisibleRowCount()); break;

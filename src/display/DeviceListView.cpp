@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "display/FocusFrame.h"
+
 namespace {
 constexpr int kTextMargin = 6;
 }
@@ -36,9 +38,11 @@ void DeviceListView::DescribeState()
 void DeviceListView::paintEvent(QPaintEvent* event)
 {
     QListWidget::paintEvent(event);
+    QPainter painter(viewport());
+    if (hasFocus())
+        DrawFocusFrame(*viewport(), painter);
     if (count() > 0 || emptyText_.isEmpty())
         return;
-    QPainter painter(viewport());
     painter.setPen(palette().color(QPalette::PlaceholderText));
     painter.drawText(viewport()->rect().adjusted(kTextMargin, kTextMargin / 2, -kTextMargin, 0),
         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, emptyText_);

@@ -8,6 +8,8 @@
 #   read_accessible.py APP_NAME LIST_NAME --top      the row at the top of the table's visible area
 #   read_accessible.py APP_NAME LIST_NAME --description  what the list says of itself (its accessible description)
 #   read_accessible.py APP_NAME LIST_NAME --cells ROW  "x y width height" on screen of each cell of a table's row (in sight)
+#   read_accessible.py APP_NAME LIST_NAME --selected  the chosen rows, one a line
+#   read_accessible.py APP_NAME --links               every link in sight: "name<TAB>focusable|not"
 #   read_accessible.py APP_NAME --serve              requests on stdin (see serve)
 # After any of them, --columns 0,1 reads only those columns of a table.
 # A row is printed as the texts of its cells joined by tabs. Exits 1 when the
@@ -56,9 +58,27 @@ def top_row(table_widget):
     return None
 
 
+def links(node, depth=0):
+    if node is None or depth > 20:
+        return []
+    found = []
+    if node.getRole() == pyatspi.ROLE_LINK and node.getState().contains(pyatspi.STATE_SHOWING):
+        focusable = node.getState().contains(pyatspi.STATE_FOCUSABLE)
+        found.append(f"{node.name}\t{'focusable' if focusable else 'not'}")
+    for child in node:
+        found += links(child, depth + 1)
+    return found
+
+
 def main():
     if sys.argv[2:3] == ["--serve"]:
         return serve(sys.argv[1])
+    if sys.argv[2:3] == ["--links"]:
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == sys.argv[1]:
+                print("\n".join(links(app)))
+                return 0
+        return 1
     return read(sys.argv[1], sys.argv[2], sys.argv[3:])
 
 
@@ -87,6 +107,10 @@ def read(app_name, list_name, options):
             continue
         if options[:1] == ["--count"]:
             print(row_count(widget))
+            return 0
+        if options[:1] == ["--selected"]:
+            for row in widget.queryTable().getSelectedRows():
+                print(row)
             return 0
         if options[:1] == ["--description"]:
             print(widget.description)
