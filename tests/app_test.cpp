@@ -1,5 +1,6 @@
 // Application shell: start-up, the main window's design and the shared menu bar.
 
+#include <QAccessible>
 #include <QAction>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -275,6 +276,31 @@ TEST_F(ProgramTest, UnderWindowsTheSettingsMenuIsTheOnlyMenuShownAndHasThreeItem
         if (menu->isVisible())
             shown << menu->text();
     EXPECT_EQ(shown, QStringList({ "Settings" }));
+}
+
+// A screen reader finds only the menus the bar shows: File and Help stay
+// hidden from it as from the eye; Settings opens its own menu.
+TEST_F(ProgramTest, ScreenReadersFindOnlyTheMenusTheBarShows)
+{
+    for (const QString& description : { kMacDescription, kWindowsDescription }) {
+        Start(description);
+        window->show();
+        QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(window->menuBar());
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->role(), QAccessible::MenuBar);
+        ASSERT_EQ(bar->childCount(), 1) << description.toStdString();
+        QAccessibleInterface* settings = bar->child(0);
+        ASSERT_NE(settings, nullptr);
+        EXPECT_EQ(settings->text(QAccessible::Name), "Settings");
+        EXPECT_EQ(settings->role(), QAccessible::MenuItem);
+        EXPECT_EQ(bar->indexOfChild(settings), 0);
+        EXPECT_EQ(settings->parent(), bar);
+        ASSERT_EQ(settings->childCount(), 1);
+        EXPECT_EQ(settings->child(0)->object(), window->SettingsMenu());
+        EXPECT_EQ(bar->child(1), nullptr);
+        EXPECT_TRUE(window->FileMenu()->menuAction()->menu() != nullptr) << "the hidden menus are still there, as designed";
+        EndProgram(window);
+    }
 }
 
 TEST_F(ProgramTest, TheWindowAndTheApplicationShareOneMenuBar)

@@ -15,7 +15,8 @@
 #    folder last used, and is not offered while the list is empty;
 #  - the keyboard: a focused list shows it, Up with no row chosen chooses the
 #    last row in sight, the Menu key and Shift+F10 open the list's menu, and
-#    the About window's links are links that Tab reaches;
+#    the About window's links are links that Tab reaches, and a screen
+#    reader finds only the menus the menu bar shows;
 #  - with no input device the MIDI Inputs list says so (and, without the ALSA
 #    sequencer, what to load) in grey text, not as a row; "Rescan Devices"
 #    (F5) finds a device plugged in later.
@@ -201,6 +202,8 @@ for keys in Menu shift+F10; do
   sleep 0.3
 done
 echo "ok: the focused list shows it; Up chose the last row in sight; Menu and Shift+F10 open the menu"
+menubar=$("$(dirname "$0")/support/read_accessible.py" kestrapod --menubar 2>/dev/null || true)
+[ "$menubar" = "Settings" ] || fail "a screen reader finds these menus in the bar: [$(tr '\n' ',' <<<"$menubar")]"
 xdotool key F1
 about_open() { [ -n "$(xdotool search --onlyvisible --name '^About Orvelle MIDI Monitor$' 2>/dev/null)" ]; }
 wait_for 3 about_open || fail "F1 opened no About window"
@@ -210,7 +213,7 @@ grep -qx $'PayPal\tfocusable' <<<"$found_links" || fail "the About window's link
 [ "$(grep -c $'\tfocusable$' <<<"$found_links")" = 2 ] || fail "not both links can take the focus: [$found_links]"
 xdotool key Escape
 stop_program
-echo "ok: the About window's two links are links a screen reader finds and Tab reaches"
+echo "ok: the About window's two links are links a screen reader finds and Tab reaches; the bar offers only Settings"
 
 # No input device yet; one plugged in after two seconds, found by F5.
 {

@@ -1,6 +1,7 @@
 #include "app/MonitorApplication.h"
 
 #include "about/LinkLabelAccessible.h"
+#include "app/MenuBarAccessible.h"
 #include "app/Menus.h"
 #include "commands/KeyWatcher.h"
 #include "core/DebugLog.h"
@@ -19,6 +20,7 @@ MonitorApplication::MonitorApplication(int& argc, char** argv)
     // Screen readers find the data list's rows through an interface of its own.
     DataListAccessible::InstallFactory();
     LinkLabelAccessible::InstallFactory();
+    MenuBarAccessible::InstallFactory();
     RenewMenus();
     connect(this, &QGuiApplication::applicationStateChanged, this, &MonitorApplication::OnApplicationStateChanged);
 }

@@ -10,6 +10,7 @@
 #   read_accessible.py APP_NAME LIST_NAME --cells ROW  "x y width height" on screen of each cell of a table's row (in sight)
 #   read_accessible.py APP_NAME LIST_NAME --selected  the chosen rows, one a line
 #   read_accessible.py APP_NAME --links               every link in sight: "name<TAB>focusable|not"
+#   read_accessible.py APP_NAME --menubar             the names of the menu bar's items
 #   read_accessible.py APP_NAME --serve              requests on stdin (see serve)
 # After any of them, --columns 0,1 reads only those columns of a table.
 # A row is printed as the texts of its cells joined by tabs. Exits 1 when the
@@ -73,6 +74,15 @@ def links(node, depth=0):
 def main():
     if sys.argv[2:3] == ["--serve"]:
         return serve(sys.argv[1])
+    if sys.argv[2:3] == ["--menubar"]:
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == sys.argv[1]:
+                bar = pyatspi.findDescendant(app, lambda node: node is not None and node.getRole() == pyatspi.ROLE_MENU_BAR)
+                if bar is None:
+                    return 1
+                print("\n".join(item.name for item in bar))
+                return 0
+        return 1
     if sys.argv[2:3] == ["--links"]:
         for app in pyatspi.Registry.getDesktop(0):
             if app is not None and app.name == sys.argv[1]:
