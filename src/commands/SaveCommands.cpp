@@ -70,7 +70,7 @@ SaveCommands::SaveCommands(const CapturedRows& rows, Options* options, ChooseFil
 
 QString SaveCommands::SaveFolder() const
 {
-    const QString last = options_ ? options_->LastSaveFolder() : lastFolder_;
+    QString last = options_ ? options_->LastSaveFolder() : lastFolder_;
     if (!last.isEmpty() && QFileInfo(last).isDir())
         return last;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -81,7 +81,7 @@ QString SaveCommands::AskPath(QWidget* parent, SaveRequest request, const QStrin
 {
     request.suggestedPath = QDir(SaveFolder()).filePath(SuggestedFileName(what, QDateTime::currentDateTime(), extension));
     const SaveAnswer answer = choose_(parent, request);
-    const QString path = WithFilterExtension(answer.path, answer.filter);
+    QString path = WithFilterExtension(answer.path, answer.filter);
     if (path.isEmpty())
         return {};
     const QString folder = QFileInfo(path).absolutePath();

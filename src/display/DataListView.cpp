@@ -112,6 +112,7 @@ int DataListView::TextWidth(const QString& text) const
 std::vector<int> DataListView::ColumnWidths() const
 {
     std::vector<int> widths;
+    widths.reserve(static_cast<size_t>(header_->count()));
     for (int column = 0; column < header_->count(); ++column)
         widths.push_back(columnWidth(column));
     return widths;
