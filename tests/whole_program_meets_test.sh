@@ -74,22 +74,22 @@ wait_for 10 at_least 3 || fail "the three rows did not arrive"
 sleep 0.3
 [ "$(pixels 198CDD)" -gt 5 ] || fail "no control change blue on the screen before selecting"
 xdotool mousemove --sync $(list_point 1) click 1
-sleep 0.5
-[ "$(pixels 198CDD)" = 0 ] || fail "the selected control change is still drawn in its key's blue on the selection"
+no_blue() { [ "$(pixels 198CDD)" = 0 ]; }
+wait_for 3 no_blue || fail "the selected control change is still drawn in its key's blue on the selection"
 [ "$(pixels 06FF06)" -gt 5 ] && [ "$(pixels 0C9449)" -gt 5 ] || fail "the rows not selected lost their keys"
 echo "ok: a selected row's text is drawn in the selection's text colour"
 
 # Readable Colours: the first item after the three Hide options.
 right_click_row 2
 xdotool key Down Down Down Down Return
-sleep 0.5
-[ "$(pixels 06FF06)" = 0 ] && [ "$(pixels 0C9449)" = 0 ] || fail "Readable Colours left the designed green keys on the light list"
+no_designed_greens() { [ "$(pixels 06FF06)" = 0 ] && [ "$(pixels 0C9449)" = 0 ]; }
+wait_for 3 no_designed_greens || fail "Readable Colours left the designed green keys on the light list"
 [ "$(read_list "MIDI Data" --count)" = 3 ] || fail "the rows changed"
 stop_program
 stored_rows | grep -qx 'Readable_Colours=True' || fail "Readable_Colours was not stored: $(stored_rows | tr '\n' ' ')"
 open_window "$1" "$2" "$WORK/three.scn"
 wait_for 10 at_least 3 || fail "the three rows did not arrive in the second run"
-sleep 0.3
+sleep 1
 [ "$(pixels 06FF06)" = 0 ] || fail "the second run draws the designed note-on green again"
 stop_program
 [ "$PROGRAM_STATUS" = 0 ] || fail "exit status $PROGRAM_STATUS after SIGTERM"
@@ -183,18 +183,17 @@ open_window "$1" "$2" "$WORK/three.scn"
 wait_for 10 at_least 3 || fail "the three rows did not arrive"
 highlight=$("$SCREENGRAB" --window "$id" "$WORK/k.png" 308CC6 | awk '{ print $2 }')
 xdotool mousemove --sync $(list_point 8) click 1 # below the rows: the list takes the focus, no row is chosen
-sleep 0.5
+framed() { [ "$(pixels 308CC6)" -gt $((highlight + 500)) ]; }
+wait_for 3 framed || fail "the focused data list does not show it ($highlight -> $(pixels 308CC6) highlight pixels)"
 [ -z "$(read_list "MIDI Data" --selected)" ] || fail "a click below the rows chose one"
-focused=$(pixels 308CC6)
-[ "$focused" -gt $((highlight + 500)) ] || fail "the focused data list does not show it ($highlight -> $focused highlight pixels)"
 xdotool key Tab Tab # the device list, then the Clear button
-sleep 0.3
-[ "$(pixels 308CC6)" -lt $((highlight + 100)) ] || fail "with the focus on Clear a list still shows a focus frame ($(pixels 308CC6) pixels)"
+unframed() { [ "$(pixels 308CC6)" -lt $((highlight + 100)) ]; }
+wait_for 3 unframed || fail "with the focus on Clear a list still shows a focus frame ($(pixels 308CC6) pixels)"
 xdotool key Tab # the data list again
-sleep 0.3
+wait_for 3 framed || fail "the data list does not show the focus Tab gave it"
 xdotool key Up
-sleep 0.3
-[ "$(read_list "MIDI Data" --selected)" = 2 ] || fail "Up with no row chosen chose [$(read_list "MIDI Data" --selected)], not the last in sight (2)"
+last_in_sight() { [ "$(read_list "MIDI Data" --selected)" = 2 ]; }
+wait_for 3 last_in_sight || fail "Up with no row chosen chose [$(read_list "MIDI Data" --selected)], not the last in sight (2)"
 for keys in Menu shift+F10; do
   xdotool key $keys
   wait_for 3 menu_open || fail "$keys opened no menu on the data list"
