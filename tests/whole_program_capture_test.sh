@@ -70,7 +70,8 @@ logged_clocks=$(grep -c '^MIDI: 248 0 0 0$' "$WORK/log" || true)
 sleep 1
 [ "$(grep -c '^MIDI: 248 0 0 0$' "$WORK/log" || true)" -gt "$logged_clocks" ] || fail "hidden clocks are no longer logged"
 stop_program
-stored_rows | grep -qx 'Hide_Timing_Clock=True' || fail "Hide_Timing_Clock was not stored: $(stored_rows | tr '\n' ' ')"
+stored=$(stored_rows) # read whole: grep -q may stop reading early, which pipefail takes for a failure
+grep -qx 'Hide_Timing_Clock=True' <<<"$stored" || fail "Hide_Timing_Clock was not stored: $(tr '\n' ' ' <<<"$stored")"
 echo "ok: Hide Timing Clock hides clock rows, still logs them, and is stored"
 
 open_window "$1" "$2" "$WORK/notes.scn"

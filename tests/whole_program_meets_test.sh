@@ -86,7 +86,8 @@ no_designed_greens() { [ "$(pixels 06FF06)" = 0 ] && [ "$(pixels 0C9449)" = 0 ];
 wait_for 3 no_designed_greens || fail "Readable Colours left the designed green keys on the light list"
 [ "$(read_list "MIDI Data" --count)" = 3 ] || fail "the rows changed"
 stop_program
-stored_rows | grep -qx 'Readable_Colours=True' || fail "Readable_Colours was not stored: $(stored_rows | tr '\n' ' ')"
+stored=$(stored_rows)
+grep -qx 'Readable_Colours=True' <<<"$stored" || fail "Readable_Colours was not stored: $(tr '\n' ' ' <<<"$stored")"
 open_window "$1" "$2" "$WORK/three.scn"
 wait_for 10 at_least 3 || fail "the three rows did not arrive in the second run"
 sleep 1
@@ -175,7 +176,8 @@ sleep 1.5
 dialog_gone || fail "Ctrl+S opened a save dialog for an empty list"
 stop_program
 [ "$PROGRAM_STATUS" = 0 ] || fail "exit status $PROGRAM_STATUS after SIGTERM"
-stored_rows | grep -qx "Last_Save_Folder=$WORK/saved" || fail "the folder last used was not kept: $(stored_rows | tr '\n' ' ')"
+stored=$(stored_rows)
+grep -qxF "Last_Save_Folder=$WORK/saved" <<<"$stored" || fail "the folder last used ($WORK/saved) was not kept: $(tr '\n' ' ' <<<"$stored")"
 echo "ok: an empty list offers no save; the folder last used is kept for the next run"
 
 # The keyboard.
