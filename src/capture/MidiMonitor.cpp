@@ -11,8 +11,6 @@
 
 #include "capture/MidiMonitor.h"
 
-#include <algorithm>
-
 #include "capture/DataRow.h"
 #include "capture/MidiLogLine.h"
 #include "core/DebugLog.h"
