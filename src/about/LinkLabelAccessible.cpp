@@ -2,17 +2,6 @@
 
 #include "about/LinkLabel.h"
 
-namespace {
-
-QAccessibleInterface* Factory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("LinkLabel") && object && object->isWidgetType())
-        return new LinkLabelAccessible(static_cast<LinkLabel*>(object));
-    return nullptr;
-}
-
-} // namespace
-
 LinkLabelAccessible::LinkLabelAccessible(LinkLabel* label)
     : QAccessibleWidget(label, QAccessible::Link)
 {
@@ -39,13 +28,4 @@ void LinkLabelAccessible::doAction(const QString& action)
         static_cast<LinkLabel*>(widget())->Open();
     else
         QAccessibleWidget::doAction(action);
-}
-
-void LinkLabelAccessible::InstallFactory()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(Factory);
-        return true;
-    }();
-    (void)installed;
 }

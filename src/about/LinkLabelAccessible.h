@@ -14,6 +14,4 @@ public:
     QStringList actionNames() const override;
     void doAction(const QString& action) override;
 
-    // Lets Qt find this interface for every LinkLabel (the application installs it).
-    static void InstallFactory();
 };

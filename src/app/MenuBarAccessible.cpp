@@ -75,13 +75,6 @@ private:
     QPointer<QAction> item_;
 };
 
-QAccessibleInterface* Factory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("QMenuBar") && object && object->isWidgetType())
-        return new MenuBarAccessible(static_cast<QMenuBar*>(object));
-    return nullptr;
-}
-
 } // namespace
 
 MenuBarAccessible::MenuBarAccessible(QMenuBar* bar)
@@ -123,13 +116,4 @@ QAccessibleInterface* MenuBarAccessible::child(int index) const
 int MenuBarAccessible::indexOfChild(const QAccessibleInterface* child) const
 {
     return child ? static_cast<int>(ShownMenus().indexOf(qobject_cast<QAction*>(child->object()))) : -1;
-}
-
-void MenuBarAccessible::InstallFactory()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(Factory);
-        return true;
-    }();
-    (void)installed;
 }

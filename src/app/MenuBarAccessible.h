@@ -18,8 +18,6 @@ public:
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
 
-    // Lets Qt find this interface for every menu bar (the application installs it).
-    static void InstallFactory();
 
 private:
     QMenuBar* Bar() const;

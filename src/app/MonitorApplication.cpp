@@ -1,12 +1,10 @@
 #include "app/MonitorApplication.h"
 
-#include "about/LinkLabelAccessible.h"
-#include "app/MenuBarAccessible.h"
+#include "app/AccessibleInterfaces.h"
 #include "app/Menus.h"
 #include "commands/KeyWatcher.h"
 #include "core/DebugLog.h"
 #include "core/PlatformFlavour.h"
-#include "display/DataListAccessible.h"
 
 MonitorApplication::MonitorApplication(int& argc, char** argv)
     : QApplication(argc, argv)
@@ -17,10 +15,9 @@ MonitorApplication::MonitorApplication(int& argc, char** argv)
     setApplicationName(version.applicationName);
     setApplicationDisplayName(QStringLiteral("Orvelle MIDI Monitor"));
     setDesktopFileName(version.desktopId);
-    // Screen readers find the data list's rows through an interface of its own.
-    DataListAccessible::InstallFactory();
-    LinkLabelAccessible::InstallFactory();
-    MenuBarAccessible::InstallFactory();
+    // Screen readers find the data list's rows, the About window's links and
+    // the menus the bar shows through interfaces of their own.
+    InstallAccessibleInterfaces();
     RenewMenus();
     connect(this, &QGuiApplication::applicationStateChanged, this, &MonitorApplication::OnApplicationStateChanged);
 }

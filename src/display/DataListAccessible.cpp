@@ -75,13 +75,6 @@ private:
     int column_;
 };
 
-QAccessibleInterface* Factory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("DataListView") && object && object->isWidgetType())
-        return new DataListAccessible(static_cast<DataListView*>(object));
-    return nullptr;
-}
-
 } // namespace
 
 DataListAccessible::DataListAccessible(DataListView* view)
@@ -92,15 +85,6 @@ DataListAccessible::DataListAccessible(DataListView* view)
 DataListAccessible::~DataListAccessible()
 {
     DropCells();
-}
-
-void DataListAccessible::InstallFactory()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(Factory);
-        return true;
-    }();
-    Q_UNUSED(installed);
 }
 
 DataListView* DataListAccessible::View() const

@@ -13,8 +13,6 @@ public:
     explicit DataListAccessible(DataListView* view);
     ~DataListAccessible() override;
 
-    // Lets Qt find this interface for every DataListView.
-    static void InstallFactory();
 
     // QAccessibleInterface
     QAccessible::Role role() const override { return QAccessible::Table; }

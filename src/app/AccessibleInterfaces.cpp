@@ -1,0 +1,35 @@
+#include "app/AccessibleInterfaces.h"
+
+#include <QMenuBar>
+
+#include "about/LinkLabel.h"
+#include "about/LinkLabelAccessible.h"
+#include "app/MenuBarAccessible.h"
+#include "display/DataListAccessible.h"
+#include "display/DataListView.h"
+
+namespace {
+
+QAccessibleInterface* Factory(const QString& className, QObject* object)
+{
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    if (className == QLatin1String("DataListView"))
+        return new DataListAccessible(static_cast<DataListView*>(object));
+    if (className == QLatin1String("LinkLabel"))
+        return new LinkLabelAccessible(static_cast<LinkLabel*>(object));
+    if (className == QLatin1String("QMenuBar"))
+        return new MenuBarAccessible(static_cast<QMenuBar*>(object));
+    return nullptr;
+}
+
+} // namespace
+
+void InstallAccessibleInterfaces()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(Factory);
+        return true;
+    }();
+    (void)installed;
+}
