@@ -22,9 +22,6 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    const CapturedRows& Rows() const { return rows_; }
-    QString Text(int row, int column) const { return rows_.Text(row, column); }
-
 private:
     void ShowPublished(int count);
 

@@ -12,7 +12,6 @@ public:
     explicit DeviceListView(QWidget* parent = nullptr);
     ~DeviceListView() override;
 
-    const QString& EmptyText() const { return emptyText_; }
     void SetEmptyText(const QString& text);
 
 protected:
