@@ -150,7 +150,9 @@ void SaveCommands::SaveSysExAs(QWidget* parent, int row)
         QStringLiteral("SysEx"), QStringLiteral("syx"));
     if (path.isEmpty())
         return;
-    const QString failed = SaveSysExTo(path, row);
+    // The message the dialog spoke of, gathered once: rows may arrive, or the
+    // list be cleared, while the dialog is open.
+    const QString failed = SaveSysExFile(path, *dump);
     if (!failed.isEmpty())
         report_(parent, kSaveSysExCaption, QStringLiteral("The SysEx could not be saved to %1: %2").arg(path, failed));
 }
