@@ -304,6 +304,10 @@ TEST_F(SaveCommandsTest, DialogsSuggestANameInTheFolderLastUsedAndAddTheFiltersE
     chosen.clear();
     Commands(&options).SaveRowsAs(nullptr);
     EXPECT_TRUE(requests.isEmpty()) << "an empty list has nothing to save";
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QDir(documents).removeRecursively();
+    EXPECT_EQ(Commands(&options).SaveFolder(), QDir::homePath()) << "no documents folder: the home folder";
+    ASSERT_TRUE(QDir().mkpath(documents));
 
     standin::SetSequencerHoldsSysEx(false); // the bytes reach PortMidi as they come
     Send({ 0x90, 0x3C, 0x64, 0xF0, 0x01, 0x02, 0xF7, 0xF0, 0x05, 0x06, 0x07, 0x90, 0x3C, 0x64 }); // the second dump cut short

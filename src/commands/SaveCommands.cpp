@@ -73,8 +73,9 @@ QString SaveCommands::SaveFolder() const
     QString last = options_ ? options_->LastSaveFolder() : lastFolder_;
     if (!last.isEmpty() && QFileInfo(last).isDir())
         return last;
+    // Where there is no documents folder, the dialog would open in the working directory.
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documents.isEmpty() ? QDir::homePath() : documents;
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 QString SaveCommands::AskPath(QWidget* parent, SaveRequest request, const QString& what, const QString& extension)
