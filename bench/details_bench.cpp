@@ -4,19 +4,28 @@
 //    row, then nothing) at row 10
 //    and at row 5,000,000 of a 5,000,000-row capture, where the row's device
 //    last sent 5,000,000 rows earlier (the longest look back there is);
-//  - inspecting a row in the middle of a 1 MB SysEx;
-//  - the live state's cost: rows observed per second, on its own, for a mix
-//    of notes, controllers, pitch bend and clock.
+//  - inspecting a row in the middle of a 1 MB SysEx, and saving it as a .syx
+//    file (both under 20 ms);
+//  - the live state's cost: messages observed per second, on its own, for a
+//    mix of notes, controllers, pitch bend and clock.
 // The ratio of the late row to the early one is printed at the end.
 
 #include <cstdio>
 #include <map>
 #include <memory>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <array>
+
 #include "BenchSupport.h"
+#include "TestMessages.h"
+#include "capture/CaptureStore.h"
 #include "capture/CapturedRows.h"
 #include "capture/LiveState.h"
 #include "capture/RowDetails.h"
+#include "commands/SaveCommands.h"
 #include "display/DetailsWindow.h"
 
 namespace {
@@ -26,26 +35,20 @@ constexpr int kSysExBytes = 1 << 20;
 
 std::map<std::string, double> g_millis;
 
-DataRow Note(uint32_t device, int i)
-{
-    return DataRow { i, device, RowKind::Message, 0x90, static_cast<uint8_t>(i & 127), 64 };
-}
-
 // One note of a quiet device, then 5,000,000 rows of a busy one, then the
-// quiet device's next note.
+// quiet device's next note, through the stage to the rows and the live state.
 struct BigCapture {
-    CapturedRows rows;
-    LiveState live;
+    CaptureStore store;
     int quietRow = -1;
     BigCapture()
     {
-        const uint32_t quiet = rows.InternDevice(QStringLiteral("Quiet"));
-        const uint32_t busy = rows.InternDevice(QStringLiteral("Busy"));
-        live.Observe(rows.Row(rows.Append(Note(quiet, 0))), 0);
+        const uint32_t quiet = store.Rows().InternDevice(QStringLiteral("Quiet"));
+        const uint32_t busy = store.Rows().InternDevice(QStringLiteral("Busy"));
+        store.Stage().Take(MessageOf(0, quiet, { 0x90, 0, 64 }));
         for (int i = 1; i < kBigCapture - 1; ++i)
-            live.Observe(rows.Row(rows.Append(Note(busy, i))), i);
-        quietRow = rows.Append(Note(quiet, kBigCapture));
-        live.Observe(rows.Row(quietRow), quietRow);
+            store.Stage().Take(MessageOf(i, busy, { 0x90, static_cast<uint8_t>(i & 127), 64 }));
+        quietRow = store.Rows().Count();
+        store.Stage().Take(MessageOf(kBigCapture, quiet, { 0x90, static_cast<uint8_t>(kBigCapture & 127), 64 }));
     }
 };
 
@@ -69,55 +72,92 @@ void Inspect(benchmark::State& state, const CapturedRows& rows, const LiveState&
 
 void BM_Inspect_Row10Of5M(benchmark::State& state)
 {
-    Inspect(state, Big().rows, Big().live, 10, "row 10");
+    Inspect(state, Big().store.Rows(), Big().store.Live(), 10, "row 10");
 }
 BENCHMARK(BM_Inspect_Row10Of5M)->Unit(benchmark::kMillisecond);
 
 void BM_Inspect_Row5MOf5M(benchmark::State& state)
 {
-    Inspect(state, Big().rows, Big().live, Big().quietRow, "row 5,000,000");
+    Inspect(state, Big().store.Rows(), Big().store.Live(), Big().quietRow, "row 5,000,000");
 }
 BENCHMARK(BM_Inspect_Row5MOf5M)->Unit(benchmark::kMillisecond);
 
+// A 1 MB SysEx from an Akai sampler, read as the live capture reads it: four bytes a word.
+struct MegabyteSysEx {
+    WordsCapture capture;
+    MegabyteSysEx()
+    {
+        const uint32_t device = capture.Device(QStringLiteral("Sampler"));
+        std::vector<uint8_t> bytes { 0xF0, 0x47 };
+        for (int i = 2; i < kSysExBytes - 1; ++i)
+            bytes.push_back(static_cast<uint8_t>(i & 0x7F));
+        bytes.push_back(0xF7);
+        for (size_t at = 0; at < bytes.size(); at += 4) {
+            uint32_t word = 0;
+            for (size_t k = 0; k < 4 && at + k < bytes.size(); ++k)
+                word |= uint32_t { bytes[at + k] } << (8 * k);
+            capture.Word(device, 1, word);
+        }
+        capture.rows.Publish();
+    }
+};
+
+MegabyteSysEx& Megabyte()
+{
+    static MegabyteSysEx sysEx;
+    return sysEx;
+}
+
 void BM_Inspect_OneMegabyteSysEx(benchmark::State& state)
 {
-    CapturedRows rows;
     LiveState live;
-    const uint32_t device = rows.InternDevice(QStringLiteral("Sampler"));
-    rows.Append(DataRow { 1, device, RowKind::SysExStart, 0xF0, 0, 0 });
-    rows.Append(DataRow { 0, device, RowKind::SysExByte, 0, 0x47, 0 }); // Akai
-    for (int i = 2; i < kSysExBytes - 1; ++i)
-        rows.Append(DataRow { 0, device, RowKind::SysExByte, 0, static_cast<uint8_t>(i & 0x7F), 0 });
-    rows.Append(DataRow { 0, device, RowKind::SysExEnd, 0, 0, 0 });
-    Inspect(state, rows, live, kSysExBytes / 2, "1 MB SysEx");
+    Inspect(state, Megabyte().capture.rows, live, kSysExBytes / 2, "1 MB SysEx");
 }
 BENCHMARK(BM_Inspect_OneMegabyteSysEx)->Unit(benchmark::kMillisecond);
 
-// Notes on and off, a controller, pitch bend and clock, on all 16 channels.
-void BM_LiveState_RowsObservedPerSecond(benchmark::State& state)
+// "Save SysEx As…" on a row in its middle: the message gathered and written whole.
+void BM_SaveOneMegabyteSysEx(benchmark::State& state)
 {
-    std::vector<DataRow> mix;
+    QTemporaryDir folder;
+    SaveCommands save(Megabyte().capture.view);
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("dump.syx"));
+    g_millis["1 MB SysEx saved"] = MillisPerIteration(state, [&] {
+        const QString failed = save.SaveSysExTo(path, kSysExBytes / 2);
+        if (!failed.isEmpty())
+            state.SkipWithError(failed.toStdString().c_str());
+    });
+    if (QFileInfo(path).size() != kSysExBytes)
+        state.SkipWithError("the saved file is not the whole SysEx");
+}
+BENCHMARK(BM_SaveOneMegabyteSysEx)->Unit(benchmark::kMillisecond);
+
+// Notes on and off, a controller, pitch bend and clock, on all 16 channels.
+void BM_LiveState_MessagesObservedPerSecond(benchmark::State& state)
+{
+    std::vector<std::array<uint8_t, 3>> mix;
     for (int i = 0; i < 4096; ++i) {
         const auto channel = static_cast<uint8_t>(i & 15);
         const auto note = static_cast<uint8_t>(i % 88 + 21);
         switch (i % 6) {
-        case 0: mix.push_back({ i, 0, RowKind::Message, static_cast<uint8_t>(0x90 | channel), note, 100 }); break;
-        case 1: mix.push_back({ i, 0, RowKind::Message, static_cast<uint8_t>(0x80 | channel), note, 0 }); break;
-        case 2: mix.push_back({ i, 0, RowKind::Message, static_cast<uint8_t>(0xB0 | channel), 1, static_cast<uint8_t>(i & 127) }); break;
-        case 3: mix.push_back({ i, 0, RowKind::Message, static_cast<uint8_t>(0xE0 | channel), 0, static_cast<uint8_t>(i & 127) }); break;
-        default: mix.push_back({ i, 0, RowKind::Message, 0xF8, 0, 0 }); break;
+        case 0: mix.push_back({ static_cast<uint8_t>(0x90 | channel), note, 100 }); break;
+        case 1: mix.push_back({ static_cast<uint8_t>(0x80 | channel), note, 0 }); break;
+        case 2: mix.push_back({ static_cast<uint8_t>(0xB0 | channel), 1, static_cast<uint8_t>(i & 127) }); break;
+        case 3: mix.push_back({ static_cast<uint8_t>(0xE0 | channel), 0, static_cast<uint8_t>(i & 127) }); break;
+        default: mix.push_back({ 0xF8, 0, 0 }); break;
         }
     }
     LiveState live;
-    int64_t rows = 0;
+    int64_t messages = 0;
     for (auto _ : state) {
-        for (size_t k = 0; k < mix.size(); ++k)
-            live.Observe(mix[k], static_cast<int>(rows + static_cast<int64_t>(k)));
-        rows += static_cast<int64_t>(mix.size());
+        for (size_t k = 0; k < mix.size(); ++k) {
+            const std::span<const uint8_t> bytes(mix[k].data(), mix[k][0] == 0xF8 ? 1 : 3);
+            live.Take(static_cast<int>(messages + static_cast<int64_t>(k)), MessageOf(static_cast<int32_t>(k), 0, bytes));
+        }
+        messages += static_cast<int64_t>(mix.size());
     }
-    state.SetItemsProcessed(rows);
+    state.SetItemsProcessed(messages);
 }
-BENCHMARK(BM_LiveState_RowsObservedPerSecond);
+BENCHMARK(BM_LiveState_MessagesObservedPerSecond);
 
 } // namespace
 
@@ -128,6 +168,8 @@ int main(int argc, char** argv)
         std::printf("inspecting row 5,000,000 against row 10 of 5,000,000 rows: %.3f ms against %.3f ms (%.2fx)\n",
             g_millis["row 5,000,000"], g_millis["row 10"], g_millis["row 5,000,000"] / g_millis["row 10"]);
     if (g_millis.count("1 MB SysEx"))
-        std::printf("inspecting a row of a 1 MB SysEx: %.2f ms\n", g_millis["1 MB SysEx"]);
+        std::printf("inspecting a row of a 1 MB SysEx: %.2f ms (budget: under 20 ms)\n", g_millis["1 MB SysEx"]);
+    if (g_millis.count("1 MB SysEx saved"))
+        std::printf("saving a 1 MB SysEx as a .syx file: %.2f ms (budget: under 20 ms)\n", g_millis["1 MB SysEx saved"]);
     return 0;
 }

@@ -3,7 +3,7 @@
 // stock QTableView):
 //  - events per second through the whole display tick (stand-in queue, decode,
 //    rows), with the debug log discarding its lines; the streams read on the
-//    benchmark's thread, and (four devices) by the input thread into its queues;
+//    benchmark's thread, and (four devices) by the MIDI thread into its queues;
 //  - bytes per row resident with 1,000,000 rows held;
 //  - one tick's work (append 100 rows, scroll to the last, repaint) with
 //    1,000,000 rows held against 1,000 rows held.
@@ -33,7 +33,9 @@
 #include "display/DataListView.h"
 #include "capture/DataRow.h"
 #include "capture/MidiLogLine.h"
-#include "midi/MidiInputThread.h"
+#include "midi/PortMidiThread.h"
+#include "midi/PortMidiWords.h"
+#include "TestMessages.h"
 #include "standin.h"
 
 namespace {
@@ -52,6 +54,12 @@ DataRow NoteRow(int i)
     return DataRow { i, 0, RowKind::Message, static_cast<uint8_t>(0x90 | (i & 15)), static_cast<uint8_t>(i & 127), 64 };
 }
 
+// The same note as a message kept by the capture; returns its row.
+int AppendNote(CapturedRows& rows, int i, uint32_t device = 0)
+{
+    return rows.Append(MessageOf(i, device, { static_cast<uint8_t>(0x90 | (i & 15)), static_cast<uint8_t>(i & 127), 64 }));
+}
+
 // The naive way: six items per row, each with its text and its tag.
 QList<QStandardItem*> NaiveItems(const DataRow& row)
 {
@@ -67,8 +75,8 @@ QList<QStandardItem*> NaiveItems(const DataRow& row)
 
 // Events through the real display tick of the main window, from `devices`
 // stand-in devices, their streams read either on the benchmark's thread
-// (ByCaller: the tick's own work) or by the input thread into its queues.
-void TickEventsPerSecond(benchmark::State& state, int devices, MidiInputThread::Polling polling, bool filtered = false)
+// (ByCaller: the tick's own work) or by the MIDI thread into its queues.
+void TickEventsPerSecond(benchmark::State& state, int devices, PortMidiThread::Polling polling, bool filtered = false)
 {
     standin::Reset();
     const auto deviceName = [](int device) { return kDevice.toStdString() + " " + std::to_string(device); };
@@ -93,7 +101,7 @@ void TickEventsPerSecond(benchmark::State& state, int devices, MidiInputThread::
             for (int i = 0; i < kEventsPerTick / devices; ++i)
                 standin::Send(deviceName(device), { static_cast<uint8_t>(0x90 | (i & 1)), static_cast<uint8_t>(i & 127), 0x40 });
         state.ResumeTiming();
-        window->Monitor().Input().PollOnce();
+        window->Monitor().Midi().PollOnce();
         window->Monitor().DisplayTick();
         events += window->Monitor().Rows().Count();
     }
@@ -102,11 +110,11 @@ void TickEventsPerSecond(benchmark::State& state, int devices, MidiInputThread::
     window.reset();
     standin::Reset();
 }
-BENCHMARK_CAPTURE(TickEventsPerSecond, Compact, 1, MidiInputThread::Polling::ByCaller)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(TickEventsPerSecond, CompactFiltered, 1, MidiInputThread::Polling::ByCaller, true)->Unit(benchmark::kMillisecond);
-// From the devices' PortMidi queues through the input thread, its lock-free
+BENCHMARK_CAPTURE(TickEventsPerSecond, Compact, 1, PortMidiThread::Polling::ByCaller)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TickEventsPerSecond, CompactFiltered, 1, PortMidiThread::Polling::ByCaller, true)->Unit(benchmark::kMillisecond);
+// From the devices' PortMidi queues through the MIDI thread, its lock-free
 // queues and the tick into rows.
-BENCHMARK_CAPTURE(TickEventsPerSecond, InputThreadQueuesFourDevices, 4, MidiInputThread::Polling::OwnThread)
+BENCHMARK_CAPTURE(TickEventsPerSecond, InputThreadQueuesFourDevices, 4, PortMidiThread::Polling::OwnThread)
     ->Unit(benchmark::kMillisecond);
 
 // PortMidi read on the UI thread, the same log line, and each event decoded into six items.
@@ -120,6 +128,7 @@ void BM_Tick_EventsPerSecond_Naive(benchmark::State& state)
     const auto previous = SetDebugLogSink([](const QString&) {});
     QStandardItemModel model;
     PmEvent event {};
+    PortMidiWords words;
     int64_t events = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -130,7 +139,7 @@ void BM_Tick_EventsPerSecond_Naive(benchmark::State& state)
         while (Pm_Poll(stream) == pmGotData) {
             if (Pm_Read(stream, &event, 1) != 1)
                 break;
-            const InputEntry entry { static_cast<uint32_t>(event.message), event.timestamp, LossCause::None };
+            const InputEntry entry = words.Entry(static_cast<uint32_t>(event.message), event.timestamp);
             DebugLog(MidiLogLine(entry));
             model.appendRow(NaiveItems(DataRow { entry.timestamp, 0, RowKind::Message, entry.Byte(0), entry.Byte(1), entry.Byte(2) }));
             ++events;
@@ -160,7 +169,7 @@ void BM_BytesPerRow_Compact(benchmark::State& state)
         }
         captured->InternDevice(kDevice);
         for (int i = 0; i < rows; ++i)
-            captured->Append(NoteRow(i));
+            AppendNote(*captured, i);
         captured->Publish();
         state.counters["bytes_per_row"] = static_cast<double>(HeapInUse() - before) / rows;
         if (state.range(1) != 0 && view->Count() != rows)
@@ -197,7 +206,7 @@ void ShowCompactRows(CompactList& list, View& view, int held)
     view.resize(546, 310);
     view.setModel(&list.model);
     for (int i = 0; i < held; ++i)
-        list.rows.Append(NoteRow(i));
+        AppendNote(list.rows, i);
     list.rows.Publish();
     view.show();
     QCoreApplication::processEvents();
@@ -214,7 +223,7 @@ void BM_AppendAndScroll_Compact(benchmark::State& state)
     for (auto _ : state) {
         int last = 0;
         for (int i = 0; i < 100; ++i)
-            last = list.rows.Append(NoteRow(next++));
+            last = AppendNote(list.rows, next++);
         list.rows.Publish();
         view.SetScrollPosition(last);
         view.viewport()->repaint();
@@ -259,7 +268,7 @@ void BM_AppendAndScroll_StockView(benchmark::State& state)
     int next = held;
     for (auto _ : state) {
         for (int i = 0; i < 100; ++i) {
-            list.rows.Append(NoteRow(next++));
+            AppendNote(list.rows, next++);
             list.rows.Publish();
             view.scrollTo(list.model.index(list.model.rowCount() - 1, 0));
         }
@@ -275,11 +284,8 @@ void SaveRowsPerSecond(benchmark::State& state, const char* fileName)
     CapturedRows rows;
     RowView shown(rows);
     const uint32_t device = rows.InternDevice(kDevice);
-    for (int i = 0; i < 1'000'000; ++i) {
-        DataRow row = NoteRow(i);
-        row.device = device;
-        rows.Append(row);
-    }
+    for (int i = 0; i < 1'000'000; ++i)
+        AppendNote(rows, i, device);
     rows.Publish();
     QTemporaryDir folder;
     const QString path = QDir(folder.path()).filePath(QString::fromLatin1(fileName));

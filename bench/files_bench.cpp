@@ -12,6 +12,7 @@
 #include <string>
 
 #include "BenchSupport.h"
+#include "TestMessages.h"
 #include "capture/CapturedRows.h"
 #include "capture/RowView.h"
 #include "capture/StoredCapture.h"
@@ -85,7 +86,7 @@ void BM_Save_MillionRowsAsMidiFile(benchmark::State& state)
     for (int i = 0; i < kRows; ++i) {
         const uint32_t device = (i & 8) != 0 ? pads : keys;
         const auto status = static_cast<uint8_t>(i % 3 == 2 ? 0xB0 : 0x90);
-        rows.Append({ i / 3, device, RowKind::Message, status, static_cast<uint8_t>(i % 88 + 21), static_cast<uint8_t>(i & 127) });
+        rows.Append(MessageOf(i / 3, device, { status, static_cast<uint8_t>(i % 88 + 21), static_cast<uint8_t>(i & 127) }));
     }
     rows.Publish();
     qint64 bytes = 0;

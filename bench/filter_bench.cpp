@@ -11,6 +11,7 @@
 #include <string>
 
 #include "BenchSupport.h"
+#include "TestMessages.h"
 #include "capture/CapturedRows.h"
 #include "capture/RowFinder.h"
 #include "capture/RowView.h"
@@ -31,13 +32,13 @@ struct BigCapture {
             const auto channel = static_cast<uint8_t>(i & 3);
             const uint32_t device = (i & 4) != 0 ? pads : keys;
             switch (i % 5) {
-            case 0: rows.Append({ i, device, RowKind::Message, static_cast<uint8_t>(0x90 | channel), static_cast<uint8_t>(i % 88 + 21), 100 }); break;
-            case 1: rows.Append({ i, device, RowKind::Message, static_cast<uint8_t>(0x80 | channel), static_cast<uint8_t>(i % 88 + 21), 0 }); break;
-            case 2: rows.Append({ i, device, RowKind::Message, static_cast<uint8_t>(0xB0 | channel), 1, static_cast<uint8_t>(i & 127) }); break;
-            default: rows.Append({ i, device, RowKind::Message, 0xF8, 0, 0 }); break;
+            case 0: rows.Append(MessageOf(i, device, { static_cast<uint8_t>(0x90 | channel), static_cast<uint8_t>(i % 88 + 21), 100 })); break;
+            case 1: rows.Append(MessageOf(i, device, { static_cast<uint8_t>(0x80 | channel), static_cast<uint8_t>(i % 88 + 21), 0 })); break;
+            case 2: rows.Append(MessageOf(i, device, { static_cast<uint8_t>(0xB0 | channel), 1, static_cast<uint8_t>(i & 127) })); break;
+            default: rows.Append(MessageOf(i, device, { 0xF8 })); break;
             }
         }
-        rows.Append({ kRows, keys, RowKind::Message, 0xC7, 42, 0 }); // the only program change, on channel 8
+        rows.Append(MessageOf(kRows, keys, { 0xC7, 42 })); // the only program change, on channel 8
         rows.Publish();
     }
 };

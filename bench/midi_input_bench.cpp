@@ -1,10 +1,10 @@
-// The input thread's figures (bench_display has the events per second
+// The MIDI thread's figures (bench_display has the events per second
 // through it), each with the thread asleep on the stand-in's descriptor
 // (argument 1, as on Linux) and reading on a timer (argument 0, as on macOS
 // and Windows):
 //  - the monitor while nothing arrives, four devices open and its event loop
 //    running: wake-ups a second summed over its threads, and its share of a core;
-//  - from a device's send to the event in the input thread's queue;
+//  - from a device's send to the event in the MIDI thread's queue;
 //  - from a device's send to its row, the display tick starting from idle;
 //  - the floor under the display tick: one entry out of a device's queue.
 
@@ -105,14 +105,14 @@ void BM_SendToQueue_Latency(benchmark::State& state)
     std::condition_variable queued;
     Clock::time_point queuedAt;
     bool seen = false;
-    MidiInputThread input;
+    PortMidiThread input;
     input.OnQueued([&] {
         std::lock_guard lock(mutex);
         queuedAt = Clock::now();
         seen = true;
         queued.notify_all();
     });
-    std::vector<OpenedInput> inputs = input.Rebuild(kInputBufferSize);
+    std::vector<OpenedInput> inputs = input.Rebuild(kInputBufferSize).inputs;
     std::vector<double> micros;
     for (auto _ : state) {
         micros.clear();
@@ -172,11 +172,12 @@ void BM_InputDevice_ReadOneEntryAtATime(benchmark::State& state)
     auto queue = std::make_shared<InputEventQueue>();
     InputDevice device(QStringLiteral("Bench Keyboard"), queue);
     InputEntry last;
+    PortMidiWords words;
     int64_t events = 0;
     for (auto _ : state) {
         state.PauseTiming();
         for (int i = 0; i < 1000; ++i)
-            queue->PushEvent(0x403C90, i);
+            queue->PushEvent(words.Entry(0x403C90, i));
         state.ResumeTiming();
         while (const std::optional<InputEntry> entry = device.NextEntry()) {
             last = *entry;

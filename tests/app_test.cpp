@@ -29,7 +29,7 @@ namespace {
 TEST(Startup, AFreshMonitorAndWindowStartFromTheirInitialState)
 {
     for (const PlatformFlavour flavour : { PlatformFlavour::Mac, PlatformFlavour::Windows }) {
-        const MidiMonitor monitor(flavour, MidiInputThread::Polling::ByCaller);
+        const MidiMonitor monitor(flavour, PortMidiThread::Polling::ByCaller);
         EXPECT_TRUE(monitor.RebuildPending()) << "the first scan rebuilds under Mac";
         EXPECT_EQ(monitor.LastWindowsDevice(), -2) << "a count no device set has: the first scan rebuilds under Windows";
     }

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <cmath>
 
+#include "TestMessages.h"
+#include "capture/CaptureStore.h"
 #include "capture/CapturedRows.h"
 #include "capture/DeviceTiming.h"
 #include "capture/LiveState.h"
@@ -14,7 +16,7 @@
 
 namespace {
 
-// Rows as the monitor appends them, each also observed by the live state.
+// Messages as the monitor's stage hands them on: to the live state and the rows.
 class InspectTest : public testing::Test {
 protected:
     void SetUp() override
@@ -22,31 +24,35 @@ protected:
         keys = rows.InternDevice(QStringLiteral("Keys"));
         pads = rows.InternDevice(QStringLiteral("Pads"));
     }
-    int Add(const DataRow& row)
+    // Returns the message's first row.
+    int Add(const ::Message& message)
     {
-        const int index = rows.Append(row);
-        live.Observe(row, index);
-        return index;
+        const int first = rows.Count();
+        store.Stage().Take(message);
+        return first;
     }
     int Message(uint32_t device, uint8_t status, uint8_t data1 = 0, uint8_t data2 = 0, int32_t when = 100)
     {
-        return Add(DataRow { when, device, RowKind::Message, status, data1, data2 });
+        return Add(ShortMessage(when, device, status, data1, data2));
     }
-    // A SysEx's rows: its F0 (timed), its data bytes, and its F7 unless `ended` is false.
+    // A SysEx: its F0, its data bytes, and its F7 unless `ended` is false (still arriving).
     int SysEx(uint32_t device, std::initializer_list<int> body, int32_t when = 100, bool ended = true)
     {
-        const int first = Add(DataRow { when, device, RowKind::SysExStart, 0xF0, 0, 0 });
+        std::vector<uint8_t> bytes { 0xF0 };
         for (const int byte : body)
-            Add(DataRow { 0, device, RowKind::SysExByte, 0, static_cast<uint8_t>(byte), 0 });
+            bytes.push_back(static_cast<uint8_t>(byte));
         if (ended)
-            Add(DataRow { 0, device, RowKind::SysExEnd, 0, 0, 0 });
-        return first;
+            bytes.push_back(0xF7);
+        return Add(MessageOf(when, device, bytes));
     }
     QString Meaning(int row) { return InspectInspection(row).meaning.join(QLatin1Char('\n')); }
     RowDetails InspectInspection(int row) { return DetailsOfRow(rows, live, row); }
+    // The message a row shows, by its number.
+    int Id(int row) const { return rows.Row(row).message; }
 
-    CapturedRows rows;
-    LiveState live;
+    CaptureStore store;
+    CapturedRows& rows = store.Rows();
+    const LiveState& live = store.Live();
     uint32_t keys = 0;
     uint32_t pads = 0;
 };
@@ -134,7 +140,7 @@ TEST_F(InspectTest, TimesAreSinceTheDevicesPreviousMessageAndThePreviousTimedRow
                                   QStringLiteral("Since the previous row: 15 ms") }));
     EXPECT_EQ(InspectInspection(0).when.value(1), QStringLiteral("Since the previous message of Keys: none before it"));
 
-    const int overflow = Add(DataRow { 0, keys, RowKind::Overflow, 0, 1, 0 });
+    const int overflow = Add(LossOf(1030, keys));
     EXPECT_TRUE(Meaning(overflow).contains(QStringLiteral("messages from Keys were lost")));
     EXPECT_TRUE(InspectInspection(overflow).when.isEmpty());
     EXPECT_EQ(live.Find(keys)->timing.Losses(), 1);
@@ -142,31 +148,34 @@ TEST_F(InspectTest, TimesAreSinceTheDevicesPreviousMessageAndThePreviousTimedRow
     EXPECT_EQ(InspectInspection(rows.Count()).row, -1);
 }
 
-TEST_F(InspectTest, ThePreviousMessageOfADeviceIsFoundAcrossBlocksOfRowsWithoutLookingAtEach)
+TEST_F(InspectTest, ThePreviousMessageOfADeviceIsFoundAcrossBlocksOfMessagesWithoutLookingAtEach)
 {
-    constexpr int kBlock = MessageStarts::kBlockRows;
-    Message(keys, 0x90, 60, 1, 10);                        // row 0
+    constexpr int kBlock = MessageLog::kBlockMessages;
+    const uint32_t others = rows.InternDevice(QStringLiteral("Others"));
+    const MessageLog& messages = rows.Messages();
+    Message(keys, 0x90, 60, 1, 10);                        // message 0
     for (int k = 1; k < kBlock; ++k)
-        Message(pads, 0x90, 61, 1, 20);                    // rows 1 .. kBlock - 1
-    const int boundary = Message(pads, 0x90, 62, 1, 30);   // the next block's first row
-    SysEx(pads, std::initializer_list<int> {}, 35);        // F0 and F7
+        Message(pads, 0x90, 61, 1, 20);                    // messages 1 .. kBlock - 1
+    const int boundary = Id(Message(pads, 0x90, 62, 1, 30)); // the next block's first message
+    const int sysEx = Id(SysEx(pads, std::initializer_list<int> {}, 35)); // F0 and F7
     for (int k = 0; k < 2 * kBlock; ++k)
-        Add(DataRow { 0, pads, RowKind::SysExByte, 0, 1, 0 }); // untimed rows only
-    const int late = Message(keys, 0x80, 60, 0, 90);
+        Message(others, 0xF8, 0, 0, 35);                   // two blocks of another device's clock
+    const int late = Id(Message(keys, 0x80, 60, 0, 90));
 
-    EXPECT_EQ(rows.PreviousMessageStart(boundary, pads), kBlock - 1);
-    EXPECT_EQ(rows.PreviousMessageStart(boundary, keys), 0);
-    EXPECT_EQ(rows.PreviousMessageStart(boundary), kBlock - 1);
-    EXPECT_EQ(rows.PreviousMessageStart(late, keys), 0) << "three blocks back";
-    EXPECT_EQ(rows.PreviousMessageStart(late), boundary + 1) << "the SysEx's F0";
-    EXPECT_EQ(rows.PreviousMessageStart(late, 7), std::nullopt) << "a device never heard";
-    EXPECT_EQ(rows.PreviousMessageStart(0), std::nullopt);
-    EXPECT_EQ(InspectInspection(late).when.value(1), QStringLiteral("Since the previous message of Keys: 80 ms"));
-    EXPECT_EQ(InspectInspection(late).when.value(2), QStringLiteral("Since the previous row: 55 ms"));
+    EXPECT_EQ(messages.Previous(boundary, pads), kBlock - 1);
+    EXPECT_EQ(messages.Previous(boundary, keys), 0);
+    EXPECT_EQ(messages.Previous(boundary), kBlock - 1);
+    EXPECT_EQ(messages.Previous(late, keys), 0) << "three blocks back";
+    EXPECT_EQ(messages.Previous(late, pads), sysEx) << "the SysEx, two blocks back";
+    EXPECT_EQ(messages.Previous(late, 7), std::nullopt) << "a device never heard";
+    EXPECT_EQ(messages.Previous(0), std::nullopt);
+    const int lateRow = rows.Count() - 1;
+    EXPECT_EQ(InspectInspection(lateRow).when.value(1), QStringLiteral("Since the previous message of Keys: 80 ms"));
+    EXPECT_EQ(InspectInspection(lateRow).when.value(2), QStringLiteral("Since the previous row: 55 ms"));
 
-    rows.Clear();
-    const int first = Message(pads, 0x90, 1, 1);
-    EXPECT_EQ(rows.PreviousMessageStart(first, keys), std::nullopt) << "nothing before a Clear counts";
+    store.Clear();
+    const int first = Id(Message(pads, 0x90, 1, 1));
+    EXPECT_EQ(messages.Previous(first, keys), std::nullopt) << "nothing before a Clear counts";
 }
 
 // A steady clock at a known tempo, timed in whole milliseconds as rows are.
@@ -184,7 +193,7 @@ TEST(DeviceTiming, ClockTempoAndJitterAreReadFromTheLastClocks)
     for (const double bpm : { 120.0, 90.0, 174.0, 60.0 }) {
         DeviceTiming timing;
         for (const int32_t when : ClockTimes(bpm, 200))
-            timing.Observe(DataRow { when, 0, RowKind::Message, 0xF8, 0, 0 });
+            timing.Observe(ShortMessage(when, 0, 0xF8));
         ASSERT_TRUE(timing.Bpm().has_value());
         EXPECT_NEAR(*timing.Bpm(), bpm, bpm * bpm / 60000.0 + 0.05) << "one ms over a quarter note at most";
         const auto jitter = timing.ClockJitter();
@@ -194,18 +203,18 @@ TEST(DeviceTiming, ClockTempoAndJitterAreReadFromTheLastClocks)
     }
     DeviceTiming steady;
     for (const int32_t when : ClockTimes(120, 25))
-        steady.Observe(DataRow { when, 0, RowKind::Message, 0xF8, 0, 0 });
+        steady.Observe(ShortMessage(when, 0, 0xF8));
     EXPECT_TRUE(steady.Text(500, true).startsWith(QStringLiteral("clock 120.0 BPM"))) << steady.Text(500, true).toStdString();
 
     DeviceTiming wobbly;
     for (const int32_t when : ClockTimes(120, 100, 0, 4))
-        wobbly.Observe(DataRow { when, 0, RowKind::Message, 0xF8, 0, 0 });
+        wobbly.Observe(ShortMessage(when, 0, 0xF8));
     EXPECT_GE(wobbly.ClockJitter()->longest - wobbly.ClockJitter()->shortest, 7);
     EXPECT_GT(wobbly.ClockJitter()->deviation, 3.0);
 
     DeviceTiming few;
     for (const int32_t when : ClockTimes(120, 24))
-        few.Observe(DataRow { when, 0, RowKind::Message, 0xF8, 0, 0 });
+        few.Observe(ShortMessage(when, 0, 0xF8));
     EXPECT_FALSE(few.Bpm().has_value()) << "24 clocks are 23 intervals";
 }
 
@@ -213,7 +222,7 @@ TEST(DeviceTiming, TransportActiveSensingRateAndLosses)
 {
     DeviceTiming timing;
     const auto add = [&](uint8_t status, int32_t when, uint8_t d1 = 0, uint8_t d2 = 0) {
-        timing.Observe(DataRow { when, 0, RowKind::Message, status, d1, d2 });
+        timing.Observe(ShortMessage(when, 0, status, d1, d2));
     };
     add(0xF2, 10, 32, 0); // song position 32: bar 3
     add(0xFB, 20);        // continue
@@ -239,7 +248,7 @@ TEST(DeviceTiming, TransportActiveSensingRateAndLosses)
     EXPECT_EQ(timing.MessagesPerSecond(2600), 1) << "the whole second before: the active sensing";
     EXPECT_EQ(timing.MessagesPerSecond(3100), 50);
     EXPECT_EQ(timing.MessagesPerSecond(4100), 0) << "a quiet second";
-    timing.Observe(DataRow { 0, 0, RowKind::Overflow, 0, 1, 0 });
+    timing.Observe(LossOf(0, 0));
     EXPECT_EQ(timing.Losses(), 1);
 }
 

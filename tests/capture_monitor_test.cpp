@@ -1,4 +1,4 @@
-// The monitor alone: the display tick that drains the input thread's queues
+// The monitor alone: the display tick that drains the MIDI thread's queues
 // into captured rows, and the device scan that rebuilds the device set.
 
 #include <QElapsedTimer>
@@ -25,9 +25,9 @@ TEST_F(DisplayTickTest, ANoteOnBecomesOneRowAndOneLogLine)
     EXPECT_EQ(List().Colour(0, 5), CellColour::LightGreen);
 }
 
-// The display tick runs while there is something to show: the input thread
+// The display tick runs while there is something to show: the MIDI thread
 // starts it when it queues something, a tick that finds nothing stops it.
-// The same whether the input thread waits on a descriptor or on a timer.
+// The same whether the MIDI thread waits on a descriptor or on a timer.
 class DisplayTickStartTest : public DisplayTickTest, public testing::WithParamInterface<bool> {};
 
 INSTANTIATE_TEST_SUITE_P(DescriptorOrTimer, DisplayTickStartTest, testing::Values(true, false),
@@ -235,7 +235,7 @@ TEST_F(DisplayTickTest, AnOverflowIsShownAndReadingGoesOn)
 {
     // PortMidi's queue overflows only when nothing reads it while the device
     // sends: the streams are read on this thread, by the tick.
-    Start({ "Keys" }, kMacDescription, MidiInputThread::Polling::ByCaller);
+    Start({ "Keys" }, kMacDescription, PortMidiThread::Polling::ByCaller);
     Send("Keys", { 0xF0, 0x01 });
     for (int i = 0; i <= kInputBufferSize; ++i)
         Send("Keys", { 0x02, 0x03, 0x04, 0x05 });
@@ -266,7 +266,7 @@ TEST_F(DisplayTickTest, A64KBDumpBesideANoteStreamArrivesWholeAndInOrder)
         sent += piece.size();
         standin::Send("Keys", { 0x90, static_cast<uint8_t>(notes++ % 128), 0x40 });
     }
-    // Until nothing waits, neither in PortMidi's queues nor in the input thread's.
+    // Until nothing waits, neither in PortMidi's queues nor in the MIDI thread's.
     const auto anyWaiting = [&] {
         const bool waiting = standin::QueuedEvents("Synth") + standin::QueuedEvents("Keys") > 0;
         return waiting || monitor->Devices().AnyQueued();
@@ -400,7 +400,7 @@ TEST_F(DeviceScanTest, MacFirstTickOpensOneStreamPerInputInDeviceOrder)
 
     // Stream k belongs to name k.
     standin::Send("In B", { 0x90, 0x3C, 0x64 });
-    monitor->Input().PollOnce();
+    monitor->Midi().PollOnce();
     EXPECT_FALSE(monitor->Devices()[0].HasEntry());
     EXPECT_TRUE(monitor->Devices()[1].HasEntry());
     monitor->DisplayTick();

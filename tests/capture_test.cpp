@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
+#include "TestMessages.h"
 #include "capture/CapturedRows.h"
 #include "capture/DataRow.h"
 #include "capture/RowFinder.h"
@@ -16,7 +17,6 @@
 #include "capture/StreamDecoder.h"
 #include "capture/SysExDump.h"
 #include "capture/SysExPacing.h"
-#include "capture/SysExRows.h"
 
 namespace {
 
@@ -125,16 +125,18 @@ TEST(NoteText, SharpsOnlyWithOctavesFromZero)
         EXPECT_EQ(NoteText(note), text);
 }
 
-// Rows of one SysEx event, as "start", "byte:N", "end" or a message's event text.
-QStringList Describe(const SysExEventRows& made)
+// Rows as "start", "byte:N", "end" or a message's event text, with the
+// time where the row shows one.
+QStringList Describe(const CapturedRows& rows, int from)
 {
     QStringList out;
-    for (int i = 0; i < made.count; ++i) {
-        const DataRow& row = made.rows[static_cast<size_t>(i)];
+    for (int i = from; i < rows.Count(); ++i) {
+        const DataRow row = rows.Row(i);
         switch (row.kind) {
         case RowKind::SysExStart: out << QStringLiteral("start@%1").arg(row.when); break;
         case RowKind::SysExByte: out << QStringLiteral("byte:%1").arg(row.data1); break;
         case RowKind::SysExEnd: out << "end"; break;
+        case RowKind::Overflow: out << "overflow"; break;
         default: out << CellText(row, 2, {}) + "@" + QString::number(row.when); break;
         }
     }
@@ -157,9 +159,14 @@ TEST(SysExRows, EachEventGivesItsBytesInOrderUntilTheEndByte)
         { 0x0302F001, { "byte:1", "byte:240", "byte:2", "byte:3" }, false },
     };
     for (const auto& [message, rows, ended] : cases) {
-        const SysExEventRows made = RowsForSysExEvent(message, 7, 0);
-        EXPECT_EQ(Describe(made), rows) << std::hex << message;
-        EXPECT_EQ(made.ended, ended) << std::hex << message;
+        // A word read while its stream is inside a SysEx.
+        WordsCapture capture;
+        const uint32_t device = capture.Device("Dev");
+        capture.Word(device, 6, 0x000001F0);
+        const int before = capture.rows.Count();
+        const StreamDecoder::Decoded decoded = capture.Word(device, 7, message);
+        EXPECT_EQ(Describe(capture.rows, before), rows) << std::hex << message;
+        EXPECT_EQ(decoded.ended, ended) << std::hex << message;
     }
 }
 
@@ -195,20 +202,27 @@ TEST(StreamDecoder, TheSysExStateCarriesFromEventToEventUntilItsEndOrAnInterrupt
                 { 0x0000F705, { "5@9" }, false, false } } },
     };
     for (const auto& [what, steps] : streams) {
-        StreamDecoder decoder(3);
+        WordsCapture capture;
+        for (const char* name : { "A", "B", "C", "Dev" })
+            capture.Device(name);
+        const uint32_t device = 3;
+        const StreamDecoder& decoder = capture.devices[device].second;
         for (const Step& step : steps) {
             const auto where = [&] { return std::string(what) + " at " + QString::number(step.message, 16).toStdString(); };
+            const int before = capture.rows.Count();
             if (step.message == kOverflow) {
-                const DataRow row = decoder.Overflow(LossCause::KernelQueue);
+                capture.Overflow(device);
+                ASSERT_EQ(capture.rows.Count(), before + 1) << where();
+                const DataRow row = capture.rows.Row(before);
                 EXPECT_EQ(row.kind, RowKind::Overflow) << where();
                 EXPECT_EQ(row.device, 3u) << where();
-                EXPECT_EQ(row.data1, static_cast<uint8_t>(LossCause::KernelQueue)) << where() << ": the row keeps the cause";
+                EXPECT_EQ(row.data1, static_cast<uint8_t>(LossCause::LibraryQueue)) << where() << ": the row keeps the cause";
             } else {
-                const StreamDecoder::Decoded decoded = decoder.Decode(InputEntry { step.message, 9, LossCause::None });
-                EXPECT_EQ(Describe(decoded.made), step.rows) << where();
+                const StreamDecoder::Decoded decoded = capture.Word(device, 9, step.message);
+                EXPECT_EQ(Describe(capture.rows, before), step.rows) << where();
                 EXPECT_EQ(decoded.sysEx, step.readAsSysEx) << where();
-                for (int i = 0; i < decoded.made.count; ++i) {
-                    const DataRow& row = decoded.made.rows[static_cast<size_t>(i)];
+                for (int i = before; i < capture.rows.Count(); ++i) {
+                    const DataRow row = capture.rows.Row(i);
                     if (row.kind == RowKind::Message || row.kind == RowKind::SysExStart) {
                         EXPECT_EQ(row.device, 3u) << where(); // the rows that show a device
                     }
@@ -232,12 +246,10 @@ TEST(SysExPacingCounters, WindowsRepaintsWithThe10thEventAndEvery50thAfter)
     }
     EXPECT_EQ(first, std::vector<int> { 10 });
     EXPECT_EQ(further, (std::vector<int> { 60, 110 }));
-    EXPECT_EQ(pacing.delayCount, 0); // 120 is a multiple of 5
 
     SysExPacing mac { PlatformFlavour::Mac };
     for (int event = 1; event <= 30; ++event)
         EXPECT_EQ(mac.Pace(), SysExPacing::Repaint::None);
-    EXPECT_EQ(mac.delayCount, 0); // wrapped with the 15th and the 30th
 }
 
 // Each row's kind as the Event column names it, and its channel; the kinds
@@ -309,8 +321,8 @@ TEST(CapturedRows, NamesAreInternedOnceAndAppendedRowsArePublishedTogether)
     const uint32_t keys = rows.InternDevice("Keys");
     EXPECT_EQ(rows.InternDevice("Pads"), keys + 1);
     EXPECT_EQ(rows.InternDevice("Keys"), keys);
-    EXPECT_EQ(rows.Append(DataRow { 1, keys, RowKind::Message, 0x90, 60, 1 }), 0);
-    EXPECT_EQ(rows.Append(DataRow { 2, keys + 1, RowKind::Overflow, 0, 0, 0 }), 1);
+    EXPECT_EQ(rows.Append(MessageOf(1, keys, { 0x90, 60, 1 })), 0);
+    EXPECT_EQ(rows.Append(LossOf(2, keys + 1)), 1);
     EXPECT_TRUE(published.isEmpty());
     rows.Publish();
     rows.Publish();
@@ -325,21 +337,16 @@ TEST(CapturedRows, NamesAreInternedOnceAndAppendedRowsArePublishedTogether)
     EXPECT_EQ(rows.InternDevice("Pads"), keys + 1) << "names stay interned";
 }
 
-// Rows as a tick would append them, for gathering SysEx dumps back.
+// Words as a tick would read them, for gathering SysEx dumps back.
 class SysExDumpTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        a = rows.InternDevice("A");
-        b = rows.InternDevice("B");
+        a = capture.Device("A");
+        b = capture.Device("B");
     }
-    void Event(uint32_t device, uint32_t message)
-    {
-        const SysExEventRows made = RowsForSysExEvent(message, 7, device);
-        for (int i = 0; i < made.count; ++i)
-            rows.Append(made.rows[static_cast<size_t>(i)]);
-    }
-    void Note(uint32_t device) { rows.Append(DataRow { 8, device, RowKind::Message, 0x90, 60, 100 }); }
+    void Event(uint32_t device, uint32_t message) { capture.Word(device, 7, message); }
+    void Note(uint32_t device) { capture.Word(device, 8, 0x643C90); }
     QByteArray Bytes(std::initializer_list<int> bytes)
     {
         QByteArray out;
@@ -347,7 +354,8 @@ protected:
             out += static_cast<char>(byte);
         return out;
     }
-    CapturedRows rows;
+    WordsCapture capture;
+    CapturedRows& rows = capture.rows;
     uint32_t a = 0;
     uint32_t b = 0;
 };
@@ -357,7 +365,7 @@ TEST_F(SysExDumpTest, AnyRowOfADumpGivesTheWholeDumpPastOtherDevicesAndRealTime)
     Note(a);
     Event(a, 0x030201F0); // rows 1-4
     Note(b);              // row 5: another device, between two pieces
-    rows.Append(DataRow { 9, b, RowKind::Message, 0xF8, 0, 0 }); // B's clock
+    capture.Word(b, 9, 0xF8); // B's clock
     Event(a, 0x05F80400); // 0, 4, clock, 5
     Event(a, 0x0000F706); // 6, end
     Note(a);
@@ -389,12 +397,13 @@ TEST_F(SysExDumpTest, ADumpCutShortLostOrStillArrivingIsGivenAsReceivedAndIncomp
     dump = SysExAround(rows, rows.Count() - 5);
     EXPECT_EQ(dump->bytes, Bytes({ 0xF0, 4, 5, 6 }));
     EXPECT_FALSE(dump->Complete());
-    rows.Append(DataRow { 0, a, RowKind::Overflow, 0, 0, 0 });
+    capture.Overflow(a);
     dump = SysExAround(rows, rows.Count() - 2);
     EXPECT_EQ(dump->bytes, Bytes({ 0xF0, 7, 8, 9 })) << "lost to an overflow";
     EXPECT_FALSE(dump->hasEnd);
 
-    rows.Clear(); // the list was cleared in the middle of a dump
+    Event(a, 0x030201F0);
+    capture.stage.Clear(); // the list was cleared in the middle of a dump
     Event(a, 0x0C0B0A00);
     Event(a, 0x00F70E0D);
     dump = SysExAround(rows, 6);
@@ -446,17 +455,11 @@ TEST(RowFinder, MatchesTheCellsAsShownAndStepsThroughTheViewWrappingRound)
     RowView view(rows);
     const uint32_t keys = rows.InternDevice("Keystation 61");
     const uint32_t pads = rows.InternDevice("Pad Bank");
-    const std::vector<DataRow> captured {
-        { 1200, keys, RowKind::Message, 0x90, 64, 100 }, // 0: Note On, 64 (E 5)
-        { 1250, pads, RowKind::Message, 0xB3, 7, 64 },   // 1: Control Change, channel 4
-        { 1300, keys, RowKind::SysExStart, 0xF0, 0, 0 }, // 2
-        { 0, keys, RowKind::SysExByte, 0, 0x41, 0 },     // 3: SysEx byte:65
-        { 0, keys, RowKind::SysExEnd, 0, 0, 0 },         // 4
-        { 1390, keys, RowKind::Message, 0x80, 64, 0 },   // 5: Note Off, 64 (E 5)
-        { 0, pads, RowKind::Overflow, 0, 1, 0 },         // 6: Buffer Overflow
-    };
-    for (const DataRow& row : captured)
-        rows.Append(row);
+    rows.Append(MessageOf(1200, keys, { 0x90, 64, 100 })); // 0: Note On, 64 (E 5)
+    rows.Append(MessageOf(1250, pads, { 0xB3, 7, 64 }));   // 1: Control Change, channel 4
+    rows.Append(MessageOf(1300, keys, { 0xF0, 0x41, 0xF7 })); // 2-4: SysEx start, SysEx byte:65, SysEx end
+    rows.Append(MessageOf(1390, keys, { 0x80, 64, 0 }));   // 5: Note Off, 64 (E 5)
+    rows.Append(LossOf(1400, pads));                       // 6: Buffer Overflow
     rows.Publish();
     const auto matching = [&](const QString& text) {
         RowFinder finder;
@@ -494,7 +497,7 @@ TEST(RowFinder, MatchesTheCellsAsShownAndStepsThroughTheViewWrappingRound)
     finder.Find("64", view);
     EXPECT_EQ(finder.Count(), 1);
     EXPECT_EQ(finder.Next(-1), 0) << "view row 0 is the controller";
-    rows.Append({ 1500, pads, RowKind::Message, 0x90, 64, 1 });
+    rows.Append(MessageOf(1500, pads, { 0x90, 64, 1 }));
     rows.Publish();
     EXPECT_TRUE(finder.CatchUp(view));
     EXPECT_EQ(finder.Count(), 2);
@@ -515,17 +518,17 @@ TEST(RowView, ADeviceHiddenByNameStaysHiddenWhenItFirstSendsAndWhenItComesBack)
     filter.hiddenDevices << "Later";
     view.SetFilter(filter);
     const uint32_t keys = rows.InternDevice("Keys");
-    rows.Append({ 1, keys, RowKind::Message, 0x90, 60, 1 });
+    rows.Append(MessageOf(1, keys, { 0x90, 60, 1 }));
     rows.Publish();
     EXPECT_EQ(view.Count(), 1);
     const uint32_t later = rows.InternDevice("Later"); // heard for the first time
-    rows.Append({ 2, later, RowKind::Message, 0x90, 61, 1 });
-    rows.Append({ 3, later, RowKind::Overflow, 0, 1, 0 });
+    rows.Append(MessageOf(2, later, { 0x90, 61, 1 }));
+    rows.Append(LossOf(3, later));
     rows.Publish();
     EXPECT_EQ(view.Count(), 2) << "its notes hidden, its overflow row shown";
     EXPECT_EQ(view.Row(1).kind, RowKind::Overflow);
     rows.Clear();
-    rows.Append({ 4, later, RowKind::Message, 0x90, 62, 1 });
+    rows.Append(MessageOf(4, later, { 0x90, 62, 1 }));
     rows.Publish();
     EXPECT_EQ(view.Count(), 0);
     EXPECT_EQ(view.CapturedCount(), 1);

@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "TestMessages.h"
+
 #include "LogCapture.h"
 #include "TestFiles.h"
 #include "TestMonitor.h"
@@ -98,7 +100,7 @@ TEST(FilterOptionsAlone, EachOptionIsStoredAndGivesTheMonitorItsFilter)
     standin::Reset();
     PreferencesStore store;
     Options options(store);
-    const auto monitor = StartMonitor(kMacDescription, MidiInputThread::Polling::ByCaller);
+    const auto monitor = StartMonitor(kMacDescription, PortMidiThread::Polling::ByCaller);
     FilterOptions hide(*monitor, options);
     hide.Apply();
     EXPECT_TRUE(monitor->View().Filter().ShowsEverything()) << "a first run's filter: only active sensing hidden";
@@ -213,7 +215,7 @@ TEST_F(SaveCommandsTest, ALongSaveShowsProgressAndCancellingLeavesTheOldFileWhol
     RowView shown(rows);
     const uint32_t device = rows.InternDevice("Keys");
     for (int i = 0; i < 4'000'000; ++i)
-        rows.Append(DataRow { i, device, RowKind::Message, 0x90, static_cast<uint8_t>(i % 128), 100 });
+        rows.Append(MessageOf(i, device, { 0x90, static_cast<uint8_t>(i % 128), 100 }));
     rows.Publish();
     const QString path = InFolder("log.txt");
     {

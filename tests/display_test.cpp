@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include "TestMessages.h"
+
 #include "capture/CapturedRows.h"
 #include "display/CellColours.h"
 #include "display/ColumnFit.h"
@@ -122,8 +124,8 @@ TEST(DataListModel, ShowsThePublishedRowsInOneInsertionAndEmptiesWithTheCapture)
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
     const uint32_t keys = rows.InternDevice("Keys");
-    rows.Append(DataRow { 5000, keys, RowKind::Message, 0x90, 60, 100 });
-    rows.Append(DataRow { 5001, keys, RowKind::Message, 0xC5, 3, 0 });
+    rows.Append(MessageOf(5000, keys, { 0x90, 60, 100 }));
+    rows.Append(MessageOf(5001, keys, { 0xC5, 3 }));
     EXPECT_EQ(model.rowCount(), 0) << "nothing shown before the tick publishes";
     rows.Publish();
     rows.Publish(); // nothing new: no second insertion
@@ -143,7 +145,7 @@ TEST(DataListModel, ShowsThePublishedRowsInOneInsertionAndEmptiesWithTheCapture)
     rows.Clear();
     EXPECT_EQ(reset.size(), 1);
     EXPECT_EQ(model.rowCount(), 0);
-    rows.Append(DataRow { 6000, keys, RowKind::Message, 0x80, 60, 0 });
+    rows.Append(MessageOf(6000, keys, { 0x80, 60, 0 }));
     rows.Publish();
     EXPECT_EQ(model.rowCount(), 1);
     EXPECT_EQ(model.data(model.index(0, 0)).toString(), "6000");
@@ -160,7 +162,7 @@ TEST(DataListModel, ShowsWhatTheViewsFilterLetsThrough)
     const uint32_t keys = rows.InternDevice("Keys");
     const uint32_t pads = rows.InternDevice("Pads");
     for (int i = 0; i < 6; ++i)
-        rows.Append(DataRow { 100 + i, i % 2 == 0 ? keys : pads, RowKind::Message, static_cast<uint8_t>(0x90 | (i % 3)), 60, 1 });
+        rows.Append(MessageOf(100 + i, i % 2 == 0 ? keys : pads, { static_cast<uint8_t>(0x90 | (i % 3)), 60, 1 }));
     rows.Publish();
     ASSERT_EQ(model.rowCount(), 6);
 
@@ -176,8 +178,8 @@ TEST(DataListModel, ShowsWhatTheViewsFilterLetsThrough)
     EXPECT_EQ(view.ViewRowOf(3), std::nullopt) << "a hidden row has no place in the view";
     EXPECT_EQ(view.CapturedCount(), 6);
 
-    rows.Append(DataRow { 200, pads, RowKind::Message, 0x90, 61, 1 });
-    rows.Append(DataRow { 201, keys, RowKind::Message, 0x90, 62, 1 });
+    rows.Append(MessageOf(200, pads, { 0x90, 61, 1 }));
+    rows.Append(MessageOf(201, keys, { 0x90, 62, 1 }));
     rows.Publish();
     ASSERT_EQ(model.rowCount(), 4);
     EXPECT_EQ(model.data(model.index(3, 0)).toString(), "201");

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "LogCapture.h"
+#include "TestMessages.h"
 #include "capture/CapturedRows.h"
 #include "capture/RowView.h"
 #include "capture/StoredCapture.h"
-#include "capture/StreamDecoder.h"
 #include "files/CaptureFile.h"
 #include "files/MidiFileReader.h"
 #include "files/MidiFileWriter.h"
@@ -270,26 +270,7 @@ TEST(CaptureFile, AFileOnDiskIsNamedInWhatWentWrong)
 }
 
 // A capture made as the live one is: PortMidi's words through the decoder.
-struct LiveCapture {
-    CapturedRows rows;
-    RowView view { rows };
-    std::vector<StreamDecoder> decoders;
-
-    uint32_t Device(const QString& name)
-    {
-        const uint32_t device = rows.InternDevice(name);
-        while (decoders.size() <= device)
-            decoders.emplace_back(static_cast<uint32_t>(decoders.size()));
-        return device;
-    }
-    void Word(uint32_t device, int32_t when, uint32_t word)
-    {
-        const StreamDecoder::Decoded decoded = decoders[device].Decode(InputEntry { word, when });
-        for (int i = 0; i < decoded.made.count; ++i)
-            rows.Append(decoded.made.rows[static_cast<size_t>(i)]);
-    }
-    void Overflow(uint32_t device) { rows.Append(decoders[device].Overflow(LossCause::LibraryQueue)); }
-};
+using LiveCapture = WordsCapture;
 
 QByteArray Written(const RowView& view)
 {

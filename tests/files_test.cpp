@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "TestFiles.h"
+#include "TestMessages.h"
 #include "capture/CapturedRows.h"
 #include "capture/RowView.h"
 #include "capture/SysExDump.h"
@@ -23,9 +24,8 @@ TEST(RowsText, EveryRowIsWrittenAsShownInUtf8AndAProgressCanStopIt)
     CapturedRows rows;
     RowView shown(rows);
     const uint32_t keys = rows.InternDevice("Këys, \"Pro\"");
-    rows.Append(DataRow { 5000, keys, RowKind::Message, 0x90, 60, 100 });
-    rows.Append(DataRow { 5001, keys, RowKind::SysExStart, 0xF0, 0, 0 });
-    rows.Append(DataRow { 0, keys, RowKind::SysExEnd, 0, 0, 0 });
+    rows.Append(MessageOf(5000, keys, { 0x90, 60, 100 }));
+    rows.Append(MessageOf(5001, keys, { 0xF0, 0xF7 }));
     rows.Publish();
     const auto written = [&](RowsFormat format) {
         QBuffer out;

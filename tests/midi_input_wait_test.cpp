@@ -1,4 +1,4 @@
-// How the input thread waits: asleep on the descriptor that signals input
+// How the MIDI thread waits: asleep on the descriptor that signals input
 // (the stand-in's, as the ALSA sequencer's on Linux) or, without one, reading
 // on a timer; either way every event reaches its queue, and a loss the kernel
 // counts is shown.
@@ -13,15 +13,21 @@
 
 #include "midi/InputEventQueue.h"
 #include "midi/KernelInputQueue.h"
-#include "midi/MidiInputThread.h"
+#include "midi/PortMidiThread.h"
 #include "ThreadSleeps.h"
 #include "standin.h"
 
 namespace {
 
+// An entry's four bytes as PortMidi's word held them, byte 0 lowest.
+uint32_t WordOf(const InputEntry& entry)
+{
+    return uint32_t { entry.bytes[0] } | uint32_t { entry.bytes[1] } << 8 | uint32_t { entry.bytes[2] } << 16 | uint32_t { entry.bytes[3] } << 24;
+}
+
 using namespace std::chrono_literals;
 
-// Counts what the input thread says it queued, and lets a test wait for it.
+// Counts what the MIDI thread says it queued, and lets a test wait for it.
 struct QueuedNotices {
     std::mutex mutex;
     std::condition_variable changed;
@@ -66,9 +72,9 @@ TEST_P(InputThreadWaitTest, EventsSentWhileTheThreadSleepsArriveInOrderAndAreAnn
 {
     standin::AddInput("Keys");
     QueuedNotices notices;
-    MidiInputThread input;
+    PortMidiThread input;
     input.OnQueued(notices.Callback());
-    const std::vector<OpenedInput> inputs = input.Rebuild(256);
+    const std::vector<OpenedInput> inputs = input.Rebuild(256).inputs;
     ASSERT_EQ(inputs.size(), 1u);
     EXPECT_EQ(input.WaitsForInput(), GetParam());
     for (int note = 60; note < 63; ++note) {
@@ -76,7 +82,7 @@ TEST_P(InputThreadWaitTest, EventsSentWhileTheThreadSleepsArriveInOrderAndAreAnn
         ASSERT_TRUE(standin::Send("Keys", { 0x90, static_cast<uint8_t>(note), 0x64 }));
         const std::optional<InputEntry> entry = WaitForEntry(*inputs.front().queue);
         ASSERT_TRUE(entry.has_value()) << "note " << note << " never arrived";
-        EXPECT_EQ(entry->message, 0x640090u | static_cast<uint32_t>(note) << 8);
+        EXPECT_EQ(WordOf(*entry), 0x640090u | static_cast<uint32_t>(note) << 8);
     }
     std::unique_lock lock(notices.mutex);
     EXPECT_TRUE(notices.changed.wait_for(lock, 2s, [&] { return notices.count >= 3; }))
@@ -89,8 +95,8 @@ TEST_P(InputThreadWaitTest, WhileNothingArrivesTheThreadWakesOnlyOnATimer)
 {
     for (const char* name : { "In A", "In B", "In C", "In D" })
         standin::AddInput(name);
-    MidiInputThread input;
-    ASSERT_EQ(input.Rebuild(256).size(), 4u);
+    PortMidiThread input;
+    ASSERT_EQ(input.Rebuild(256).inputs.size(), 4u);
     std::this_thread::sleep_for(50ms); // the kernel's drop count is read once after opening
     const int64_t before = ThreadSleeps(CallingThread::LeftOut);
     std::this_thread::sleep_for(500ms);
@@ -110,8 +116,8 @@ TEST(InputThreadWait, InputHandedToAStreamAlreadyReadIsReadWithoutAnotherWakeUp)
     standin::Reset();
     standin::AddInput("In A");
     standin::AddInput("In B");
-    MidiInputThread input;
-    const std::vector<OpenedInput> inputs = input.Rebuild(256);
+    PortMidiThread input;
+    const std::vector<OpenedInput> inputs = input.Rebuild(256).inputs;
     ASSERT_EQ(inputs.size(), 2u);
     ASSERT_TRUE(input.WaitsForInput());
     std::this_thread::sleep_for(50ms); // asleep, with nothing left to read
@@ -125,7 +131,7 @@ TEST(InputThreadWait, InputHandedToAStreamAlreadyReadIsReadWithoutAnotherWakeUp)
     ASSERT_TRUE(onB.has_value());
     const std::optional<InputEntry> onA = WaitForEntry(*inputs[0].queue);
     ASSERT_TRUE(onA.has_value()) << "In A's note waits for the next input";
-    EXPECT_EQ(onA->message, 0x643C90u);
+    EXPECT_EQ(WordOf(*onA), 0x643C90u);
     EXPECT_FALSE(armed.load());
     standin::Reset();
 }
@@ -137,9 +143,9 @@ TEST(InputThreadWait, FilteredActiveSensingKeepsTheThreadAsleepOnTheDescriptor)
 {
     standin::Reset();
     standin::AddInput("Keys");
-    MidiInputThread input;
-    const std::vector<OpenedInput> inputs = input.Rebuild(256);
-    for (int sent = 0; sent < 2 * MidiInputThread::kMostIdleWakeUps; ++sent) {
+    PortMidiThread input;
+    const std::vector<OpenedInput> inputs = input.Rebuild(256).inputs;
+    for (int sent = 0; sent < 2 * PortMidiThread::kMostIdleWakeUps; ++sent) {
         ASSERT_TRUE(standin::Send("Keys", { 0xFE }));
         std::this_thread::sleep_for(2ms); // read, one wake-up each
     }
@@ -171,8 +177,8 @@ TEST(InputThreadWait, AKernelDropDuringTheLastInputIsShownWithoutFurtherInput)
     standin::Reset();
     standin::AddInput("Keys");
     std::atomic<bool> dropping { false };
-    MidiInputThread input(MidiInputThread::Polling::OwnThread, std::make_unique<KernelQueueDroppingOnCue>(dropping));
-    const std::vector<OpenedInput> inputs = input.Rebuild(256);
+    PortMidiThread input(PortMidiThread::Polling::OwnThread, std::make_unique<KernelQueueDroppingOnCue>(dropping));
+    const std::vector<OpenedInput> inputs = input.Rebuild(256).inputs;
     ASSERT_TRUE(input.WaitsForInput());
     std::this_thread::sleep_for(50ms);
     dropping = true;

@@ -1,4 +1,4 @@
-// The MIDI layer: the input thread and its queues, the kernel's queue, the
+// The MIDI layer: the MIDI thread and its queues, the kernel's queue, the
 // set-up watcher on a real sequencer.
 
 #include <QElapsedTimer>
@@ -10,7 +10,8 @@
 #include "LogCapture.h"
 #include "midi/InputEventQueue.h"
 #include "midi/KernelInputQueue.h"
-#include "midi/MidiInputThread.h"
+#include "midi/PortMidiThread.h"
+#include "midi/PortMidiWords.h"
 #include "midi/SequencerClientsFile.h"
 #include "midi/SetupWatcher.h"
 #include "standin.h"
@@ -142,7 +143,7 @@ TEST(AlsaKernelInputQueue, GrowsTheDuplexClientOfThisThreadAndHoldsABurst)
 }
 
 // The kernel's queue as a test shapes it: it drops events as soon as a stream
-// is open, as when a device sends into it before the input thread's first read.
+// is open, as when a device sends into it before the MIDI thread's first read.
 class KernelQueueDroppingOnceOpen : public KernelInputQueue {
 public:
     explicit KernelQueueDroppingOnceOpen(int& enlarged) : enlarged_(enlarged) {}
@@ -157,14 +158,14 @@ private:
     int& enlarged_;
 };
 
-TEST(MidiInputThreadKernelQueue, IsGrownAtEveryStartAndADropBeforeTheFirstReadIsShown)
+TEST(PortMidiThreadKernelQueue, IsGrownAtEveryStartAndADropBeforeTheFirstReadIsShown)
 {
     standin::Reset();
     standin::AddInput("In A");
     int enlarged = 0;
-    MidiInputThread input(MidiInputThread::Polling::ByCaller, std::make_unique<KernelQueueDroppingOnceOpen>(enlarged));
+    PortMidiThread input(PortMidiThread::Polling::ByCaller, std::make_unique<KernelQueueDroppingOnceOpen>(enlarged));
     for (int start = 1; start <= 2; ++start) {
-        const std::vector<OpenedInput> inputs = input.Rebuild(256);
+        const std::vector<OpenedInput> inputs = input.Rebuild(256).inputs;
         EXPECT_EQ(enlarged, start);
         ASSERT_EQ(inputs.size(), 1u);
         // The drop count is read every 100 ms while all is quiet.
@@ -181,10 +182,10 @@ TEST(MidiInputThreadKernelQueue, IsGrownAtEveryStartAndADropBeforeTheFirstReadIs
     }
 }
 
-// The input thread's queue: events in order, and a loss mark where the queue
+// The MIDI thread's queue: events in order, and a loss mark where the queue
 // was full (in place of what was dropped) or where PortMidi or the kernel lost
 // messages. Each step pushes (E: an event numbered from 1, L: PortMidi's loss),
-// lets the producer put a waiting mark in (F, as the input thread does at
+// lets the producer put a waiting mark in (F, as the MIDI thread does at
 // every pass) or pops one entry (P); what the pops give is compared, in order.
 TEST(InputEventQueue, LossMarksStandWhereMessagesWereLost)
 {
@@ -208,10 +209,14 @@ TEST(InputEventQueue, LossMarksStandWhereMessagesWereLost)
         for (const char* step = c.steps; *step; ++step) {
             if (*step == 'E') {
                 ++number;
-                queue.PushEvent(static_cast<uint32_t>(number), number);
+                InputEntry event;
+                event.bytes[0] = static_cast<uint8_t>(number);
+                event.size = 1;
+                event.timestamp = number;
+                queue.PushEvent(event);
             } else if (*step == 'L') {
                 ++number;
-                queue.PushLoss(LossCause::LibraryQueue);
+                queue.PushLoss(LossCause::LibraryQueue, number);
             } else if (*step == 'F') {
                 queue.FlushPendingLoss();
             } else {
@@ -221,20 +226,21 @@ TEST(InputEventQueue, LossMarksStandWhereMessagesWereLost)
                 else if (entry->IsLoss())
                     popped += entry->loss == LossCause::LibraryQueue ? 'L' : entry->loss == LossCause::HandOverQueue ? 'Q' : '?';
                 else
-                    popped += static_cast<char>('0' + entry->message);
+                    popped += static_cast<char>('0' + entry->bytes[0]);
             }
         }
         EXPECT_EQ(popped, c.popped) << c.steps;
     }
 }
 
-// What crosses from the input thread to the display: a message word with its
+// What crosses from the MIDI thread to the display: a message word with its
 // time, byte 0 lowest, or a loss mark with its cause.
 TEST(InputEventQueue, AnEntryIsAMessageWithItsTimeOrALossWithItsCause)
 {
     auto queue = std::make_shared<InputEventQueue>(8);
-    queue->PushEvent(0x643C90, 7);
-    queue->PushLoss(LossCause::KernelQueue);
+    PortMidiWords words;
+    queue->PushEvent(words.Entry(0x643C90, 7));
+    queue->PushLoss(LossCause::KernelQueue, 9);
     EXPECT_FALSE(queue->Empty());
     const std::optional<InputEntry> note = queue->Pop();
     ASSERT_TRUE(note.has_value());
@@ -245,8 +251,46 @@ TEST(InputEventQueue, AnEntryIsAMessageWithItsTimeOrALossWithItsCause)
     ASSERT_TRUE(loss.has_value());
     EXPECT_TRUE(loss->IsLoss());
     EXPECT_EQ(loss->loss, LossCause::KernelQueue);
+    EXPECT_EQ(loss->timestamp, 9) << "a loss keeps the time it was seen";
     EXPECT_TRUE(queue->Empty());
     EXPECT_FALSE(queue->Pop().has_value());
+}
+
+// Which bytes of PortMidi's words a device sent: a message's status and its
+// data bytes (MIDI 1.0's count), a SysEx's four bytes a word up to its F7,
+// whatever PortMidi packed into the word (an F0 or a status byte too) while
+// it is inside a SysEx, which a status byte in the low byte ends.
+TEST(PortMidiWords, EachWordGivesTheBytesTheDeviceSent)
+{
+    struct Step {
+        uint32_t word;
+        int size;
+        bool inSysExAfter;
+    };
+    const std::vector<std::pair<const char*, std::vector<Step>>> streams {
+        { "messages", { { 0x643C90, 3, false }, { 0x05C0, 2, false }, { 0x40D0, 2, false }, { 0x2010F2, 3, false },
+                          { 0x31F1, 2, false }, { 0x07F3, 2, false }, { 0xF6, 1, false }, { 0xF8, 1, false }, { 0xF7, 1, false } } },
+        { "a SysEx over three words", { { 0x421041F0, 4, true }, { 0x78563412, 4, true }, { 0x0000F701, 2, false }, { 0x643C90, 3, false } } },
+        { "real-time inside a SysEx, at the low byte too", { { 0x030201F0, 4, true }, { 0x000000F8, 4, true }, { 0x0004FA05, 4, true }, { 0xF7, 1, false } } },
+        { "an F0 and a status byte packed in", { { 0x030201F0, 4, true }, { 0x0390F001, 4, true }, { 0x00F70000, 3, false } } },
+        { "a status byte in the low byte leaves the SysEx", { { 0x030201F0, 4, true }, { 0x643C90, 3, false }, { 0xF8, 1, false } } },
+        { "the rest of a SysEx whose start was missed", { { 0x07060504, 4, true }, { 0x0000F708, 2, false } } },
+    };
+    for (const auto& [what, steps] : streams) {
+        PortMidiWords words;
+        for (const Step& step : steps) {
+            const InputEntry entry = words.Entry(step.word, 12);
+            EXPECT_EQ(entry.size, step.size) << what << " " << std::hex << step.word;
+            EXPECT_EQ(entry.timestamp, 12);
+            for (int position = 0; position < 4; ++position)
+                EXPECT_EQ(entry.Byte(position), static_cast<uint8_t>(step.word >> (8 * position))) << what << ": the word's bytes are kept";
+            EXPECT_EQ(words.InSysEx(), step.inSysExAfter) << what << " " << std::hex << step.word;
+        }
+    }
+    PortMidiWords overflowed;
+    overflowed.Entry(0x030201F0, 0);
+    overflowed.Overflowed();
+    EXPECT_EQ(overflowed.Entry(0xF8, 0).size, 1) << "PortMidi left the SysEx when its queue overflowed";
 }
 
 } // namespace

@@ -58,7 +58,7 @@ QMargins FrameAround(const QWidget& window)
 
 } // namespace
 
-MainWindow::MainWindow(PlatformFlavour flavour, Menus& menus, MidiInputThread::Polling polling, WindowPlatform platform)
+MainWindow::MainWindow(PlatformFlavour flavour, Menus& menus, PortMidiThread::Polling polling, WindowPlatform platform)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                       | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , flavour_(flavour)

@@ -56,7 +56,7 @@ public:
     static constexpr int kContentHeight = 537;
 
     // Shows `menus` in its menu bar; follows the application's activity.
-    MainWindow(PlatformFlavour flavour, Menus& menus, MidiInputThread::Polling polling = MidiInputThread::Polling::OwnThread,
+    MainWindow(PlatformFlavour flavour, Menus& menus, PortMidiThread::Polling polling = PortMidiThread::Polling::OwnThread,
         WindowPlatform platform = {});
     ~MainWindow() override;
 

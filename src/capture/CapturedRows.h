@@ -8,17 +8,19 @@
 #include <optional>
 
 #include "capture/DataRow.h"
-#include "capture/MessageStarts.h"
-#include "capture/RowStore.h"
+#include "capture/Message.h"
+#include "capture/MessageLog.h"
+#include "capture/RowIndex.h"
 
-// Every row captured so far, kept compactly (see DataRow), and the names of
-// the devices they came from, each stored once. Texts and colour keys are
-// made from a row when asked for.
+// Every message captured so far (see MessageLog), the data list's rows over
+// them (see RowIndex: a row a message, a row a byte of a SysEx), and the
+// names of the devices they came from, each stored once. A row, its texts
+// and its colour keys are made from its message when asked for.
 //
-// Rows are appended in bursts (a display tick appends many): Append stores a
-// row at once, and Publish tells whoever shows the rows about everything
-// appended since the last Publish in one step.
-class CapturedRows : public QObject {
+// Messages come in bursts (a display tick takes many): each is kept and
+// indexed at once, and Publish tells whoever shows the rows about
+// everything appended since the last Publish in one step.
+class CapturedRows : public QObject, public MessageSink {
     Q_OBJECT
 public:
     using QObject::QObject;
@@ -34,33 +36,29 @@ public:
         return found == deviceIndex_.constEnd() ? std::nullopt : std::optional<uint32_t>(*found);
     }
 
-    // Appends a row; returns its index.
-    int Append(const DataRow& row)
-    {
-        rows_.push_back(row);
-        const int index = static_cast<int>(rows_.size()) - 1;
-        starts_.Note(row, index);
-        return index;
-    }
+    // As a sink of the message stage: each message as it begins, a SysEx's
+    // bytes as they come; Clear removes every message and row (device
+    // names stay interned).
+    void Take(int id, const Message& message) override;
+    void Grow(int id, std::span<const uint8_t> bytes, SysExEnd end) override;
+    void Clear() override;
+    // Keeps a message with the next number, where no stage numbers them
+    // (the rows alone); returns its first row.
+    int Append(const Message& message);
+
+    const MessageLog& Messages() const { return messages_; }
+
     // Says Published(count) when rows were appended since the last Publish.
     void Publish();
     // Every row, published or not.
-    int Count() const { return static_cast<int>(rows_.size()); }
-    const DataRow& Row(int row) const { return rows_[static_cast<size_t>(row)]; }
-
-    // The last row before `row` where a message of `device` (of any device
-    // when none) starts; the same few steps at any row of any capture.
-    std::optional<int> PreviousMessageStart(int row, std::optional<uint32_t> device = std::nullopt) const
-    {
-        return starts_.Before(row, device, [this](int k) -> const DataRow& { return Row(k); });
-    }
+    int Count() const { return rows_.Count(); }
+    DataRow Row(int row) const;
+    // The message a row shows, and which of its bytes for a SysEx's row.
+    RowIndex::Place PlaceOf(int row) const { return rows_.At(row); }
 
     // A cell's text and colour key (column 0 "When" … 5 "Data 2").
     QString Text(int row, int column) const;
     CellColour Colour(int row, int column) const { return ColourOf(Row(row), column); }
-
-    // Removes every row; device names stay interned.
-    void Clear();
 
 signals:
     // Rows 0 .. count - 1 are there to be shown.
@@ -69,8 +67,8 @@ signals:
     void Cleared();
 
 private:
-    RowStore rows_;
-    MessageStarts starts_;
+    MessageLog messages_;
+    RowIndex rows_;
     int published_ = 0;
     QStringList deviceNames_;
     QHash<QString, uint32_t> deviceIndex_;

@@ -29,9 +29,7 @@ const QString& NoteTextCached(int note)
     static const auto texts = [] {
         std::array<QString, 256> made;
         for (int n = 0; n < 256; ++n)
-            made[static_cast<size_t>(n)] = QString::number(n) + QStringLiteral(" (")
-                + Latin1(MessageNames::NoteLetter(n)) + QLatin1Char(' ') + QString::number(MessageNames::NoteOctave(n))
-                + QLatin1Char(')');
+            made[static_cast<size_t>(n)] = QString::fromStdString(MessageNames::NoteText(n));
         return made;
     }();
     return texts[static_cast<size_t>(note & 0xFF)];

@@ -4,9 +4,11 @@
 #include <QStringList>
 #include <cstdint>
 
-// One row of the data list, stored compactly: what arrived, when, from which
-// device (an index into the interned device names) and the bytes that matter.
-// Texts and colours are made from it when a cell is drawn or read.
+// One row of the data list as it is shown: what arrived, when, from which
+// device (an index into the interned device names), the bytes that matter,
+// and the message it shows. Rows are not stored: each is made from its
+// message when asked (CapturedRows), and its texts and colours from it when a
+// cell is drawn or read.
 enum class RowKind : uint8_t {
     Message,     // one MIDI message, decoded by its status byte
     SysExStart,  // the F0 that starts a SysEx
@@ -22,8 +24,8 @@ struct DataRow {
     uint8_t status = 0;
     uint8_t data1 = 0;
     uint8_t data2 = 0;
+    int message = -1; // the message it shows, by its number in the capture
 };
-static_assert(sizeof(DataRow) == 12, "rows stay small: millions of them are kept");
 
 inline constexpr int kDataListColumns = 6;
 

@@ -24,28 +24,32 @@ QString PositionText(int beats)
 
 } // namespace
 
-void DeviceTiming::Observe(const DataRow& row)
+void DeviceTiming::Observe(const Message& message)
 {
-    if (row.kind == RowKind::Overflow) {
+    if (message.kind == MessageKind::Loss) {
         ++losses_;
         return;
     }
-    if (row.kind != RowKind::Message && row.kind != RowKind::SysExStart)
+    if (message.bytes.empty())
         return;
     ++messages_;
-    lastMessage_ = row.when;
-    const int32_t second = row.when / 1000;
+    lastMessage_ = message.when;
+    const int32_t second = message.when / 1000;
     if (second != second_) {
         countLastSecond_ = second == second_ + 1 ? countThisSecond_ : 0;
         countThisSecond_ = 0;
         second_ = second;
     }
     ++countThisSecond_;
-    if (row.kind != RowKind::Message)
+    const uint8_t status = message.bytes[0];
+    const uint8_t data1 = message.bytes.size() > 1 ? message.bytes[1] : 0;
+    const uint8_t data2 = message.bytes.size() > 2 ? message.bytes[2] : 0;
+    const int32_t when = message.when;
+    if (message.kind != MessageKind::RealTime && message.kind != MessageKind::SystemCommon)
         return;
-    switch (row.status) {
+    switch (status) {
     case 0xF8:
-        clockTimes_[clocks_ % kClockTimes] = row.when;
+        clockTimes_[clocks_ % kClockTimes] = when;
         ++clocks_;
         break;
     case 0xFA:
@@ -65,14 +69,14 @@ void DeviceTiming::Observe(const DataRow& row)
         transport_ = Transport::Stopped;
         break;
     case 0xF2:
-        songPosition_ = row.data2 << 7 | row.data1;
+        songPosition_ = data2 << 7 | data1;
         clocksAtPosition_ = clocks_;
         break;
     case 0xF1:
-        quarterFrames_.Add(row.data1);
-        lastQuarterFrame_ = row.when;
+        quarterFrames_.Add(data1);
+        lastQuarterFrame_ = when;
         break;
-    case 0xFE: lastActiveSensing_ = row.when; break;
+    case 0xFE: lastActiveSensing_ = when; break;
     default: break;
     }
 }

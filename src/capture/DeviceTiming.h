@@ -5,16 +5,16 @@
 #include <cstdint>
 #include <optional>
 
-#include "capture/DataRow.h"
+#include "capture/Message.h"
 #include "decode/TimeCode.h"
 
-// The timing of what one device sends, kept as its rows arrive at a few
-// steps a row: its clock's tempo and steadiness, the transport (Start, Stop,
+// The timing of what one device sends, kept as its messages arrive at a few
+// steps a message: its clock's tempo and steadiness, the transport (Start, Stop,
 // Continue, Song Position), MIDI Time Code, active sensing, how many messages
 // a second it sends and how many were lost.
 class DeviceTiming {
 public:
-    void Observe(const DataRow& row);
+    void Observe(const Message& message);
 
     // The tempo from the span of the last 24 clock intervals (one quarter
     // note); none before 25 clocks came.

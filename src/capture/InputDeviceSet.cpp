@@ -2,13 +2,20 @@
 
 #include <algorithm>
 
-#include "capture/CapturedRows.h"
+#include "capture/CaptureStore.h"
 
-StreamDecoder& InputDevice::Decoder(CapturedRows& rows)
+StreamDecoder& InputDevice::Decoder(CaptureStore& store)
 {
     if (!decoder_)
-        decoder_.emplace(rows.InternDevice(name_));
+        decoder_.emplace(store.Rows().InternDevice(name_), store.Stage());
     return *decoder_;
+}
+
+void InputDevice::ForgetDecoder()
+{
+    if (decoder_)
+        decoder_->Finish();
+    decoder_.reset();
 }
 
 bool InputDeviceSet::AnyQueued() const

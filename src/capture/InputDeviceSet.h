@@ -9,10 +9,10 @@
 #include "capture/StreamDecoder.h"
 #include "midi/InputEventQueue.h"
 
-class CapturedRows;
+class CaptureStore;
 
 // One input device of the current device set as the display tick reads it:
-// its name, the queue the input thread fills for it, and its decoder (its
+// its name, the queue the MIDI thread fills for it, and its decoder (its
 // SysEx state, kept across ticks), made with its first entry, which interns
 // the device's name among the captured rows.
 class InputDevice {
@@ -34,10 +34,10 @@ public:
         return queue_->Pop();
     }
 
-    StreamDecoder& Decoder(CapturedRows& rows);
+    StreamDecoder& Decoder(CaptureStore& store);
     bool InSysEx() const { return decoder_ && decoder_->InSysEx(); }
-    // No SysEx goes on past this: the next entry starts afresh.
-    void ForgetDecoder() { decoder_.reset(); }
+    // No SysEx goes on past this (one in progress is cut short): the next entry starts afresh.
+    void ForgetDecoder();
 
 private:
     QString name_;
@@ -62,7 +62,7 @@ public:
 
     // Whether any device has an entry waiting.
     bool AnyQueued() const;
-    // Every SysEx in progress ends.
+    // Every SysEx in progress ends, cut short.
     void ForgetDecoders();
 
 private:

@@ -67,24 +67,27 @@ LiveState::Device& LiveState::Of(uint32_t device)
     return *slot;
 }
 
-void LiveState::Observe(const DataRow& row, int index)
+void LiveState::Take(int id, const Message& message)
 {
-    if (row.kind == RowKind::SysExByte || row.kind == RowKind::SysExEnd)
+    if (message.IsSysEx() && !message.HasStart())
+        return; // the rest of a SysEx whose start was cleared away
+    Device& device = Of(message.device);
+    device.timing.Observe(message);
+    if (message.kind != MessageKind::Channel || message.bytes.empty())
         return;
-    Device& device = Of(row.device);
-    device.timing.Observe(row);
-    if (row.kind != RowKind::Message || row.status >= 0xF0 || row.status < 0x80)
-        return;
-    const int number = row.status & 0x0F;
+    const uint8_t status = message.bytes[0];
+    const uint8_t data1 = message.bytes.size() > 1 ? message.bytes[1] : 0;
+    const uint8_t data2 = message.bytes.size() > 2 ? message.bytes[2] : 0;
+    const int number = status & 0x0F;
     ChannelState& channel = device.channels[static_cast<size_t>(number)];
-    if ((row.status & 0xF0) != 0xB0) {
-        channel.Apply(row.status, row.data1, row.data2);
+    if ((status & 0xF0) != 0xB0) {
+        channel.Apply(status, data1, data2);
         return;
     }
     const ParameterSelection before = channel.Selection();
-    channel.Apply(row.status, row.data1, row.data2);
-    if (index >= 0 && !(channel.Selection() == before))
-        device.selectionMarks[static_cast<size_t>(number)].push_back({ index, channel.Selection() });
+    channel.Apply(status, data1, data2);
+    if (!(channel.Selection() == before))
+        device.selectionMarks[static_cast<size_t>(number)].push_back({ id, channel.Selection() });
 }
 
 void LiveState::Clear()
@@ -98,14 +101,14 @@ const LiveState::Device* LiveState::Find(uint32_t device) const
     return device < devices_.size() ? devices_[device].get() : nullptr;
 }
 
-ParameterSelection LiveState::SelectionBefore(uint32_t device, int channel, int row) const
+ParameterSelection LiveState::SelectionBefore(uint32_t device, int channel, int id) const
 {
     const Device* known = Find(device);
     if (!known || channel < 0 || channel > 15)
         return {};
     const auto& marks = known->selectionMarks[static_cast<size_t>(channel)];
-    const auto after = std::lower_bound(marks.begin(), marks.end(), row,
-        [](const Device::SelectionMark& mark, int wanted) { return mark.row < wanted; });
+    const auto after = std::lower_bound(marks.begin(), marks.end(), id,
+        [](const Device::SelectionMark& mark, int wanted) { return mark.message < wanted; });
     return after == marks.begin() ? ParameterSelection {} : std::prev(after)->selection;
 }
 

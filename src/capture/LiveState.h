@@ -7,30 +7,31 @@
 #include <memory>
 #include <vector>
 
-#include "capture/DataRow.h"
 #include "capture/DeviceTiming.h"
+#include "capture/Message.h"
 #include "decode/ChannelState.h"
 #include "decode/ParameterSelection.h"
 
 class CapturedRows;
 
-// What every device has told the program so far, kept as each row arrives
-// (hidden or not): its timing, the state of its 16 channels, and, for each
-// channel, where in the rows its parameter selection (RPN/NRPN) changed, so
-// the parameter in effect at any row is found with one binary search.
-// Devices are known by their interned names.
-class LiveState {
+// What every device has told the program so far, kept as each message
+// arrives (shown or not): its timing, the state of its 16 channels, and, for
+// each channel, at which message its parameter selection (RPN/NRPN) changed,
+// so the parameter in effect at any message is found with one binary search.
+// Devices are known by their interned names. A sink of the message stage.
+class LiveState : public MessageSink {
 public:
-    // `row` is the row's index among the captured rows, or -1 when it got none.
-    void Observe(const DataRow& row, int index);
-    void Clear();
+    // `id` is the message's number in the capture.
+    void Take(int id, const Message& message) override;
+    void Grow(int, std::span<const uint8_t>, SysExEnd) override { }
+    void Clear() override;
 
     struct Device {
         DeviceTiming timing;
         std::array<ChannelState, 16> channels;
-        // Per channel: the rows where the selection changed, and what it became.
+        // Per channel: the messages where the selection changed, and what it became.
         struct SelectionMark {
-            int row;
+            int message;
             ParameterSelection selection;
         };
         std::array<std::vector<SelectionMark>, 16> selectionMarks;
@@ -40,8 +41,8 @@ public:
     // The devices that sent something, by interned name, in the order first heard.
     const std::vector<uint32_t>& Heard() const { return heard_; }
 
-    // The parameter selection of a device's channel just before row `row`.
-    ParameterSelection SelectionBefore(uint32_t device, int channel, int row) const;
+    // The parameter selection of a device's channel just before message `id`.
+    ParameterSelection SelectionBefore(uint32_t device, int channel, int id) const;
 
     // The Timing part: a line per device ("Keys: clock 120.0 BPM, …").
     QStringList TimingLines(const CapturedRows& rows, int32_t now, bool activeSensingRead) const;

@@ -5,41 +5,31 @@
 
 #include "capture/CapturedRows.h"
 #include "capture/LiveState.h"
-#include "capture/SysExDump.h"
 #include "decode/ControllerNames.h"
 #include "decode/MessageMeaning.h"
-#include "decode/MessageNames.h"
 #include "midi/InputEntry.h"
 
 namespace {
 
-// The nearest row before `from` that `wanted` accepts, looking at no more
-// than RowDetails::kLookBackRows rows.
+// The nearest message before `from` that `wanted` accepts, looking at no
+// more than RowDetails::kLookBackMessages messages.
 template <class Wanted>
-std::optional<int> FindBefore(const CapturedRows& rows, int from, Wanted&& wanted)
+std::optional<int> FindBefore(const MessageLog& messages, int from, Wanted&& wanted)
 {
-    const int last = std::max(-1, from - 1 - RowDetails::kLookBackRows);
+    const int last = std::max(-1, from - 1 - RowDetails::kLookBackMessages);
     for (int k = from - 1; k > last; --k) {
-        if (wanted(rows.Row(k)))
+        if (wanted(messages.At(k)))
             return k;
     }
     return std::nullopt;
 }
 
-int DataBytes(uint8_t status)
+QString LossText(LossCause cause)
 {
-    if (status >= 0xF0)
-        return MessageNames::SystemDataBytes(status);
-    const int type = status >> 4;
-    return type == 0xC || type == 0xD ? 1 : 2;
-}
-
-QString LossText(uint8_t cause)
-{
-    switch (static_cast<LossCause>(cause)) {
+    switch (cause) {
     case LossCause::LibraryQueue: return QStringLiteral("PortMidi's input queue for the device overflowed and was emptied");
     case LossCause::KernelQueue: return QStringLiteral("the system's MIDI service dropped input before it was read");
-    case LossCause::HandOverQueue: return QStringLiteral("the queue between the input thread and the list was full");
+    case LossCause::HandOverQueue: return QStringLiteral("the queue between the MIDI thread and the list was full");
     default: return QStringLiteral("messages were lost");
     }
 }
@@ -53,30 +43,37 @@ QStringList Lines(const std::vector<std::string>& lines)
     return out;
 }
 
-MessageContext ContextOf(const CapturedRows& rows, const LiveState& live, int index)
+uint8_t ByteOf(const Message& message, size_t position)
 {
-    const DataRow& row = rows.Row(index);
+    return position < message.bytes.size() ? message.bytes[position] : 0;
+}
+
+MessageContext ContextOf(const MessageLog& messages, const LiveState& live, int id)
+{
+    const Message message = messages.At(id);
+    const uint8_t status = ByteOf(message, 0);
+    const uint8_t data1 = ByteOf(message, 1);
     MessageContext context;
-    const auto sameDevice = [&](const DataRow& r) { return r.device == row.device && r.kind == RowKind::Message; };
-    if ((row.status & 0xF0) == 0xB0) {
-        context.selection = live.SelectionBefore(row.device, row.status & 0x0F, index);
-        if (ControllerNames::IsLsbOfPair(row.data1)) {
-            const auto msb = FindBefore(rows, index, [&](const DataRow& r) {
-                return sameDevice(r) && r.status == row.status && r.data1 == row.data1 - 32;
+    const auto sameDevice = [&](const Message& m) { return m.device == message.device && m.kind == message.kind; };
+    if ((status & 0xF0) == 0xB0) {
+        context.selection = live.SelectionBefore(message.device, status & 0x0F, id);
+        if (ControllerNames::IsLsbOfPair(data1)) {
+            const auto msb = FindBefore(messages, id, [&](const Message& m) {
+                return sameDevice(m) && ByteOf(m, 0) == status && ByteOf(m, 1) == data1 - 32;
             });
             if (msb)
-                context.msbBefore = rows.Row(*msb).data2;
+                context.msbBefore = ByteOf(messages.At(*msb), 2);
         }
-    } else if (row.status == 0xF1) {
+    } else if (status == 0xF1) {
         // The Quarter Frames before it, back to the piece 0 its run started with.
-        const int piece = row.data1 >> 4;
-        std::vector<uint8_t> run { row.data1 };
-        int from = index;
+        const int piece = data1 >> 4;
+        std::vector<uint8_t> run { data1 };
+        int from = id;
         for (int wantedPiece = piece - 1; wantedPiece >= 0; --wantedPiece) {
-            const auto found = FindBefore(rows, from, [&](const DataRow& r) { return sameDevice(r) && r.status == 0xF1; });
-            if (!found || rows.Row(*found).data1 >> 4 != wantedPiece)
+            const auto found = FindBefore(messages, from, [&](const Message& m) { return sameDevice(m) && ByteOf(m, 0) == 0xF1; });
+            if (!found || ByteOf(messages.At(*found), 1) >> 4 != wantedPiece)
                 break;
-            run.insert(run.begin(), rows.Row(*found).data1);
+            run.insert(run.begin(), ByteOf(messages.At(*found), 1));
             from = *found;
         }
         QuarterFrameAssembler assembler;
@@ -86,11 +83,11 @@ MessageContext ContextOf(const CapturedRows& rows, const LiveState& live, int in
     return context;
 }
 
-QString SinceText(const CapturedRows& rows, int from, int32_t when, const QString& what, std::optional<uint32_t> device)
+QString SinceText(const MessageLog& messages, int id, int32_t when, const QString& what, std::optional<uint32_t> device)
 {
-    const auto before = rows.PreviousMessageStart(from, device);
+    const auto before = messages.Previous(id, device);
     if (before)
-        return QStringLiteral("Since the previous %1: %2 ms").arg(what).arg(when - rows.Row(*before).when);
+        return QStringLiteral("Since the previous %1: %2 ms").arg(what).arg(when - messages.When(*before));
     return QStringLiteral("Since the previous %1: none before it").arg(what);
 }
 
@@ -102,40 +99,33 @@ RowDetails DetailsOfRow(const CapturedRows& rows, const LiveState& live, int ind
     if (index < 0 || index >= rows.Count())
         return out;
     out.row = index;
-    const DataRow& row = rows.Row(index);
-    out.device = rows.DeviceName(row.device);
-    int start = index;
-    if (row.kind == RowKind::Overflow) {
+    const MessageLog& messages = rows.Messages();
+    const int id = rows.Row(index).message;
+    const Message message = messages.At(id);
+    out.device = rows.DeviceName(message.device);
+    if (message.kind == MessageKind::Loss) {
         out.meaning << QStringLiteral("Buffer Overflow: messages from %1 were lost").arg(out.device)
-                    << QStringLiteral("Why: ") + LossText(row.data1);
+                    << QStringLiteral("Why: ") + LossText(message.cause);
         return out;
     }
-    if (const auto dump = SysExAround(rows, index)) {
+    out.bytes = QByteArray(reinterpret_cast<const char*>(message.bytes.data()), static_cast<qsizetype>(message.bytes.size()));
+    const auto* data = reinterpret_cast<const uint8_t*>(out.bytes.constData());
+    const std::span<const uint8_t> bytes(data, static_cast<size_t>(out.bytes.size()));
+    if (message.IsSysEx()) {
         out.sysEx = true;
-        out.bytes = dump->bytes;
-        out.complete = dump->Complete();
-        const auto* data = reinterpret_cast<const uint8_t*>(out.bytes.constData());
-        out.meaning = Lines(MessageMeaning(std::span(data, static_cast<size_t>(out.bytes.size()))));
-        if (!dump->hasStart)
+        out.complete = message.Complete();
+        out.meaning = Lines(MessageMeaning(bytes));
+        if (!message.HasStart())
             out.meaning << QStringLiteral("Incomplete: its start (F0) is no longer in the list");
-        else if (!dump->hasEnd)
+        else if (message.end != SysExEnd::Ended)
             out.meaning << QStringLiteral("Incomplete: no F7 ended it (cut short, lost, or still arriving)");
-        start = dump->firstRow;
     } else {
-        out.bytes.append(static_cast<char>(row.status));
-        const int count = DataBytes(row.status);
-        if (count > 0)
-            out.bytes.append(static_cast<char>(row.data1));
-        if (count > 1)
-            out.bytes.append(static_cast<char>(row.data2));
-        const auto* data = reinterpret_cast<const uint8_t*>(out.bytes.constData());
-        out.meaning = Lines(MessageMeaning(std::span(data, static_cast<size_t>(out.bytes.size())), ContextOf(rows, live, index)));
+        out.meaning = Lines(MessageMeaning(bytes, ContextOf(messages, live, id)));
     }
-    const DataRow& first = rows.Row(start);
-    if (!MessageStarts::StartsAMessage(first))
+    if (!message.HasStart())
         return out; // the SysEx's start is gone, and its time with it
-    out.when << QStringLiteral("When: %1 (ms of the program's clock)").arg(first.when);
-    out.when << SinceText(rows, start, first.when, QStringLiteral("message of ") + out.device, first.device);
-    out.when << SinceText(rows, start, first.when, QStringLiteral("row"), std::nullopt);
+    out.when << QStringLiteral("When: %1 (ms of the program's clock)").arg(message.when);
+    out.when << SinceText(messages, id, message.when, QStringLiteral("message of ") + out.device, message.device);
+    out.when << SinceText(messages, id, message.when, QStringLiteral("row"), std::nullopt);
     return out;
 }

@@ -6,16 +6,16 @@
 class CapturedRows;
 class LiveState;
 
-// Everything the program can say about one row: the whole message it is part
-// of (a SysEx gathered whole), what its bytes mean in the context of what the
-// device sent before (the parameter chosen, the MSB before an LSB, the Quarter
-// Frames before the last), and when it came against the rows before it.
-// Its device's previous message is found however far back it is (see
-// MessageStarts); what a message means is looked for no more than
-// kLookBackRows rows back (an LSB's MSB, the Quarter Frames before one), so
-// inspecting costs the same at any row of any capture.
+// Everything the program can say about one row: the whole message it shows
+// (a SysEx whole), what its bytes mean in the context of what the device sent
+// before (the parameter chosen, the MSB before an LSB, the Quarter Frames
+// before the last), and when it came against the messages before it. Its
+// device's previous message is found however far back it is (see
+// MessageLog::Previous); what a message means is looked for no more than
+// kLookBackMessages messages back (an LSB's MSB, the Quarter Frames before
+// one), so inspecting costs the same at any row of any capture.
 struct RowDetails {
-    static constexpr int kLookBackRows = 1 << 16;
+    static constexpr int kLookBackMessages = 1 << 16;
 
     int row = -1;
     QByteArray bytes;     // the message, byte for byte as received

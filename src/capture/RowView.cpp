@@ -56,7 +56,7 @@ void RowView::TakePublished(int capturedCount)
     if (filtering_ && static_cast<size_t>(rows_.DeviceCount()) != deviceHidden_.size())
         ResolveDevices(); // a device heard for the first time may be one hidden by name
     for (int row = seen_; row < capturedCount; ++row) {
-        const DataRow& captured = rows_.Row(row);
+        const DataRow captured = rows_.Row(row);
         if (filtering_) {
             const bool shows = Shows(captured);
             shown_.Push(shows);

@@ -36,7 +36,7 @@ public:
     // The view row that shows captured row `captured`; none while it is hidden.
     std::optional<int> ViewRowOf(int captured) const;
 
-    const DataRow& Row(int viewRow) const { return rows_.Row(CapturedIndex(viewRow)); }
+    DataRow Row(int viewRow) const { return rows_.Row(CapturedIndex(viewRow)); }
     QString Text(int viewRow, int column) const { return rows_.Text(CapturedIndex(viewRow), column); }
     CellColour Colour(int viewRow, int column) const { return rows_.Colour(CapturedIndex(viewRow), column); }
 

@@ -2,14 +2,14 @@
 
 StoredCapture::StoredCapture(QObject* parent)
     : QObject(parent)
-    , rows_(new CapturedRows(this))
-    , view_(new RowView(*rows_, this))
+    , store_(new CaptureStore(this))
 {
 }
 
 int32_t StoredCapture::TimeNow() const
 {
-    return rows_->Count() > 0 ? rows_->Row(rows_->Count() - 1).when : 0;
+    const MessageLog& messages = store_->Rows().Messages();
+    return messages.Count() > 0 ? messages.When(messages.Count() - 1) : 0;
 }
 
 void StoredCapture::ApplyFilter(const ViewFilter& filter, bool hideActiveSensing)
@@ -17,5 +17,5 @@ void StoredCapture::ApplyFilter(const ViewFilter& filter, bool hideActiveSensing
     ViewFilter shown = filter;
     if (hideActiveSensing)
         shown.SetKindHidden(ViewFilter::Kind::ActiveSensing, true);
-    view_->SetFilter(shown);
+    store_->View().SetFilter(shown);
 }

@@ -4,27 +4,62 @@
 
 StreamDecoder::Decoded StreamDecoder::Decode(const InputEntry& entry)
 {
-    const uint8_t low = entry.Byte(0);
-    if (low == 0xF0)
-        inSysEx_ = true;
-    else if (inSysEx_ && MessageNames::CutsSysExShort(low))
-        inSysEx_ = false;
-
-    Decoded out;
-    if (!inSysEx_) {
-        out.made.rows[0] = DataRow { entry.timestamp, device_, RowKind::Message, low, entry.Byte(1), entry.Byte(2) };
-        out.made.count = 1;
-        return out;
-    }
-    out.sysEx = true;
-    out.made = RowsForSysExEvent(entry.message, entry.timestamp, device_);
-    if (out.made.ended)
-        inSysEx_ = false;
-    return out;
+    when_ = entry.timestamp;
+    ended_ = false;
+    const bool sysEx = TakesAsSysEx(entry);
+    parser_.Feed(entry.Sent(), *this);
+    return { sysEx, ended_ };
 }
 
-DataRow StreamDecoder::Overflow(LossCause cause)
+bool StreamDecoder::TakesAsSysEx(const InputEntry& entry) const
 {
-    inSysEx_ = false;
-    return DataRow { 0, device_, RowKind::Overflow, 0, static_cast<uint8_t>(cause), 0 };
+    const uint8_t first = entry.Byte(0);
+    return entry.size > 0 && (first == 0xF0 || (parser_.InSysEx() && !MessageNames::CutsSysExShort(first)));
+}
+
+void StreamDecoder::Lose(LossCause cause, int32_t when)
+{
+    when_ = when;
+    parser_.Lose(*this);
+    Message loss = Made(MessageKind::Loss, {});
+    loss.cause = cause;
+    stage_.Take(loss);
+}
+
+void StreamDecoder::Finish()
+{
+    parser_.Finish(*this);
+}
+
+Message StreamDecoder::Made(MessageKind kind, std::span<const uint8_t> bytes) const
+{
+    Message message;
+    message.kind = kind;
+    message.when = when_;
+    message.device = device_;
+    message.bytes = bytes;
+    return message;
+}
+
+void StreamDecoder::Whole(MessageKind kind, std::span<const uint8_t> bytes)
+{
+    stage_.Take(Made(kind, bytes));
+}
+
+void StreamDecoder::SysEx(std::span<const uint8_t> bytes, bool begins, SysExEnd end)
+{
+    const bool going = sysEx_ >= 0 && sysExClears_ == stage_.Clears();
+    if (going && !begins) {
+        stage_.Grow(sysEx_, bytes, end);
+    } else if (begins || !bytes.empty()) {
+        // A new SysEx, or the rest of one whose start was cleared away.
+        Message message = Made(MessageKind::SysEx, bytes);
+        message.end = end;
+        sysEx_ = stage_.Take(message);
+        sysExClears_ = stage_.Clears();
+    }
+    if (end == SysExEnd::Ended)
+        ended_ = true;
+    if (end != SysExEnd::Arriving)
+        sysEx_ = -1;
 }

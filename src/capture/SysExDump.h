@@ -5,13 +5,12 @@
 
 class CapturedRows;
 
-// One SysEx message gathered back from the rows it was shown as: F0, its
-// data bytes and F7, byte for byte as received. Rows of other devices and
-// real-time messages that arrived inside it are passed over.
+// One SysEx message, from any of its rows: F0, its data bytes and F7, byte
+// for byte as received (real-time messages that came between its bytes are
+// messages of their own).
 struct SysExDump {
     QByteArray bytes;
-    bool hasStart = false; // its F0 is still in the list
-    int firstRow = -1;     // the row of its first byte still in the list
+    bool hasStart = false; // its F0 is still in the list (not cleared away while it arrived)
     bool hasEnd = false;   // it ended with its F7 (not cut short, not lost to an overflow, not still arriving)
     bool Complete() const { return hasStart && hasEnd; }
 };

@@ -2,23 +2,18 @@
 
 SysExPacing::Repaint SysExPacing::Pace()
 {
-    if (flavour == PlatformFlavour::Windows) {
-        if (++delayCount == 5)
-            delayCount = 0; // where a 10 ms pause once was
-        ++refreshCount;
-        Repaint repaint = Repaint::None;
-        if (refreshCount == 10 && firstRefreshDone == 0) {
-            refreshCount = 0;
-            firstRefreshDone = 1;
-            repaint = Repaint::First;
-        }
-        if (refreshCount == 50) {
-            refreshCount = 0;
-            repaint = Repaint::Further;
-        }
-        return repaint;
+    if (flavour != PlatformFlavour::Windows)
+        return Repaint::None;
+    ++refreshCount;
+    Repaint repaint = Repaint::None;
+    if (refreshCount == 10 && firstRefreshDone == 0) {
+        refreshCount = 0;
+        firstRefreshDone = 1;
+        repaint = Repaint::First;
     }
-    if (++delayCount == 15)
-        delayCount = 0; // where a 30 ms pause once was
-    return Repaint::None;
+    if (refreshCount == 50) {
+        refreshCount = 0;
+        repaint = Repaint::Further;
+    }
+    return repaint;
 }

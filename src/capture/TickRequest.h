@@ -3,7 +3,7 @@
 #include <functional>
 #include <mutex>
 
-// How the input thread starts the display tick, which runs only while there
+// How the MIDI thread starts the display tick, which runs only while there
 // is something to show: the first time it queues something after a tick
 // began, it asks (the display's side posts the start to the UI thread). So
 // it asks at most once a tick, however much it queues, and whatever it
@@ -15,7 +15,7 @@ public:
     {
     }
 
-    // The input thread: something was queued.
+    // The MIDI thread: something was queued.
     void InputQueued()
     {
         {

@@ -17,12 +17,6 @@ std::string Str(std::string_view text)
     return std::string(text);
 }
 
-std::string NoteText(int note)
-{
-    return std::to_string(note) + " (" + Str(MessageNames::NoteLetter(note)) + " "
-        + std::to_string(MessageNames::NoteOctave(note)) + ")";
-}
-
 std::string Signed(int value)
 {
     return value > 0 ? "+" + std::to_string(value) : std::to_string(value);
@@ -102,14 +96,14 @@ void ChannelMessage(Lines& lines, std::span<const uint8_t> bytes, const MessageC
     switch (status & 0xF0) {
     case 0x80:
     case 0x90:
-        lines.push_back("Note: " + NoteText(data1));
+        lines.push_back("Note: " + MessageNames::NoteText(data1));
         if ((status & 0xF0) == 0x90 && data2 == 0)
             lines.push_back("Velocity: 0, which acts as a Note Off");
         else
             lines.push_back("Velocity: " + std::to_string(data2));
         break;
     case 0xA0:
-        lines.push_back("Note: " + NoteText(data1));
+        lines.push_back("Note: " + MessageNames::NoteText(data1));
         lines.push_back("Key pressure: " + std::to_string(data2));
         break;
     case 0xB0: ControlChange(lines, data1, data2, context); break;

@@ -20,6 +20,22 @@ int NoteOctave(int note)
     return note / 12;
 }
 
+std::string NoteText(int note)
+{
+    return std::to_string(note) + " (" + std::string(NoteLetter(note)) + " " + std::to_string(NoteOctave(note)) + ")";
+}
+
+MessageKind KindOf(uint8_t status)
+{
+    if (status < 0x80 || status == 0xF7)
+        return MessageKind::Stray;
+    if (status < 0xF0)
+        return MessageKind::Channel;
+    if (status == 0xF0)
+        return MessageKind::SysEx;
+    return IsRealTime(status) ? MessageKind::RealTime : MessageKind::SystemCommon;
+}
+
 std::optional<std::string_view> ChannelMessageName(uint8_t status)
 {
     switch (status >> 4) {

@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+
+#include "decode/MessageKind.h"
 
 // The names MIDI 1.0 gives its messages and notes, as the program shows them.
 namespace MessageNames {
@@ -11,6 +14,8 @@ namespace MessageNames {
 std::string_view NoteLetter(int note);
 // The octave a note number falls in, octave 0 starting at note 0.
 int NoteOctave(int note);
+// A note number with its name: "60 (C 5)".
+std::string NoteText(int note);
 
 // The name of a channel message by its status byte (0x80..0xEF): "Note Off",
 // "Note On", "Aftertouch", "Control Change", "Program Change", "Channel
@@ -33,6 +38,11 @@ int DataBytes(uint8_t status);
 
 // A channel message whose first data byte is a note number (Note Off, Note On, Aftertouch).
 bool CarriesNote(uint8_t status);
+
+// The kind of message a status byte begins: a channel message (80..EF), a
+// system common one (F1..F6), a real-time one (F8..FF) or a SysEx (F0); a data
+// byte or an F7 begins none (Stray).
+MessageKind KindOf(uint8_t status);
 
 // A real-time byte (F8..FF): it may arrive anywhere, even inside a SysEx.
 constexpr bool IsRealTime(int byte) { return byte >= 0xF8 && byte <= 0xFF; }

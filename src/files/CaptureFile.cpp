@@ -2,12 +2,11 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <optional>
 #include <queue>
 #include <vector>
 
-#include "capture/CableBytes.h"
 #include "capture/StoredCapture.h"
+#include "decode/MidiParser.h"
 #include "files/MidiFileReader.h"
 
 namespace {
@@ -19,15 +18,53 @@ QString HexByte(uint8_t byte)
     return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
 }
 
-// A row that only continues a SysEx carries no time of its own.
-bool ContinuesSysEx(const DataRow& row)
-{
-    return row.kind == RowKind::SysExByte || row.kind == RowKind::SysExEnd;
-}
+// One track's messages as the parser gave them, in order, with their times:
+// whole messages and the pieces of SysEx messages.
+class TrackMessages : public MidiParser::Output {
+public:
+    struct Piece {
+        int32_t when;
+        uint32_t offset; // in bytes_
+        uint32_t size;
+        MessageKind kind;
+        bool begins;  // a SysEx's first piece
+        SysExEnd end; // a SysEx's state after the piece
+    };
 
-// Appends the tracks' rows in time order; at equal times the earlier track
-// first. A SysEx's rows keep the time of its start, so they stay together.
-void AppendInTimeOrder(std::vector<std::vector<DataRow>>& tracks, StoredCapture& capture)
+    // What comes next is fed at `when`.
+    void At(int32_t when) { when_ = when; }
+    void Whole(MessageKind kind, std::span<const uint8_t> bytes) override { Add(kind, bytes, false, SysExEnd::Ended); }
+    void SysEx(std::span<const uint8_t> bytes, bool begins, SysExEnd end) override { Add(MessageKind::SysEx, bytes, begins, end); }
+
+    const std::vector<Piece>& Pieces() const { return pieces_; }
+    std::span<const uint8_t> BytesOf(const Piece& piece) const { return { bytes_.data() + piece.offset, piece.size }; }
+    // Where the message that begins at piece `first` ends: a SysEx goes on,
+    // with the real-time messages between its bytes, until its last piece.
+    size_t MessageEnd(size_t first) const
+    {
+        size_t at = first;
+        if (pieces_[at].kind == MessageKind::SysEx)
+            while (pieces_[at].end == SysExEnd::Arriving && at + 1 < pieces_.size())
+                ++at;
+        return at + 1;
+    }
+
+private:
+    void Add(MessageKind kind, std::span<const uint8_t> bytes, bool begins, SysExEnd end)
+    {
+        pieces_.push_back({ when_, static_cast<uint32_t>(bytes_.size()), static_cast<uint32_t>(bytes.size()), kind, begins, end });
+        bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+    }
+
+    int32_t when_ = 0;
+    std::vector<Piece> pieces_;
+    std::vector<uint8_t> bytes_;
+};
+
+// Gives the tracks' messages to the capture in time order; at equal times
+// the earlier track first. A SysEx keeps the time of its start, and its
+// pieces (with what came between them) stay together, as they arrived.
+void GiveInTimeOrder(const std::vector<TrackMessages>& tracks, const std::vector<uint32_t>& devices, StoredCapture& capture)
 {
     struct Cursor {
         int32_t when;
@@ -37,59 +74,67 @@ void AppendInTimeOrder(std::vector<std::vector<DataRow>>& tracks, StoredCapture&
     std::vector<size_t> next(tracks.size(), 0);
     std::priority_queue<Cursor, std::vector<Cursor>, std::greater<>> due;
     for (size_t track = 0; track < tracks.size(); ++track) {
-        if (!tracks[track].empty())
-            due.push({ tracks[track].front().when, track });
+        if (!tracks[track].Pieces().empty())
+            due.push({ tracks[track].Pieces().front().when, track });
     }
+    MessageStage& stage = capture.Stage();
+    int sysEx = -1;
     while (!due.empty()) {
         const Cursor cursor = due.top();
         due.pop();
-        std::vector<DataRow>& rows = tracks[cursor.track];
+        const TrackMessages& messages = tracks[cursor.track];
         size_t& at = next[cursor.track];
-        // This row and every row after it that continues its SysEx.
-        capture.Append(rows[at++]);
-        while (at < rows.size() && ContinuesSysEx(rows[at]))
-            capture.Append(rows[at++]);
-        if (at < rows.size())
-            due.push({ rows[at].when, cursor.track });
-        else
-            std::vector<DataRow>().swap(rows);
+        const int32_t when = messages.Pieces()[at].when;
+        for (const size_t end = messages.MessageEnd(at); at < end; ++at) {
+            const TrackMessages::Piece& piece = messages.Pieces()[at];
+            Message message;
+            message.kind = piece.kind;
+            message.end = piece.end;
+            message.when = piece.kind == MessageKind::SysEx ? when : piece.when;
+            message.device = devices[cursor.track];
+            message.bytes = messages.BytesOf(piece);
+            if (piece.kind != MessageKind::SysEx)
+                stage.Take(message);
+            else if (piece.begins)
+                sysEx = stage.Take(message);
+            else
+                stage.Grow(sysEx, message.bytes, piece.end);
+        }
+        if (at < messages.Pieces().size())
+            due.push({ messages.Pieces()[at].when, cursor.track });
     }
 }
 
 QString ReadMidi(QByteArrayView data, StoredCapture& capture)
 {
-    std::vector<std::optional<CableBytes>> cables;
-    std::vector<std::vector<DataRow>> rows;
+    std::vector<TrackMessages> tracks;
+    std::vector<MidiParser> parsers;
     MidiFileLayout layout;
-    const auto track = [&](int index) -> CableBytes& {
-        const auto at = static_cast<size_t>(index);
-        if (at >= cables.size()) {
-            cables.resize(at + 1);
-            rows.resize(at + 1);
-        }
-        if (!cables[at]) {
-            const QString& name = layout.trackNames.value(index);
-            cables[at].emplace(capture.Rows().InternDevice(name.isEmpty() ? QStringLiteral("Track %1").arg(index + 1) : name));
-        }
-        return *cables[at];
-    };
     int32_t last = 0;
     QString error = ReadMidiFile(data, layout, [&](const MidiFileEvent& event) {
-        CableBytes& cable = track(event.track);
-        std::vector<DataRow>& out = rows[static_cast<size_t>(event.track)];
+        const auto index = static_cast<size_t>(event.track);
+        if (index >= tracks.size()) {
+            tracks.resize(index + 1);
+            parsers.resize(index + 1);
+        }
+        TrackMessages& track = tracks[index];
+        track.At(event.when);
+        static constexpr uint8_t kSysExStart[] { 0xF0 };
         if (event.kind == MidiFileEvent::Kind::SysEx)
-            cable.Feed(0xF0, event.when, out);
-        for (uint32_t i = 0; i < event.size; ++i)
-            cable.Feed(event.bytes[i], event.when, out);
+            parsers[index].Feed(kSysExStart, track); // a SysEx event holds the bytes after its F0
+        parsers[index].Feed({ event.bytes, event.size }, track);
         last = std::max(last, event.when);
     });
     if (!error.isEmpty())
         return error;
-    for (size_t i = 0; i < cables.size(); ++i) {
-        if (cables[i])
-            cables[i]->Finish(last, rows[i]);
+    std::vector<uint32_t> devices;
+    for (size_t index = 0; index < tracks.size(); ++index) {
+        tracks[index].At(last);
+        parsers[index].Finish(tracks[index]);
+        const QString& name = layout.trackNames.value(static_cast<qsizetype>(index));
+        devices.push_back(capture.Rows().InternDevice(name.isEmpty() ? QStringLiteral("Track %1").arg(index + 1) : name));
     }
-    AppendInTimeOrder(rows, capture);
+    GiveInTimeOrder(tracks, devices, capture);
     return {};
 }
 
@@ -115,13 +160,10 @@ QString ReadSysEx(QByteArrayView data, const QString& fileName, StoredCapture& c
     }
     if (inside)
         return QStringLiteral("it ends inside the SysEx message at byte %1, before its F7").arg(start);
-    CableBytes cable(capture.Rows().InternDevice(fileName));
-    std::vector<DataRow> rows;
-    rows.reserve(size);
-    for (size_t i = 0; i < size; ++i)
-        cable.Feed(bytes[i], 0, rows);
-    for (const DataRow& row : rows)
-        capture.Append(row);
+    std::vector<TrackMessages> track(1);
+    MidiParser parser;
+    parser.Feed({ bytes, size }, track.front());
+    GiveInTimeOrder(track, { capture.Rows().InternDevice(fileName) }, capture);
     return {};
 }
 

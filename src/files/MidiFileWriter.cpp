@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "capture/RowView.h"
-#include "decode/MessageNames.h"
 #include "files/StandardMidiFile.h"
 
 namespace SMF = StandardMidiFile;
@@ -52,10 +51,6 @@ void PutMeta(QByteArray& out, uint8_t type, const QByteArray& data)
 struct Track {
     QByteArray events;
     int32_t lastTick = 0;
-    bool inSysEx = false;
-    int32_t sysExTick = 0;
-    QByteArray sysEx;    // its bytes after F0
-    bool orphan = false; // SysEx bytes whose F0 is not among the rows
 
     void Delta(int32_t tick)
     {
@@ -84,7 +79,7 @@ public:
 private:
     Track& TrackOf(uint32_t device);
     void Add(const DataRow& row, int viewRow);
-    void EndSysEx(Track& track, bool complete);
+    void AddSysEx(Track& track, const Message& message);
 
     const RowView& rows_;
     bool encode_;
@@ -102,59 +97,36 @@ Track& TrackBuilder::TrackOf(uint32_t device)
     return tracks_[at->second].second;
 }
 
-void TrackBuilder::EndSysEx(Track& track, bool complete)
+void TrackBuilder::AddSysEx(Track& track, const Message& message)
 {
-    if (complete) {
-        if (encode_) {
-            track.Delta(track.sysExTick);
-            track.events += static_cast<char>(SMF::kSysExEvent);
-            PutVariableLength(track.events, static_cast<uint32_t>(track.sysEx.size() + 1));
-            track.events += track.sysEx;
-            track.events += static_cast<char>(0xF7);
-        }
-    } else {
+    if (!message.Complete()) {
         ++leftOut_.cutShortSysEx;
+        return;
     }
-    track.sysEx.clear();
-    track.inSysEx = false;
+    if (!encode_)
+        return;
+    track.Delta(message.when - std::max(offset_, 0));
+    track.events += static_cast<char>(SMF::kSysExEvent);
+    const std::span<const uint8_t> afterStart = message.bytes.subspan(1);
+    PutVariableLength(track.events, static_cast<uint32_t>(afterStart.size()));
+    track.events.append(reinterpret_cast<const char*>(afterStart.data()), static_cast<qsizetype>(afterStart.size()));
 }
 
 void TrackBuilder::Add(const DataRow& row, int viewRow)
 {
     Track& track = TrackOf(row.device);
-    if (offset_ < 0 && row.kind != RowKind::SysExByte && row.kind != RowKind::SysExEnd && row.kind != RowKind::Overflow)
+    const bool startsAMessage = row.kind == RowKind::Message || row.kind == RowKind::SysExStart;
+    if (offset_ < 0 && startsAMessage)
         offset_ = row.when < kDayMs ? std::max(row.when, 0) : 0;
-    const int32_t tick = row.when - std::max(offset_, 0);
-    const bool insideSysEx = row.kind == RowKind::SysExByte || row.kind == RowKind::SysExEnd
-        || (row.kind == RowKind::Message && MessageNames::IsRealTime(row.status));
-    if (!insideSysEx && track.orphan) {
-        track.orphan = false;
-        ++leftOut_.cutShortSysEx;
-    }
     switch (row.kind) {
     case RowKind::SysExStart:
-        if (track.inSysEx)
-            EndSysEx(track, false);
-        track.inSysEx = true;
-        track.sysExTick = tick;
-        return;
     case RowKind::SysExByte:
-        if (track.inSysEx && encode_)
-            track.sysEx += static_cast<char>(row.data1);
-        track.orphan = !track.inSysEx;
-        return;
     case RowKind::SysExEnd:
-        if (track.inSysEx)
-            EndSysEx(track, true);
-        else if (track.orphan) {
-            track.orphan = false;
-            ++leftOut_.cutShortSysEx;
-        }
+        // A SysEx is written whole, at its first row.
+        if (rows_.Rows().PlaceOf(rows_.CapturedIndex(viewRow)).part == 0)
+            AddSysEx(track, rows_.Rows().Messages().At(row.message));
         return;
     case RowKind::Overflow:
-        // The lost messages take any SysEx they were part of with them.
-        if (track.inSysEx)
-            EndSysEx(track, false);
         ++leftOut_.overflowRows;
         if (encode_) {
             track.Delta(track.lastTick);
@@ -163,19 +135,19 @@ void TrackBuilder::Add(const DataRow& row, int viewRow)
         return;
     case RowKind::Message: break;
     }
-    const uint8_t status = row.status;
-    if (track.inSysEx && !MessageNames::IsRealTime(status))
-        EndSysEx(track, false); // any other status byte cut it short
-    if (status >= 0xF0) {
+    const Message message = rows_.Rows().Messages().At(row.message);
+    if (message.kind == MessageKind::Stray) {
+        ++leftOut_.strayMessages;
+        return;
+    }
+    if (message.kind != MessageKind::Channel) {
         ++leftOut_.systemMessages;
         return;
     }
     if (!encode_)
         return;
-    const char bytes[3] = { static_cast<char>(status), static_cast<char>(row.data1), static_cast<char>(row.data2) };
-    const int size = 1 + MessageNames::DataBytes(status);
-    track.Delta(tick);
-    track.events.append(bytes, size);
+    track.Delta(row.when - std::max(offset_, 0));
+    track.events.append(reinterpret_cast<const char*>(message.bytes.data()), static_cast<qsizetype>(message.bytes.size()));
 }
 
 bool TrackBuilder::Build(int count, const std::function<bool(int)>& progress)
@@ -184,13 +156,6 @@ bool TrackBuilder::Build(int count, const std::function<bool(int)>& progress)
         Add(rows_.Row(row), row);
         if (progress && (row + 1) % kProgressEvery == 0 && !progress(row + 1))
             return false;
-    }
-    // What is still arriving is not whole.
-    for (auto& [device, track] : tracks_) {
-        if (track.inSysEx)
-            EndSysEx(track, false);
-        if (track.orphan)
-            ++leftOut_.cutShortSysEx;
     }
     return true;
 }
@@ -248,6 +213,10 @@ QString MidiFileLeftOut::Note() const
     else if (cutShortSysEx > 1)
         parts << QStringLiteral("%1 SysEx messages that were cut short or are still arriving are left out.")
                      .arg(QLocale(QLocale::English).toString(cutShortSysEx));
+    if (strayMessages == 1)
+        parts << QStringLiteral("1 row of bytes that made no message is left out.");
+    else if (strayMessages > 1)
+        parts << QStringLiteral("%1 rows of bytes that made no message are left out.").arg(QLocale(QLocale::English).toString(strayMessages));
     if (overflowRows == 1)
         parts << QStringLiteral("1 Buffer Overflow row is kept as a marker only.");
     else if (overflowRows > 1)

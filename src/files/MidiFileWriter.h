@@ -12,13 +12,15 @@ class RowView;
 // and a file keeps time by its own tempo; most readers refuse them (the
 // definition's escape events could carry them). SysEx messages that were
 // cut short (or are still arriving) would leave a device waiting for an end
-// that never comes. A Buffer Overflow row is no message, so it is kept as a
-// Marker event only.
+// that never comes. Bytes that made no message (the rest of one whose start
+// was lost) would be read as messages they are not. A Buffer Overflow row is
+// no message, so it is kept as a Marker event only.
 struct MidiFileLeftOut {
     int systemMessages = 0;
     int cutShortSysEx = 0;
+    int strayMessages = 0;
     int overflowRows = 0;
-    bool Any() const { return systemMessages > 0 || cutShortSysEx > 0 || overflowRows > 0; }
+    bool Any() const { return systemMessages > 0 || cutShortSysEx > 0 || strayMessages > 0 || overflowRows > 0; }
     // Said in the save dialog: empty when nothing is left out.
     QString Note() const;
 };

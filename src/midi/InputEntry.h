@@ -1,25 +1,30 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
 
 // Why messages from a device were lost.
 enum class LossCause : uint8_t {
     None,
     LibraryQueue, // PortMidi's own queue overflowed and was emptied
     KernelQueue,  // the system's MIDI service dropped input before PortMidi read it
-    HandOverQueue // the queue between the input thread and the display was full
+    HandOverQueue // the queue between the MIDI thread and the display was full
 };
 
-// What the input thread hands over for one input device, converted once from
-// what PortMidi read: a message word and its time, or a mark where messages
-// were lost. The word is PortMidi's: the status byte of a short message, or
-// the first of four SysEx bytes, is the lowest byte.
+// What the MIDI thread hands over for one input device: the bytes of one
+// read (one PortMidi event: a message, or a piece of a SysEx) and its time,
+// or a mark where messages were lost, with the time the loss was seen.
 struct InputEntry {
-    uint32_t message = 0;
-    int32_t timestamp = 0; // milliseconds of the program's clock
+    // The read's four bytes as PortMidi held them, earliest first; the first
+    // `size` are what the device sent, the rest is padding.
+    std::array<uint8_t, 4> bytes {};
+    uint8_t size = 0;
     LossCause loss = LossCause::None;
+    int32_t timestamp = 0; // milliseconds of the program's clock
 
     bool IsLoss() const { return loss != LossCause::None; }
-    // Byte `position` (0..3) of the word.
-    uint8_t Byte(int position) const { return static_cast<uint8_t>(message >> (8 * position)); }
+    std::span<const uint8_t> Sent() const { return { bytes.data(), size }; }
+    uint8_t Byte(int position) const { return bytes[static_cast<size_t>(position)]; }
 };
+static_assert(sizeof(InputEntry) == 12, "entries cross the thread boundary by the thousand");

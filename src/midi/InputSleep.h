@@ -2,7 +2,7 @@
 
 #include <memory>
 
-// Where the input thread sleeps between passes over the open streams: until
+// Where the MIDI thread sleeps between passes over the open streams: until
 // the descriptor that signals input turns readable, until another thread
 // wakes it, or until a time has passed. Linux has one (poll() on the
 // descriptor and an eventfd of its own); elsewhere Make gives none and the
@@ -22,7 +22,7 @@ public:
 
     // Any thread: ends the sleep under way, or else the next one, at once.
     virtual void Wake() = 0;
-    // The input thread: sleeps until one of the above; timeoutMs < 0 waits
+    // The MIDI thread: sleeps until one of the above; timeoutMs < 0 waits
     // with no limit.
     virtual Woken Sleep(int inputDescriptor, int timeoutMs) = 0;
 };

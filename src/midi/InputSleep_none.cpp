@@ -1,5 +1,5 @@
 // macOS and Windows: PortMidi reads the system's MIDI service on a thread of
-// its own and offers no descriptor, so the input thread reads on a timer.
+// its own and offers no descriptor, so the MIDI thread reads on a timer.
 
 #include "midi/InputSleep.h"
 

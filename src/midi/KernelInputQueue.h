@@ -9,7 +9,7 @@
 // otherwise, drops what does not fit, and PortMidi neither makes the queue
 // larger nor passes a drop on. This object does both for it: it grows the
 // queue once PortMidi's client exists, and counts what the sequencer dropped
-// so that the input thread can still say that messages were lost.
+// so that the MIDI thread can still say that messages were lost.
 //
 // Both are called on the thread that initialises PortMidi.
 class KernelInputQueue {
@@ -23,7 +23,7 @@ public:
     virtual int64_t DroppedEvents() { return -1; }
     // After Enlarge: a descriptor that polls readable while input waits here
     // for PortMidi to read it, good until PortMidi is initialised again; -1
-    // where none is known (the input thread then reads on a timer).
+    // where none is known (the MIDI thread then reads on a timer).
     virtual int InputDescriptor() { return -1; }
 };
 

@@ -1,6 +1,6 @@
 // Linux: the ALSA sequencer. A handle of our own finds this process's
 // clients; the sequencer names a client's owner by the thread that opened it,
-// and PortMidi's client is opened on the input thread, which is also where
+// and PortMidi's client is opened on the MIDI thread, which is also where
 // this object is called.
 //
 // Growing: the sequencer holds 200 events for a client unless the client asks

@@ -118,7 +118,7 @@ void Flood(Harness& h, int device, const std::vector<uint8_t>& bytes, Sent& sent
 // counts what PortMidi's queues hold at every step).
 void Tick(Harness& h)
 {
-    h.window->Monitor().Input().PollOnce();
+    h.window->Monitor().Midi().PollOnce();
     h.window->Monitor().DisplayTick();
 }
 
@@ -247,7 +247,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     standin::SetTime(0);
     // Bytes reach PortMidi as they come, as the harness's own parser sees them.
     standin::SetSequencerHoldsSysEx(false);
-    h->window = StartProgram(kMacDescription, MidiInputThread::Polling::ByCaller);
+    h->window = StartProgram(kMacDescription, PortMidiThread::Polling::ByCaller);
     h->window->Monitor().ScanTimer().Fire(); // the first scan opens the streams
     for (int d = 0; d < kDevices; ++d)
         h->deviceIndex[d] = h->window->Monitor().Rows().InternDevice(QString::fromLatin1(kDeviceNames[d]));

@@ -31,7 +31,7 @@ protected:
     }
 
     void Start(std::initializer_list<const char*> inputs, const QString& description = kMacDescription,
-        MidiInputThread::Polling polling = MidiInputThread::Polling::OwnThread)
+        PortMidiThread::Polling polling = PortMidiThread::Polling::OwnThread)
     {
         for (const char* name : inputs)
             standin::AddInput(name);

@@ -11,13 +11,13 @@ int64_t FakeInputCount()
     return Fakes().countInputDevices ? Fakes().countInputDevices() : 0;
 }
 
-std::unique_ptr<MidiMonitor> StartMonitor(const QString& versionDescription, MidiInputThread::Polling polling)
+std::unique_ptr<MidiMonitor> StartMonitor(const QString& versionDescription, PortMidiThread::Polling polling)
 {
     return std::make_unique<MidiMonitor>(FlavourFromDescription(versionDescription), polling, FakeInputCount);
 }
 
 void RunDisplayTick(MidiMonitor& monitor)
 {
-    monitor.Input().PollOnce();
+    monitor.Midi().PollOnce();
     monitor.DisplayTimer().Fire();
 }

@@ -25,8 +25,8 @@ int64_t FakeInputCount();
 // A monitor alone, as the window of a program opened with that description
 // would hold it, counting Windows inputs through Fakes().
 std::unique_ptr<MidiMonitor> StartMonitor(const QString& versionDescription,
-    MidiInputThread::Polling polling = MidiInputThread::Polling::OwnThread);
+    PortMidiThread::Polling polling = PortMidiThread::Polling::OwnThread);
 
-// A display tick once the input thread has queued everything the devices sent
+// A display tick once the MIDI thread has queued everything the devices sent
 // before this call.
 void RunDisplayTick(MidiMonitor& monitor);

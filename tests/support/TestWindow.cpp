@@ -14,7 +14,7 @@ std::unique_ptr<QTemporaryDir>& Folder()
     return folder;
 }
 
-std::unique_ptr<MainWindow> Launch(const QString& versionDescription, MidiInputThread::Polling polling = MidiInputThread::Polling::OwnThread)
+std::unique_ptr<MainWindow> Launch(const QString& versionDescription, PortMidiThread::Polling polling = PortMidiThread::Polling::OwnThread)
 {
     MonitorApplication& app = MonitorApplication::Instance();
     app.RenewMenus();
@@ -34,7 +34,7 @@ QString RunFolder()
     return Folder() ? Folder()->path() : QString();
 }
 
-std::unique_ptr<MainWindow> StartProgram(const QString& versionDescription, MidiInputThread::Polling polling)
+std::unique_ptr<MainWindow> StartProgram(const QString& versionDescription, PortMidiThread::Polling polling)
 {
     Folder() = std::make_unique<QTemporaryDir>();
     qputenv("XDG_DATA_HOME", (Folder()->path() + QStringLiteral("/data")).toUtf8());

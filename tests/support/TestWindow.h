@@ -13,7 +13,7 @@
 // opens a main window, as start-up does. The window reads the platform
 // through Fakes().
 std::unique_ptr<MainWindow> StartProgram(const QString& versionDescription,
-    MidiInputThread::Polling polling = MidiInputThread::Polling::OwnThread);
+    PortMidiThread::Polling polling = PortMidiThread::Polling::OwnThread);
 // Ends the program and starts it again on the same files, as a second run.
 void RestartProgram(std::unique_ptr<MainWindow>& window, const QString& versionDescription);
 // The folder StartProgram made for this run's files.

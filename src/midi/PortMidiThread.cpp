@@ -1,4 +1,4 @@
-#include "midi/MidiInputThread.h"
+#include "midi/PortMidiThread.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,10 +8,11 @@
 #include <portmidi.h>
 #include <porttime.h>
 
-struct MidiInputThread::Stream {
+struct PortMidiThread::Stream {
     PortMidiStream* handle = nullptr;
     std::shared_ptr<InputEventQueue> queue;
     QString name;
+    PortMidiWords words; // which bytes of each word the device sent
     bool readSinceOverrunCheck = false;
     // Events PortMidi has handed to this stream's queue so far (counted by
     // its time procedure), and that count when the stream was last read empty.
@@ -52,27 +53,27 @@ int64_t NowMs()
 
 } // namespace
 
-MidiInputThread::MidiInputThread(Polling polling, std::unique_ptr<KernelInputQueue> kernelQueue)
+PortMidiThread::PortMidiThread(Polling polling, std::unique_ptr<KernelInputQueue> kernelQueue)
     : polling_(polling)
     , kernelQueue_(std::move(kernelQueue))
     , sleep_(polling == Polling::OwnThread ? InputSleep::Make() : nullptr)
 {
     if (polling_ == Polling::OwnThread)
         thread_ = std::thread([this] { Run(); });
-    OnInputThread([] {
+    OnMidiThread([] {
         if (!Pt_Started())
             Pt_Start(1, nullptr, nullptr);
     });
 }
 
-int32_t MidiInputThread::Now()
+int32_t PortMidiThread::Now()
 {
     return Pt_Started() ? Pt_Time() : 0;
 }
 
-MidiInputThread::~MidiInputThread()
+PortMidiThread::~PortMidiThread()
 {
-    OnInputThread([this] {
+    OnMidiThread([this] {
         CloseAll();
         if (initialized_)
             Pm_Terminate();
@@ -90,19 +91,25 @@ MidiInputThread::~MidiInputThread()
     }
 }
 
-std::vector<OpenedInput> MidiInputThread::Rebuild(int32_t bufferSize)
+MidiDevices PortMidiThread::Rebuild(int32_t bufferSize)
 {
-    std::vector<OpenedInput> inputs;
-    OnInputThread([&] {
+    MidiDevices found;
+    std::vector<OpenedInput>& inputs = found.inputs;
+    OnMidiThread([&] {
         ReInitialize();
         const int count = Pm_CountDevices();
         for (int device = 0; device < count; ++device) {
             const PmDeviceInfo* info = Pm_GetDeviceInfo(device);
-            if (!info || !info->input)
+            if (!info)
+                continue;
+            const QString name = QString::fromUtf8(info->name ? info->name : "");
+            if (info->output)
+                found.outputs.push_back({ device, name });
+            if (!info->input)
                 continue;
             OpenedInput input;
             input.device = device;
-            input.name = QString::fromUtf8(info->name ? info->name : "");
+            input.name = name;
             Stream stream;
             input.openResult
                 = Pm_OpenInput(&stream.handle, device, nullptr, bufferSize, &StampAndCount, stream.handedOver.get());
@@ -117,41 +124,41 @@ std::vector<OpenedInput> MidiInputThread::Rebuild(int32_t bufferSize)
             inputs.push_back(std::move(input));
         }
     });
-    return inputs;
+    return found;
 }
 
-void MidiInputThread::SetActiveSensingRead(bool read)
+void PortMidiThread::SetActiveSensingRead(bool read)
 {
-    OnInputThread([this, read] {
+    OnMidiThread([this, read] {
         activeSensingRead_ = read;
         for (Stream& stream : streams_)
             Pm_SetFilter(stream.handle, FiltersFor(activeSensingRead_));
     });
 }
 
-void MidiInputThread::Release()
+void PortMidiThread::Release()
 {
-    OnInputThread([this] { ReInitialize(); });
+    OnMidiThread([this] { ReInitialize(); });
 }
 
-void MidiInputThread::PollOnce()
+void PortMidiThread::PollOnce()
 {
-    OnInputThread([this] { PollPass(); });
+    OnMidiThread([this] { PollPass(); });
 }
 
-void MidiInputThread::OnQueued(std::function<void()> queued)
+void PortMidiThread::OnQueued(std::function<void()> queued)
 {
-    OnInputThread([&] { queued_ = std::move(queued); });
+    OnMidiThread([&] { queued_ = std::move(queued); });
 }
 
-bool MidiInputThread::WaitsForInput()
+bool PortMidiThread::WaitsForInput()
 {
     bool waits = false;
-    OnInputThread([&] { waits = WaitingForInput(); });
+    OnMidiThread([&] { waits = WaitingForInput(); });
     return waits;
 }
 
-void MidiInputThread::OnInputThread(const std::function<void()>& step)
+void PortMidiThread::OnMidiThread(const std::function<void()>& step)
 {
     if (polling_ == Polling::ByCaller) {
         step();
@@ -167,7 +174,7 @@ void MidiInputThread::OnInputThread(const std::function<void()>& step)
     done_.wait(lock, [&] { return stepsDone_ >= ticket; });
 }
 
-void MidiInputThread::Run()
+void PortMidiThread::Run()
 {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -194,7 +201,7 @@ void MidiInputThread::Run()
     }
 }
 
-bool MidiInputThread::PollPass()
+bool PortMidiThread::PollPass()
 {
     bool readAny = false;
     const bool allRead = ReadAllStreams(readAny);
@@ -224,7 +231,7 @@ bool MidiInputThread::PollPass()
     return !allRead;
 }
 
-uint64_t MidiInputThread::HandedOverSoFar() const
+uint64_t PortMidiThread::HandedOverSoFar() const
 {
     uint64_t handed = 0;
     for (const Stream& stream : streams_)
@@ -232,7 +239,7 @@ uint64_t MidiInputThread::HandedOverSoFar() const
     return handed;
 }
 
-bool MidiInputThread::ReadAllStreams(bool& readAny)
+bool PortMidiThread::ReadAllStreams(bool& readAny)
 {
     for (int pass = 0; pass < kMostRereads; ++pass) {
         for (Stream& stream : streams_)
@@ -244,7 +251,7 @@ bool MidiInputThread::ReadAllStreams(bool& readAny)
     return false;
 }
 
-void MidiInputThread::SleepUntilInput(bool inputLeft)
+void PortMidiThread::SleepUntilInput(bool inputLeft)
 {
     if (!WaitingForInput()) {
         SleepOnTimer();
@@ -267,7 +274,7 @@ void MidiInputThread::SleepUntilInput(bool inputLeft)
     }
 }
 
-int MidiInputThread::SleepTimeoutMs(bool inputLeft) const
+int PortMidiThread::SleepTimeoutMs(bool inputLeft) const
 {
     if (inputLeft)
         return 0;
@@ -281,7 +288,7 @@ int MidiInputThread::SleepTimeoutMs(bool inputLeft) const
     return -1;
 }
 
-void MidiInputThread::SleepOnTimer()
+void PortMidiThread::SleepOnTimer()
 {
     const bool quiet = NowMs() - lastEventMs_ >= kQuietAfterMs;
     const std::chrono::microseconds interval(quiet ? kQuietPollIntervalUs : kPollIntervalUs);
@@ -289,7 +296,7 @@ void MidiInputThread::SleepOnTimer()
     wake_.wait_for(lock, interval, [this] { return Asked(); });
 }
 
-bool MidiInputThread::ReadStream(Stream& stream)
+bool PortMidiThread::ReadStream(Stream& stream)
 {
     PmEvent events[kReadBatch];
     bool readAny = false;
@@ -302,7 +309,8 @@ bool MidiInputThread::ReadStream(Stream& stream)
         const int read = Pm_Read(stream.handle, events, kReadBatch);
         if (read == pmBufferOverflow) {
             // PortMidi's own queue overflowed and was emptied.
-            stream.queue->PushLoss(LossCause::LibraryQueue);
+            stream.words.Overflowed();
+            stream.queue->PushLoss(LossCause::LibraryQueue, Pt_Time());
             queuedSinceNotice_ = true;
             continue;
         }
@@ -315,7 +323,7 @@ bool MidiInputThread::ReadStream(Stream& stream)
         int32_t& latest = latestTimestamp_.try_emplace(stream.name, INT32_MIN).first->second;
         for (int i = 0; i < read; ++i) {
             latest = std::max(latest, events[i].timestamp);
-            stream.queue->PushEvent(static_cast<uint32_t>(events[i].message), latest);
+            stream.queue->PushEvent(stream.words.Entry(static_cast<uint32_t>(events[i].message), latest));
         }
         readAny = true;
         queuedSinceNotice_ = true;
@@ -323,7 +331,7 @@ bool MidiInputThread::ReadStream(Stream& stream)
     }
 }
 
-void MidiInputThread::CheckKernelOverruns()
+void PortMidiThread::CheckKernelOverruns()
 {
     lastOverrunCheckMs_ = NowMs();
     overrunCheckOwed_ = false;
@@ -336,7 +344,7 @@ void MidiInputThread::CheckKernelOverruns()
         // devices that were sending, or of every device if none was.
         for (Stream& stream : streams_)
             if (stream.readSinceOverrunCheck || !anyRead) {
-                stream.queue->PushLoss(LossCause::KernelQueue);
+                stream.queue->PushLoss(LossCause::KernelQueue, Pt_Time());
                 queuedSinceNotice_ = true;
             }
     }
@@ -346,7 +354,7 @@ void MidiInputThread::CheckKernelOverruns()
         stream.readSinceOverrunCheck = false;
 }
 
-void MidiInputThread::CloseAll()
+void PortMidiThread::CloseAll()
 {
     // What the streams still hold is read before they go.
     for (Stream& stream : streams_)
@@ -357,7 +365,7 @@ void MidiInputThread::CloseAll()
     streams_.clear();
 }
 
-void MidiInputThread::ReInitialize()
+void PortMidiThread::ReInitialize()
 {
     CloseAll();
     if (initialized_)

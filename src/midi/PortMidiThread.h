@@ -14,9 +14,10 @@
 #include "midi/InputEventQueue.h"
 #include "midi/InputSleep.h"
 #include "midi/KernelInputQueue.h"
+#include "midi/PortMidiWords.h"
 
 // Input streams are opened with room for this many events in PortMidi's own
-// queue; the input thread empties it as soon as input arrives.
+// queue; the MIDI thread empties it as soon as input arrives.
 inline constexpr int32_t kInputBufferSize = 4096;
 
 // One input device as a rebuild found it.
@@ -29,7 +30,19 @@ struct OpenedInput {
     bool Opened() const { return openResult == 0; }
 };
 
-// The only place that calls PortMidi. On Linux PortMidi reads the ALSA
+// One output device as a rebuild found it.
+struct OutputDevice {
+    int device = 0; // PortMidi's device number
+    QString name;
+};
+
+// What a rebuild found: every input (opened) and every output, in device order.
+struct MidiDevices {
+    std::vector<OpenedInput> inputs;
+    std::vector<OutputDevice> outputs;
+};
+
+// The only place that calls PortMidi, for input and output alike. On Linux PortMidi reads the ALSA
 // sequencer only when it is called, and the sequencer drops what does not fit
 // in PortMidi's queue (2,000 events once KernelInputQueue has grown it from
 // 200), so the open streams are read on a thread of their own the moment
@@ -48,24 +61,24 @@ struct OpenedInput {
 // Polling::ByCaller runs the same steps on the calling thread instead, with
 // no thread at all; PollOnce then reads the streams (tests that must know
 // exactly when a queue overflows use it).
-class MidiInputThread {
+class PortMidiThread {
 public:
     enum class Polling { OwnThread, ByCaller };
 
-    explicit MidiInputThread(Polling polling = Polling::OwnThread,
+    explicit PortMidiThread(Polling polling = Polling::OwnThread,
         std::unique_ptr<KernelInputQueue> kernelQueue = MakePlatformKernelInputQueue());
     // Closes every stream and lets PortMidi go.
-    ~MidiInputThread();
+    ~PortMidiThread();
     // PortTime's clock, which times every message read (0 before it starts).
     static int32_t Now();
-    MidiInputThread(const MidiInputThread&) = delete;
-    MidiInputThread& operator=(const MidiInputThread&) = delete;
+    PortMidiThread(const PortMidiThread&) = delete;
+    PortMidiThread& operator=(const PortMidiThread&) = delete;
 
     // Reads what the open streams still hold into their queues, closes them,
     // re-initialises PortMidi (a fresh enumeration of the devices) and opens
-    // every input device with a queue of bufferSize events, in device order.
-    // Returns when done.
-    std::vector<OpenedInput> Rebuild(int32_t bufferSize);
+    // every input device with a queue of bufferSize events, in device order;
+    // lists the output devices too. Returns when done.
+    MidiDevices Rebuild(int32_t bufferSize);
     // As Rebuild, but opens nothing: the devices are free for other programs.
     void Release();
     // Whether active sensing is read at all, on the open streams and on every
@@ -74,7 +87,7 @@ public:
     // One pass over the open streams, begun after this call; returns when it
     // has ended, so everything a device sent before the call is queued.
     void PollOnce();
-    // Called on the input thread after a pass that queued anything (events
+    // Called on the MIDI thread after a pass that queued anything (events
     // or a loss mark); set before the first Rebuild.
     void OnQueued(std::function<void()> queued);
     // Whether the thread sleeps until input arrives (the descriptor of the
@@ -110,8 +123,8 @@ private:
     struct Stream; // an open PortMidi stream and the queue its events go to
 
     void Run();
-    // Runs the step on the input thread (or here, ByCaller) and waits for it.
-    void OnInputThread(const std::function<void()>& step);
+    // Runs the step on the MIDI thread (or here, ByCaller) and waits for it.
+    void OnMidiThread(const std::function<void()>& step);
     // Whether a step or the end waits (with mutex_ held).
     bool Asked() const { return pending_ || stopping_; }
     // Reads the streams; true when input still waits (see ReadAllStreams).
@@ -134,7 +147,7 @@ private:
     const Polling polling_;
     std::unique_ptr<KernelInputQueue> kernelQueue_;
     const std::unique_ptr<InputSleep> sleep_; // none: read on a timer
-    // From here to the mutex: the input thread's own.
+    // From here to the mutex: the MIDI thread's own.
     std::vector<Stream> streams_;
     int64_t droppedSoFar_ = -1;
     // The latest time stamp of each device, kept across rebuilds.

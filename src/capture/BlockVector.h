@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+// Items in fixed blocks: appending never moves earlier items (what points at
+// one stays good), its cost stays the same at ten items or a hundred
+// million, and memory grows a block at a time instead of doubling.
+template <class Item, size_t kBlockItems = size_t { 1 } << 16>
+class BlockVector {
+public:
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const Item& operator[](size_t k) const { return blocks_[k / kBlockItems][k % kBlockItems]; }
+    Item& operator[](size_t k) { return blocks_[k / kBlockItems][k % kBlockItems]; }
+    const Item& back() const { return (*this)[size_ - 1]; }
+    Item& back() { return (*this)[size_ - 1]; }
+
+    void push_back(const Item& item)
+    {
+        if (size_ % kBlockItems == 0 && size_ / kBlockItems == blocks_.size())
+            blocks_.push_back(std::make_unique_for_overwrite<Item[]>(kBlockItems));
+        blocks_[size_ / kBlockItems][size_ % kBlockItems] = item;
+        ++size_;
+    }
+
+    void clear()
+    {
+        blocks_.clear();
+        blocks_.shrink_to_fit();
+        size_ = 0;
+    }
+
+    // Bytes held, for the figures.
+    size_t Reserved() const { return blocks_.size() * kBlockItems * sizeof(Item); }
+
+private:
+    std::vector<std::unique_ptr<Item[]>> blocks_;
+    size_t size_ = 0;
+};

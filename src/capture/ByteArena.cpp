@@ -1,0 +1,33 @@
+#include "capture/ByteArena.h"
+
+#include <algorithm>
+#include <cstring>
+
+uint64_t ByteArena::Add(std::span<const uint8_t> bytes)
+{
+    // A message larger than a quarter block gets a block of its own: a
+    // shared block wastes at most a quarter of itself at its end.
+    const bool large = bytes.size() > kBlockBytes / 4;
+    if (large || open_ == SIZE_MAX || blocks_[open_].size - blocks_[open_].used < bytes.size()) {
+        Block block;
+        block.size = large ? std::max<size_t>(bytes.size(), 1) : kBlockBytes;
+        block.bytes = std::make_unique_for_overwrite<uint8_t[]>(block.size);
+        blocks_.push_back(std::move(block));
+        if (!large)
+            open_ = blocks_.size() - 1;
+    }
+    const size_t index = large ? blocks_.size() - 1 : open_;
+    Block& block = blocks_[index];
+    if (!bytes.empty())
+        std::memcpy(block.bytes.get() + block.used, bytes.data(), bytes.size());
+    const uint64_t place = uint64_t { index } << 32 | block.used;
+    block.used += bytes.size();
+    return place;
+}
+
+void ByteArena::Clear()
+{
+    blocks_.clear();
+    blocks_.shrink_to_fit();
+    open_ = SIZE_MAX;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+// The bytes of long messages (SysEx), each kept whole in one place and
+// never moved: small ones packed into shared blocks, large ones in a block
+// of their own, so that a byte costs a byte.
+class ByteArena {
+public:
+    static constexpr size_t kBlockBytes = size_t { 1 } << 20;
+
+    // Keeps `bytes`; returns where (a block and an offset in it).
+    uint64_t Add(std::span<const uint8_t> bytes);
+    std::span<const uint8_t> At(uint64_t place, size_t size) const
+    {
+        return { blocks_[place >> 32].bytes.get() + (place & 0xFFFFFFFFU), size };
+    }
+    void Clear();
+
+private:
+    struct Block {
+        std::unique_ptr<uint8_t[]> bytes;
+        size_t size = 0;
+        size_t used = 0;
+    };
+    std::vector<Block> blocks_;
+    size_t open_ = SIZE_MAX; // the shared block being filled
+};

@@ -1,0 +1,108 @@
+#include "capture/InputIngestion.h"
+
+#include "capture/CaptureStore.h"
+#include "capture/MidiLogLine.h"
+#include "core/DebugLog.h"
+
+namespace {
+
+constexpr int kDisplayPeriodMs = 20;
+
+} // namespace
+
+InputIngestion::InputIngestion(InputDeviceSet& devices, CaptureStore& store, PlatformFlavour flavour, QObject* parent)
+    : QObject(parent)
+    , devices_(devices)
+    , store_(store)
+    , flavour_(flavour)
+    , pacing_ { flavour }
+    , request_([this] { QMetaObject::invokeMethod(this, [this] { Asked(); }, Qt::QueuedConnection); })
+{
+    displayTimer_ = new Timer(Timer::RunMode::Off, kDisplayPeriodMs, this);
+    displayTimer_->setObjectName(QStringLiteral("Timer1_Display_MIDI_Input_Data"));
+    displayTimer_->SetAction([this] { DisplayTick(); });
+}
+
+void InputIngestion::DisplayTick()
+{
+    request_.Rearm();
+    pacing_ = SysExPacing { flavour_ }; // fresh counters each tick
+    bool readAny = false;
+    for (InputDevice& device : devices_)
+        readAny = ReadDevice(device) || readAny;
+    PublishRows();
+    // Whatever is queued from now on starts the tick again.
+    if (!readAny && !devices_.AnyQueued())
+        displayTimer_->setRunMode(Timer::RunMode::Off);
+}
+
+void InputIngestion::Asked()
+{
+    if (!open_ || displayTimer_->runMode() != Timer::RunMode::Off)
+        return;
+    // The first tick runs now, so that input after a quiet spell shows at
+    // once; the rest follow every 20 ms while input arrives.
+    displayTimer_->setRunMode(Timer::RunMode::Repeating);
+    DisplayTick();
+}
+
+bool InputIngestion::ReadDevice(InputDevice& device)
+{
+    bool readAny = false;
+    while (const std::optional<InputEntry> entry = device.NextEntry()) {
+        readAny = true;
+        StreamDecoder& decoder = device.Decoder(store_);
+        if (entry->IsLoss()) {
+            // Messages from this device were lost: say so in the list and the
+            // log, and end any SysEx the lost data was part of.
+            decoder.Lose(entry->loss, entry->timestamp);
+            DebugLog(QStringLiteral("Buffer overflow: ") + device.Name());
+            continue;
+        }
+        DebugLog(MidiLogLine(*entry));
+        if (decoder.TakesAsSysEx(*entry))
+            PaceSysExEvent();
+        if (decoder.Decode(*entry).ended)
+            return true; // the rest of this device's input waits for the next tick
+    }
+    return readAny;
+}
+
+void InputIngestion::ShowQueued()
+{
+    // Each tick reads at least one entry of a device that has one.
+    while (devices_.AnyQueued())
+        DisplayTick();
+}
+
+void InputIngestion::Close()
+{
+    displayTimer_->setRunMode(Timer::RunMode::Off);
+    open_ = false;
+}
+
+void InputIngestion::Open()
+{
+    open_ = true;
+    request_.Rearm();
+    if (devices_.AnyQueued())
+        displayTimer_->setRunMode(Timer::RunMode::Repeating);
+}
+
+void InputIngestion::PaceSysExEvent()
+{
+    const SysExPacing::Repaint repaint = pacing_.Pace();
+    if (repaint == SysExPacing::Repaint::None)
+        return;
+    PublishRows();
+    emit RepaintNow();
+    DebugLog(repaint == SysExPacing::Repaint::First ? QStringLiteral("1st refresh") : QStringLiteral("2nd+ refresh"));
+}
+
+void InputIngestion::PublishRows()
+{
+    store_.Rows().Publish();
+    const int target = store_.View().TakeScrollTarget();
+    if (target >= 0)
+        emit ScrollTo(target);
+}

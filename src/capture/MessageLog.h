@@ -1,0 +1,71 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "capture/BlockVector.h"
+#include "capture/ByteArena.h"
+#include "capture/Message.h"
+
+// Every message of a capture, numbered in the order they began: 12 bytes a
+// message, its bytes in place up to four, a longer one's (a SysEx) kept once
+// in a byte arena, in a buffer of its own while it still arrives. The last
+// message of each device before any message is found in a bounded number of
+// steps however far back it is.
+class MessageLog {
+public:
+    static constexpr int kBlockMessages = 1 << 16;
+
+    int Count() const { return static_cast<int>(records_.size()); }
+    // Keeps a message; returns its number. A SysEx's first bytes, still arriving or not.
+    int Add(const Message& message);
+    // More bytes of SysEx `id`, and how it stands now.
+    void Grow(int id, std::span<const uint8_t> bytes, SysExEnd end);
+    void Clear();
+
+    // The message; its bytes are good until the next Add or Grow.
+    Message At(int id) const;
+    int32_t When(int id) const { return records_[static_cast<size_t>(id)].when; }
+    uint32_t Device(int id) const { return records_[static_cast<size_t>(id)].packed & kDeviceMask; }
+    MessageKind Kind(int id) const { return static_cast<MessageKind>(records_[static_cast<size_t>(id)].packed >> kKindShift & 7); }
+
+    // The last message before `id` of `device` (of any device when none);
+    // losses are no messages here.
+    std::optional<int> Previous(int id, std::optional<uint32_t> device = std::nullopt) const;
+
+private:
+    static constexpr uint32_t kDeviceMask = (1U << 24) - 1;
+    static constexpr int kKindShift = 24;
+    static constexpr uint32_t kSent = 1U << 27;
+    static constexpr uint32_t kLong = 1U << 28;
+    static constexpr int kDetailShift = 29; // in-place byte count, SysEx end or loss cause
+
+    struct Record {
+        int32_t when;
+        uint32_t packed; // device, kind, direction, whether long, detail
+        std::array<uint8_t, 4> bytes; // in place, or a long message's index in long_
+    };
+    static_assert(sizeof(Record) == 12);
+    struct Long {
+        uint64_t place = 0; // in the arena
+        uint32_t size = 0;
+        int32_t open = -1;  // its buffer in open_ while it arrives
+    };
+
+    static uint32_t Detail(const Record& record) { return record.packed >> kDetailShift; }
+    Long& LongOf(Record& record);
+    const Long& LongOf(const Record& record) const;
+    std::span<const uint8_t> BytesOf(const Record& record) const;
+    void NoteStart(const Message& message, int id);
+
+    BlockVector<Record> records_;
+    BlockVector<Long, 4096> long_;
+    ByteArena arena_;
+    std::vector<std::vector<uint8_t>> open_;
+    std::vector<int32_t> freeOpen_;
+    std::vector<int> last_ { -1 };              // [0]: any device; [d + 1]: device d
+    std::vector<std::vector<int>> checkpoints_; // last_ as it was where each block of messages starts
+};
