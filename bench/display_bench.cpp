@@ -129,6 +129,7 @@ void BM_Tick_EventsPerSecond_Naive(benchmark::State& state)
     QStandardItemModel model;
     PmEvent event {};
     PortMidiWords words;
+    MidiLogLine logLine;
     int64_t events = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -140,7 +141,7 @@ void BM_Tick_EventsPerSecond_Naive(benchmark::State& state)
             if (Pm_Read(stream, &event, 1) != 1)
                 break;
             const InputEntry entry = words.Entry(static_cast<uint32_t>(event.message), event.timestamp);
-            DebugLog(MidiLogLine(entry));
+            DebugLog(logLine.Of(entry));
             model.appendRow(NaiveItems(DataRow { entry.timestamp, 0, RowKind::Message, entry.Byte(0), entry.Byte(1), entry.Byte(2) }));
             ++events;
         }
@@ -177,6 +178,29 @@ void BM_BytesPerRow_Compact(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BytesPerRow_Compact)->Args({ 1'000'000, 0 })->Args({ 1'000'000, 1 })->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A 1 MB SysEx read as the live capture reads it (four bytes a word, through
+// the decoder and the stage), its rows, the view and the list's model over
+// them: what each of its bytes costs once it has ended.
+void BM_BytesPerSysExByte_Compact(benchmark::State& state)
+{
+    constexpr int kBytes = 1 << 20;
+    for (auto _ : state) {
+        const size_t before = HeapInUse();
+        auto capture = std::make_unique<WordsCapture>();
+        auto model = std::make_unique<DataListModel>(capture->view);
+        const uint32_t device = capture->Device(kDevice);
+        capture->Word(device, 1, 0x030201F0);
+        for (int at = 4; at < kBytes - 4; at += 4)
+            capture->Word(device, 1, 0x01020304);
+        capture->Word(device, 2, 0xF7030201);
+        capture->rows.Publish();
+        state.counters["bytes_per_sysex_byte"] = static_cast<double>(HeapInUse() - before) / capture->rows.Count();
+        if (capture->rows.Count() != kBytes || capture->view.Count() != kBytes)
+            state.SkipWithError("not a row a byte");
+    }
+}
+BENCHMARK(BM_BytesPerSysExByte_Compact)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_BytesPerRow_Naive(benchmark::State& state)
 {
@@ -312,6 +336,8 @@ public:
                 figures.itemsPerSecond = found->second;
             if (const auto found = run.counters.find("bytes_per_row"); found != run.counters.end())
                 figures.bytesPerRow = found->second;
+            if (const auto found = run.counters.find("bytes_per_sysex_byte"); found != run.counters.end())
+                figures.bytesPerRow = found->second;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -338,6 +364,8 @@ public:
             Get("TickEventsPerSecond/CompactFiltered").itemsPerSecond);
         std::printf("  bytes/row at 1M rows with a filter on, the view's index included: %.1f (budget: at most 16)\n",
             Get("BM_BytesPerRow_Compact/1000000/1/iterations:1").bytesPerRow);
+        std::printf("  bytes a SysEx byte costs with its row, a 1 MB SysEx read as the live capture reads it: %.2f (budget: at most 2)\n",
+            Get("BM_BytesPerSysExByte_Compact/iterations:1").bytesPerRow);
         std::printf("  rows saved per second (1M rows to a file): tab-separated %12.0f   CSV %12.0f\n",
             Get("SaveRowsPerSecond/TabSeparated/iterations:3").itemsPerSecond,
             Get("SaveRowsPerSecond/CommaSeparated/iterations:3").itemsPerSecond);

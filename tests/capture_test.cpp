@@ -9,6 +9,7 @@
 #include "TestMessages.h"
 #include "capture/CapturedRows.h"
 #include "capture/DataRow.h"
+#include "capture/MidiLogLine.h"
 #include "capture/RowFinder.h"
 #include "capture/RowView.h"
 #include "capture/ShownRows.h"
@@ -116,6 +117,19 @@ INSTANTIATE_TEST_SUITE_P(Messages, MessageRowTest, testing::Values(
         name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
     return name;
 });
+
+// The log line of every event: "MIDI: " and its four bytes in plain decimal;
+// a line kept by whoever read it stays as it was when the next is made.
+TEST(MidiLogLine, FourBytesInPlainDecimal)
+{
+    MidiLogLine lines;
+    PortMidiWords words;
+    const QString note = lines.Of(words.Entry(0x643C90, 1));
+    EXPECT_EQ(note, "MIDI: 144 60 100 0");
+    EXPECT_EQ(lines.Of(words.Entry(0xFF0A09F0, 1)), "MIDI: 240 9 10 255");
+    EXPECT_EQ(lines.Of(words.Entry(0x636300F7, 1)), "MIDI: 247 0 99 99");
+    EXPECT_EQ(note, "MIDI: 144 60 100 0");
+}
 
 TEST(NoteText, SharpsOnlyWithOctavesFromZero)
 {
@@ -231,6 +245,111 @@ TEST(StreamDecoder, TheSysExStateCarriesFromEventToEventUntilItsEndOrAnInterrupt
             EXPECT_EQ(decoder.InSysEx(), step.inSysExAfter) << where();
         }
     }
+}
+
+// What a sink hears, as lines: "Take 3 Keys@9 Channel 90 3C 40",
+// "Grow 2 04 05 (ended)", "Clear".
+class RecordingSink : public MessageSink {
+public:
+    explicit RecordingSink(const CapturedRows& names)
+        : names_(names)
+    {
+    }
+    void Take(int id, const ::Message& message) override
+    {
+        QString line = QStringLiteral("Take %1 %2@%3 %4").arg(id).arg(names_.DeviceName(message.device)).arg(message.when).arg(Kind(message.kind));
+        if (message.kind == MessageKind::Loss)
+            line += QStringLiteral(" cause %1").arg(static_cast<int>(message.cause));
+        line += Hex(message.bytes);
+        if (message.IsSysEx())
+            line += End(message.end);
+        heard << line;
+    }
+    void Grow(int id, std::span<const uint8_t> bytes, SysExEnd end) override
+    {
+        heard << QStringLiteral("Grow %1").arg(id) + Hex(bytes) + End(end);
+    }
+    void Clear() override { heard << "Clear"; }
+
+    QStringList heard;
+
+private:
+    static QString Kind(MessageKind kind)
+    {
+        switch (kind) {
+        case MessageKind::Channel: return "Channel";
+        case MessageKind::SystemCommon: return "Common";
+        case MessageKind::RealTime: return "RealTime";
+        case MessageKind::SysEx: return "SysEx";
+        case MessageKind::Stray: return "Stray";
+        case MessageKind::Loss: return "Loss";
+        }
+        return "?";
+    }
+    static QString Hex(std::span<const uint8_t> bytes)
+    {
+        QString text;
+        for (const uint8_t byte : bytes)
+            text += QStringLiteral(" %1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+        return text;
+    }
+    static QString End(SysExEnd end)
+    {
+        switch (end) {
+        case SysExEnd::Arriving: return " (arriving)";
+        case SysExEnd::Ended: return " (ended)";
+        case SysExEnd::CutShort: return " (cut short)";
+        case SysExEnd::Lost: return " (lost)";
+        }
+        return "?";
+    }
+    const CapturedRows& names_;
+};
+
+// Each message is handed once to every sink, numbered in the order messages
+// begin: a SysEx when its F0 comes, then its bytes as they arrive, with the
+// real-time messages and other devices' messages that came between them in
+// their places; a loss with its cause and time; after a Clear numbers start
+// again and a SysEx still arriving goes on as one without its start.
+TEST(MessageStage, EachMessageGoesOnceToEverySinkInTheOrderMessagesBegin)
+{
+    WordsCapture capture;
+    RecordingSink first(capture.rows);
+    RecordingSink second(capture.rows);
+    capture.stage.Connect(first);
+    capture.stage.Connect(second);
+    const uint32_t keys = capture.Device("Keys");
+    const uint32_t pads = capture.Device("Pads");
+    capture.Word(keys, 9, 0x403C90);
+    capture.Word(pads, 10, 0x030201F0);
+    capture.Word(keys, 11, 0xF8);
+    capture.Word(pads, 12, 0x05FA0400);
+    capture.Word(pads, 13, 0xF706);
+    capture.Word(keys, 14, 0x0201F0);
+    capture.Overflow(keys, 15);
+    capture.Word(pads, 16, 0x0201F0);
+    capture.stage.Clear();
+    capture.Word(pads, 17, 0xF70403);
+    capture.Word(keys, 18, 0x05C0);
+    const QStringList expected {
+        "Take 0 Keys@9 Channel 90 3C 40",
+        "Take 1 Pads@10 SysEx F0 01 02 03 (arriving)",
+        "Take 2 Keys@11 RealTime F8",
+        "Grow 1 00 04 (arriving)",
+        "Take 3 Pads@12 RealTime FA",
+        "Grow 1 05 (arriving)",
+        "Grow 1 06 F7 (ended)",
+        "Take 4 Keys@14 SysEx F0 01 02 00 (arriving)",
+        "Grow 4 (lost)",
+        "Take 5 Keys@15 Loss cause 1",
+        "Take 6 Pads@16 SysEx F0 01 02 00 (arriving)",
+        "Clear",
+        "Take 0 Pads@17 SysEx 03 04 F7 (ended)",
+        "Take 1 Keys@18 Channel C0 05",
+    };
+    EXPECT_EQ(first.heard, expected);
+    EXPECT_EQ(second.heard, expected) << "every sink hears the same, in the same order";
+    EXPECT_EQ(capture.rows.Messages().Count(), 2) << "the rows are a sink too";
 }
 
 TEST(SysExPacingCounters, WindowsRepaintsWithThe10thEventAndEvery50thAfter)

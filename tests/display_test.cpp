@@ -13,6 +13,7 @@
 #include "capture/RowView.h"
 #include "display/DataListModel.h"
 #include "display/FollowRule.h"
+#include "display/StoredPlace.h"
 
 namespace {
 
@@ -195,6 +196,29 @@ TEST(DataListModel, ShowsWhatTheViewsFilterLetsThrough)
     view.SetFilter(ViewFilter {});
     EXPECT_EQ(model.rowCount(), 8) << "everything again";
     EXPECT_FALSE(view.Filtering());
+}
+
+// The one rule for where an added window first opens: to the right of the
+// window it opens from where the screen has room, else cascaded from its
+// corner; kept on the screen.
+TEST(PlaceBeside, RightOfTheAnchorWhereThereIsRoomElseCascadedAndAlwaysOnTheScreen)
+{
+    const QRect screen(0, 0, 1920, 1080);
+    const QSize size(500, 400);
+    const std::vector<std::tuple<const char*, QRect, QPoint>> cases {
+        { "room to the right", QRect(100, 100, 640, 600), QPoint(748, 100) },
+        { "no room to the right: cascaded", QRect(1200, 100, 640, 600), QPoint(1240, 140) },
+        { "cascaded past the right edge: pulled back", QRect(1500, 100, 410, 300), QPoint(1420, 140) },
+        { "past the bottom: pulled up", QRect(1500, 900, 410, 170), QPoint(1420, 680) },
+        { "the anchor off the top-left", QRect(-300, -50, 200, 100), QPoint(0, 0) },
+    };
+    for (const auto& [what, anchor, at] : cases) {
+        QRect placed = PlaceBeside(anchor, size, screen);
+        EXPECT_EQ(placed.topLeft(), at) << what;
+        EXPECT_EQ(placed.size(), size) << what;
+    }
+    // A window larger than the screen keeps its top-left corner on it.
+    EXPECT_EQ(PlaceBeside(QRect(100, 100, 640, 600), QSize(2500, 1500), screen).topLeft(), QPoint(0, 0));
 }
 
 } // namespace

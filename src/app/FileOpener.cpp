@@ -73,7 +73,7 @@ int FileOpener::Open(const QStringList& paths, QWidget* parent)
         auto* window = new FileWindow(std::move(read.capture), QFileInfo(path).absoluteFilePath(), options_,
             [this](QWidget* over) { Ask(over); }, platform_);
         AcceptDrops(*window);
-        window->Place(windows_.isEmpty() || !windows_.last() ? &window_ : windows_.last().data());
+        window->Place(windows_.isEmpty() || !windows_.last() ? window_ : *windows_.last());
         window->show();
         window->raise();
         window->activateWindow();

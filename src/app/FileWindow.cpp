@@ -7,16 +7,9 @@
 #include <QKeySequence>
 #include <QVBoxLayout>
 
-#include "app/ListMenus.h"
-#include "capture/DataRow.h"
+#include "app/DataListPanel.h"
 #include "capture/StoredCapture.h"
-#include "commands/DetailsCommands.h"
-#include "commands/FilterCommands.h"
-#include "commands/FilterOptions.h"
-#include "commands/FindCommands.h"
-#include "commands/ReadableColours.h"
 #include "commands/WindowKeys.h"
-#include "display/DataListModel.h"
 #include "display/DataListView.h"
 #include "display/ShownTitle.h"
 #include "display/StoredPlace.h"
@@ -46,9 +39,6 @@ FileWindow::FileWindow(std::unique_ptr<StoredCapture> capture, const QString& pa
     dataList_->setObjectName(QStringLiteral("FileDataList"));
     // Named apart from the live list, which a screen reader also finds.
     dataList_->setAccessibleName(QStringLiteral("%1 of %2").arg(kDataTitle, QFileInfo(path).fileName()));
-    dataList_->setModel(new DataListModel(capture_->View(), dataList_));
-    dataList_->FitColumnToTexts(2, EventColumnTexts(), 1);
-    dataList_->FitColumnToTexts(4, DataOneColumnTexts(), 5);
     boxLayout->addWidget(dataList_);
     connect(&capture_->View(), &RowView::Reset, this, &FileWindow::ShowTitle);
     connect(&capture_->View(), &RowView::Published, this, &FileWindow::ShowTitle);
@@ -56,23 +46,15 @@ FileWindow::FileWindow(std::unique_ptr<StoredCapture> capture, const QString& pa
     // Everything the file holds shows at first, active sensing too: there is
     // no reading of it to leave out, as the live list does by default.
     ownOptions_.SetHidden(Options::RealTime::ActiveSensing, false);
-    filter_ = std::make_unique<FilterOptions>(*capture_, ownOptions_);
-    readable_ = std::make_unique<ReadableColours>(programOptions_, *dataList_);
-    save_ = std::make_unique<SaveCommands>(capture_->View(), &programOptions_, std::move(platform.chooseFile), std::move(platform.report));
-    inspect_ = std::make_unique<DetailsCommands>(*this, *capture_, *dataList_, programOptions_);
-    filterWindow_ = new FilterCommands(*this, *capture_, *dataList_, *filter_);
-    find_ = new FindCommands(*this, *capture_, *dataList_);
-    listMenus_ = std::make_unique<ListMenus>(*this, nullptr, *dataList_,
-        DataListCommands { *filter_, *filterWindow_, *find_, *readable_, *save_, *inspect_, std::move(open) }, std::function<void()> {},
-        QList<QAction*> {});
+    panel_ = std::make_unique<DataListPanel>(*this,
+        DataListPanel::Parts { *capture_, *dataList_, ownOptions_, programOptions_, std::move(platform.chooseFile),
+            std::move(platform.report), std::move(open) });
 
     auto* close = new QAction(QStringLiteral("Close"), this);
     GiveWindowKeys(*close, QKeySequence(Qt::CTRL | Qt::Key_W), *this);
     connect(close, &QAction::triggered, this, &QWidget::close);
 
-    filter_->Apply();
-    readable_->Apply();
-    listMenus_->Refresh();
+    panel_->ApplyOptions();
     // A file is looked at from its start.
     dataList_->SetScrollPosition(0);
     ShowTitle();
@@ -80,19 +62,21 @@ FileWindow::FileWindow(std::unique_ptr<StoredCapture> capture, const QString& pa
 
 FileWindow::~FileWindow() = default;
 
+SaveCommands& FileWindow::Saving() { return panel_->Saving(); }
+DetailsCommands& FileWindow::Inspecting() { return panel_->Inspecting(); }
+FilterCommands& FileWindow::FilterWindow() { return panel_->FilterWindow(); }
+FilterOptions& FileWindow::Filter() { return panel_->Filter(); }
+FindCommands& FileWindow::Finding() { return panel_->Finding(); }
+ListMenus& FileWindow::RightClickMenus() { return panel_->RightClickMenus(); }
+
 void FileWindow::ShowTitle()
 {
     dataBox_->setTitle(ShownTitle(kDataTitle, capture_->View()));
 }
 
-void FileWindow::Place(const QWidget* beside)
+void FileWindow::Place(const QWidget& beside)
 {
-    if (const std::optional<QRect> stored = ReachablePlace(programOptions_.FileWindowGeometry())) {
-        setGeometry(*stored);
-        return;
-    }
-    if (beside)
-        move(beside->frameGeometry().topLeft() + QPoint(40, 40));
+    PlaceAddedWindow(*this, programOptions_.FileWindowGeometry(), beside);
 }
 
 void FileWindow::closeEvent(QCloseEvent* event)

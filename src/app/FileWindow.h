@@ -9,6 +9,7 @@
 #include "prefs/Options.h"
 #include "prefs/Preferences.h"
 
+class DataListPanel;
 class DataListView;
 class DetailsCommands;
 class FilterCommands;
@@ -16,7 +17,6 @@ class FilterOptions;
 class FindCommands;
 class ListMenus;
 class QGroupBox;
-class ReadableColours;
 class StoredCapture;
 
 // A window of its own for a file opened (a MIDI file or a SysEx file): its
@@ -42,15 +42,15 @@ public:
     StoredCapture& Capture() { return *capture_; }
     DataListView* DataList() const { return dataList_; }
     QGroupBox* DataBox() const { return dataBox_; }
-    SaveCommands& Saving() { return *save_; }
-    DetailsCommands& Inspecting() { return *inspect_; }
-    FilterCommands& FilterWindow() { return *filterWindow_; }
-    FilterOptions& Filter() { return *filter_; }
-    FindCommands& Finding() { return *find_; }
-    ListMenus& RightClickMenus() { return *listMenus_; }
+    SaveCommands& Saving();
+    DetailsCommands& Inspecting();
+    FilterCommands& FilterWindow();
+    FilterOptions& Filter();
+    FindCommands& Finding();
+    ListMenus& RightClickMenus();
 
     // Where it was left last time, or beside `beside`.
-    void Place(const QWidget* beside);
+    void Place(const QWidget& beside);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -65,11 +65,5 @@ private:
     Options ownOptions_ { ownStore_ };
     QGroupBox* dataBox_ = nullptr;
     DataListView* dataList_ = nullptr;
-    std::unique_ptr<FilterOptions> filter_;
-    std::unique_ptr<ReadableColours> readable_;
-    std::unique_ptr<SaveCommands> save_;
-    std::unique_ptr<DetailsCommands> inspect_;
-    FilterCommands* filterWindow_ = nullptr;
-    FindCommands* find_ = nullptr;
-    std::unique_ptr<ListMenus> listMenus_;
+    std::unique_ptr<DataListPanel> panel_;
 };

@@ -20,7 +20,6 @@
 #include "app/PlatformMenus.h"
 #include "capture/DataRow.h"
 #include "core/DebugLog.h"
-#include "display/DataListModel.h"
 #include "display/ShownTitle.h"
 #include "display/DataListView.h"
 #include "display/DeviceListView.h"
@@ -69,13 +68,11 @@ MainWindow::MainWindow(PlatformFlavour flavour, Menus& menus, PortMidiThread::Po
     spaceBar_ = new SpaceBarCommands(
         options_, [this] { ClearData(); }, [] { QCoreApplication::exit(0); }, std::move(platform.askSpaceKey), this);
     settings_ = std::make_unique<SettingsCommands>(options_);
-    filter_ = std::make_unique<FilterOptions>(*monitor_, options_);
     // A file opened saves and tells of failures as this window does.
     files_ = new FileOpener(*this, options_, std::move(platform.chooseFilesToOpen), platform.report,
         FileWindow::Platform { platform.chooseFile, platform.report });
     files_->AcceptDrops(*this);
-    save_ = std::make_unique<SaveCommands>(monitor_->View(), &options_, std::move(platform.chooseFile), std::move(platform.report));
-    CreateControls();
+    CreateControls(platform);
     settings_->Bind(*SpaceClearItem(), *SpaceLongpressExitItem(), ReleaseDevicesItem());
     connect(AboutItem(), &QAction::triggered, this, &MainWindow::ShowAbout);
     spaceBar_->Watch(this, clearButton_);
@@ -91,7 +88,7 @@ MainWindow::~MainWindow()
     files_->CloseAll();
 }
 
-void MainWindow::CreateControls()
+void MainWindow::CreateControls(WindowPlatform& platform)
 {
     setObjectName(QStringLiteral("Window1"));
     setWindowTitle(kTitle);
@@ -136,22 +133,18 @@ void MainWindow::CreateControls()
     dataList_ = new DataListView(dataBox_);
     dataList_->setObjectName(QStringLiteral("Listbox2_MIDI_Data"));
     dataList_->setAccessibleName(QStringLiteral("MIDI Data"));
-    dataList_->setModel(new DataListModel(monitor_->View(), dataList_));
     connect(&monitor_->View(), &RowView::Published, this, &MainWindow::ShowDataTitle);
     connect(&monitor_->View(), &RowView::Reset, this, &MainWindow::ShowDataTitle);
     PlaceInContent(content, dataList_, 27, 153, 546, 310);
-    // "SysEx start byte:240" must not be cut short where the font is wider
-    // than the design's, nor a sharp's note name in Data 1 ("56 (G# 4)"),
-    // which takes what it needs from Data 2's numbers.
-    dataList_->FitColumnToTexts(2, EventColumnTexts(), 1);
-    dataList_->FitColumnToTexts(4, DataOneColumnTexts(), 5);
-
 
     // Tab order: the device list, then in the data box the button and the list.
     setTabOrder(deviceList_, clearButton_);
     setTabOrder(clearButton_, dataList_);
 
-    AddListMenu();
+    panel_ = std::make_unique<DataListPanel>(*this,
+        DataListPanel::Parts { *monitor_, *dataList_, options_, options_, std::move(platform.chooseFile), std::move(platform.report),
+            [this](QWidget* over) { files_->Ask(over); }, deviceList_, [this] { monitor_->Rescan(); },
+            AboutAndQuitItems(*this, *AboutItem(), *QuitItem()) });
 
     connect(monitor_, &MidiMonitor::DeviceListChanged, this, &MainWindow::ShowDeviceList);
     connect(monitor_, &MidiMonitor::ScrollTo, dataList_, &DataListView::ShowNewRow);
@@ -181,17 +174,6 @@ void MainWindow::ShowDeviceList(const QStringList& shown)
 {
     deviceList_->clear();
     deviceList_->addItems(shown);
-}
-
-void MainWindow::AddListMenu()
-{
-    readable_ = std::make_unique<ReadableColours>(options_, *dataList_);
-    inspect_ = std::make_unique<DetailsCommands>(*this, *monitor_, *dataList_, options_);
-    filterWindow_ = new FilterCommands(*this, *monitor_, *dataList_, *filter_);
-    find_ = new FindCommands(*this, *monitor_, *dataList_);
-    listMenus_ = std::make_unique<ListMenus>(*this, deviceList_, *dataList_,
-        DataListCommands { *filter_, *filterWindow_, *find_, *readable_, *save_, *inspect_, [this](QWidget* over) { files_->Ask(over); } },
-        [this] { monitor_->Rescan(); }, AboutAndQuitItems(*this, *AboutItem(), *QuitItem()));
 }
 
 void MainWindow::Open()
@@ -252,8 +234,7 @@ void MainWindow::RestoreStoredOptionsAndPlacement()
     const bool fileIsNew = options_.Open(flavour_);
     options_.RestoreSpaceBarOptions();
     options_.RestoreListMenuOptions();
-    filter_->Apply();
-    readable_->Apply();
+    panel_->ApplyOptions();
 
     const Options::Position stored = options_.StoredPosition();
     const QSize screenSize = QGuiApplication::screens().first()->geometry().size();
@@ -270,7 +251,7 @@ void MainWindow::RestoreStoredOptionsAndPlacement()
     if (flavour_ == PlatformFlavour::Windows)
         options_.RestoreReleaseDevices(fileIsNew);
     settings_->ShowOptions();
-    listMenus_->Refresh();
+    panel_->RightClickMenus().Refresh();
 }
 
 void MainWindow::moveEvent(QMoveEvent* event)

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "about/AboutDialog.h"
+#include "app/DataListPanel.h"
 #include "app/FileOpener.h"
 #include "app/ListMenus.h"
 #include "app/Menus.h"
@@ -74,12 +75,13 @@ public:
     // The Settings menu's commands.
     SettingsCommands& Settings() { return *settings_; }
     // The data list menu's options and commands, and the lists' menus.
-    FilterOptions& Filter() { return *filter_; }
-    SaveCommands& Saving() { return *save_; }
-    DetailsCommands& Inspecting() { return *inspect_; }
-    FilterCommands& FilterWindow() { return *filterWindow_; }
-    FindCommands& Finding() { return *find_; }
-    ListMenus& RightClickMenus() { return *listMenus_; }
+    DataListPanel& DataListCommands() { return *panel_; }
+    FilterOptions& Filter() { return panel_->Filter(); }
+    SaveCommands& Saving() { return panel_->Saving(); }
+    DetailsCommands& Inspecting() { return panel_->Inspecting(); }
+    FilterCommands& FilterWindow() { return panel_->FilterWindow(); }
+    FindCommands& Finding() { return panel_->Finding(); }
+    ListMenus& RightClickMenus() { return panel_->RightClickMenus(); }
     // Opens MIDI and SysEx files in windows of their own.
     FileOpener& Files() { return *files_; }
     void OpenFiles(const QStringList& paths) { files_->Open(paths, this); }
@@ -123,8 +125,7 @@ protected:
     void moveEvent(QMoveEvent* event) override;
 
 private:
-    void CreateControls();
-    void AddListMenu();
+    void CreateControls(WindowPlatform& platform);
     void OpenSetupClient();
     void LayoutStep();
     void RestoreStoredOptionsAndPlacement();
@@ -144,13 +145,7 @@ private:
     Options options_ { preferences_ };
     SpaceBarCommands* spaceBar_ = nullptr;
     std::unique_ptr<SettingsCommands> settings_;
-    std::unique_ptr<FilterOptions> filter_;
-    std::unique_ptr<ReadableColours> readable_;
-    std::unique_ptr<SaveCommands> save_;
-    std::unique_ptr<DetailsCommands> inspect_;
-    FilterCommands* filterWindow_ = nullptr; // owned by the window, as their windows are
-    FindCommands* find_ = nullptr;
-    std::unique_ptr<ListMenus> listMenus_;
+    std::unique_ptr<DataListPanel> panel_;
     FileOpener* files_ = nullptr;
     QGroupBox* inputsBox_ = nullptr;
     DeviceListView* deviceList_ = nullptr;

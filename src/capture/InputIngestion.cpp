@@ -59,7 +59,7 @@ bool InputIngestion::ReadDevice(InputDevice& device)
             DebugLog(QStringLiteral("Buffer overflow: ") + device.Name());
             continue;
         }
-        DebugLog(MidiLogLine(*entry));
+        DebugLog(logLine_.Of(*entry));
         if (decoder.TakesAsSysEx(*entry))
             PaceSysExEvent();
         if (decoder.Decode(*entry).ended)

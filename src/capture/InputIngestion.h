@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "capture/InputDeviceSet.h"
+#include "capture/MidiLogLine.h"
 #include "capture/SysExPacing.h"
 #include "capture/TickRequest.h"
 #include "core/PlatformFlavour.h"
@@ -63,5 +64,6 @@ private:
     SysExPacing pacing_;
     Timer* displayTimer_ = nullptr;
     TickRequest request_;
+    MidiLogLine logLine_;
     bool open_ = false; // a rebuild opened the devices; not given back since
 };

@@ -120,18 +120,6 @@ Message MessageLog::At(int id) const
     return message;
 }
 
-void MessageLog::NoteStart(const Message& message, int id)
-{
-    if (id % kBlockMessages == 0)
-        checkpoints_.push_back(last_);
-    if (message.kind == MessageKind::Loss)
-        return;
-    if (message.device + 1 >= last_.size())
-        last_.resize(message.device + 2, -1);
-    last_[0] = id;
-    last_[message.device + 1] = id;
-}
-
 std::optional<int> MessageLog::Previous(int id, std::optional<uint32_t> device) const
 {
     const int blockStart = id / kBlockMessages * kBlockMessages;

@@ -59,10 +59,20 @@ private:
     Long& LongOf(Record& record);
     const Long& LongOf(const Record& record) const;
     std::span<const uint8_t> BytesOf(const Record& record) const;
-    void NoteStart(const Message& message, int id);
+    void NoteStart(const Message& message, int id)
+    {
+        if (id % kBlockMessages == 0)
+            checkpoints_.push_back(last_);
+        if (message.kind == MessageKind::Loss)
+            return;
+        if (message.device + 1 >= last_.size())
+            last_.resize(message.device + 2, -1);
+        last_[0] = id;
+        last_[message.device + 1] = id;
+    }
 
-    BlockVector<Record> records_;
-    BlockVector<Long, 4096> long_;
+    BlockVector<Record, 4096> records_; // small blocks: a capture of one long SysEx pays little for them
+    BlockVector<Long, 1024> long_;
     ByteArena arena_;
     std::vector<std::vector<uint8_t>> open_;
     std::vector<int32_t> freeOpen_;

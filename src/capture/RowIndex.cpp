@@ -2,19 +2,6 @@
 
 #include <algorithm>
 
-void RowIndex::AddMessage(int id)
-{
-    if (!runs_.empty()) {
-        const Run& last = runs_.back();
-        if (!last.parts && last.message + (count_ - last.firstRow) == id) {
-            ++count_;
-            return;
-        }
-    }
-    runs_.push_back({ count_, id, 0, false });
-    ++count_;
-}
-
 void RowIndex::AddParts(int id, int firstPart, int count)
 {
     if (count <= 0)

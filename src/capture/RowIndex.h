@@ -18,7 +18,18 @@ public:
 
     int Count() const { return count_; }
     // A row for message `id`, whole.
-    void AddMessage(int id);
+    void AddMessage(int id)
+    {
+        if (!runs_.empty()) {
+            const Run& last = runs_.back();
+            if (!last.parts && last.message + (count_ - last.firstRow) == id) {
+                ++count_;
+                return;
+            }
+        }
+        runs_.push_back({ count_, id, 0, false });
+        ++count_;
+    }
     // `count` rows for bytes `firstPart` onwards of SysEx `id`.
     void AddParts(int id, int firstPart, int count);
     Place At(int row) const;

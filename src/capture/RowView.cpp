@@ -55,16 +55,21 @@ void RowView::TakePublished(int capturedCount)
 {
     if (filtering_ && static_cast<size_t>(rows_.DeviceCount()) != deviceHidden_.size())
         ResolveDevices(); // a device heard for the first time may be one hidden by name
-    for (int row = seen_; row < capturedCount; ++row) {
-        const DataRow captured = rows_.Row(row);
-        if (filtering_) {
-            const bool shows = Shows(captured);
-            shown_.Push(shows);
-            if (!shows)
-                continue;
+    if (!filtering_) {
+        // Every row shows: the last that asks to be scrolled to is looked for from the end.
+        for (int row = capturedCount - 1; row >= seen_; --row) {
+            if (ScrollsIntoView(rows_.Row(row))) {
+                scrollTarget_ = row;
+                break;
+            }
         }
-        if (ScrollsIntoView(captured))
-            scrollTarget_ = filtering_ ? shown_.Count() - 1 : row;
+    }
+    for (int row = seen_; filtering_ && row < capturedCount; ++row) {
+        const DataRow captured = rows_.Row(row);
+        const bool shows = Shows(captured);
+        shown_.Push(shows);
+        if (shows && ScrollsIntoView(captured))
+            scrollTarget_ = shown_.Count() - 1;
     }
     seen_ = std::max(seen_, capturedCount);
     emit Published(Count());

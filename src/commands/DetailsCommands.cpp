@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QKeySequence>
-#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -92,18 +91,7 @@ void DetailsCommands::Inspect(int row)
 void DetailsCommands::Place()
 {
     placed_ = true;
-    if (const std::optional<QRect> stored = ReachablePlace(options_.InspectorGeometry())) {
-        inspector_->setGeometry(*stored);
-        return;
-    }
-    // Beside the main window where there is room, else over its right half.
-    const QRect frame = window_.frameGeometry();
-    const QScreen* screen = window_.screen();
-    const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
-    QPoint at(frame.right() + 8, frame.top());
-    if (at.x() + inspector_->width() > room.right())
-        at.setX(qMax(room.left(), room.right() - inspector_->width()));
-    inspector_->move(at);
+    PlaceAddedWindow(*inspector_, options_.InspectorGeometry(), window_);
 }
 
 void DetailsCommands::ScheduleRefresh()

@@ -11,6 +11,7 @@
 #include "commands/WindowKeys.h"
 #include "display/DataListView.h"
 #include "display/FilterWindow.h"
+#include "display/StoredPlace.h"
 
 FilterCommands::FilterCommands(QWidget& window, Capture& capture, DataListView& dataList, FilterOptions& filter)
     : QObject(&window)
@@ -41,6 +42,9 @@ FilterCommands::FilterCommands(QWidget& window, Capture& capture, DataListView& 
 void FilterCommands::ShowWindow()
 {
     RefreshWindow();
+    if (!placed_ && window_->parentWidget())
+        PlaceAddedWindow(*window_, std::nullopt, *window_->parentWidget());
+    placed_ = true;
     window_->show();
     window_->raise();
     window_->activateWindow();

@@ -39,6 +39,7 @@ private:
     DataListView& dataList_;
     FilterOptions& filter_;
     FilterWindow* window_ = nullptr;
+    bool placed_ = false; // the window was placed before it was first shown
     QAction* filterItem_ = nullptr;
     QAction* resetItem_ = nullptr;
     int devicesShown_ = -1;

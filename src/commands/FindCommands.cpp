@@ -12,6 +12,7 @@
 #include "commands/WindowKeys.h"
 #include "display/DataListView.h"
 #include "display/FindWindow.h"
+#include "display/StoredPlace.h"
 
 FindCommands::FindCommands(QWidget& window, Capture& capture, DataListView& dataList)
     : QObject(&window)
@@ -27,7 +28,12 @@ FindCommands::FindCommands(QWidget& window, Capture& capture, DataListView& data
         connect(action, &QAction::triggered, this, run);
         return action;
     };
-    findItem_ = item("FindShortcut", QStringLiteral("Find…"), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { window_->Open(); });
+    findItem_ = item("FindShortcut", QStringLiteral("Find…"), QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
+        if (!placed_ && window_->parentWidget())
+            PlaceAddedWindow(*window_, std::nullopt, *window_->parentWidget());
+        placed_ = true;
+        window_->Open();
+    });
     nextItem_ = item("FindNext", QStringLiteral("Find Next"), QKeySequence(Qt::Key_F3), [this] { Next(); });
     previousItem_ = item("FindPrevious", QStringLiteral("Find Previous"), QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { Previous(); });
     connect(window_, &FindWindow::TextChanged, this, &FindCommands::Find);

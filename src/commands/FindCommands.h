@@ -37,6 +37,7 @@ private:
     Capture& capture_;
     DataListView& dataList_;
     FindWindow* window_ = nullptr;
+    bool placed_ = false; // the window was placed before it was first shown
     QAction* findItem_ = nullptr;
     QAction* nextItem_ = nullptr;
     QAction* previousItem_ = nullptr;

@@ -39,6 +39,14 @@ void MidiParser::FeedRead(std::span<const uint8_t> read, Output& out)
     if (read.empty())
         return;
     const uint8_t first = read[0];
+    if (!inSysEx_ && first >= 0x80 && first < 0xF0) {
+        // The most common read by far: a channel message.
+        const size_t size = 1 + static_cast<size_t>(MessageNames::DataBytes(first));
+        if (read.size() >= size) {
+            out.Whole(MessageKind::Channel, read.first(size));
+            return;
+        }
+    }
     if (inSysEx_) {
         if (first != kSysExStart && !MessageNames::CutsSysExShort(first)) {
             SysExBytes(read, 0, out);

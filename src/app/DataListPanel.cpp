@@ -1,0 +1,43 @@
+#include "app/DataListPanel.h"
+
+#include "app/ListMenus.h"
+#include "capture/Capture.h"
+#include "capture/DataRow.h"
+#include "capture/RowView.h"
+#include "commands/DetailsCommands.h"
+#include "commands/FilterCommands.h"
+#include "commands/FilterOptions.h"
+#include "commands/FindCommands.h"
+#include "commands/ReadableColours.h"
+#include "display/DataListModel.h"
+#include "display/DataListView.h"
+
+DataListPanel::DataListPanel(QWidget& window, Parts parts)
+{
+    DataListView& list = parts.list;
+    list.setModel(new DataListModel(parts.capture.View(), &list));
+    // "SysEx start byte:240" must not be cut short where the font is wider
+    // than the one the widths were chosen for, nor a sharp's note name in
+    // Data 1 ("56 (G# 4)"), which takes what it needs from Data 2's numbers.
+    list.FitColumnToTexts(2, EventColumnTexts(), 1);
+    list.FitColumnToTexts(4, DataOneColumnTexts(), 5);
+
+    filter_ = std::make_unique<FilterOptions>(parts.capture, parts.filterOptions);
+    readable_ = std::make_unique<ReadableColours>(parts.programOptions, list);
+    save_ = std::make_unique<SaveCommands>(parts.capture.View(), &parts.programOptions, std::move(parts.chooseFile), std::move(parts.report));
+    inspect_ = std::make_unique<DetailsCommands>(window, parts.capture, list, parts.programOptions);
+    filterWindow_ = new FilterCommands(window, parts.capture, list, *filter_);
+    find_ = new FindCommands(window, parts.capture, list);
+    listMenus_ = std::make_unique<ListMenus>(window, parts.deviceList, list,
+        DataListCommands { *filter_, *filterWindow_, *find_, *readable_, *save_, *inspect_, std::move(parts.open) }, parts.rescan,
+        parts.aboutAndQuit);
+}
+
+DataListPanel::~DataListPanel() = default;
+
+void DataListPanel::ApplyOptions()
+{
+    filter_->Apply();
+    readable_->Apply();
+    listMenus_->Refresh();
+}
