@@ -397,6 +397,12 @@ TEST_F(DeviceScanTest, MacFirstTickOpensOneStreamPerInputInDeviceOrder)
     EXPECT_EQ(standin::OpenStreamCount(), 3);
     EXPECT_FALSE(monitor->RebuildPending());
     EXPECT_EQ(log.Lines(), QStringList({ "mac device list changed" }));
+    // The outputs are listed with PortMidi's device numbers, for sending to.
+    ASSERT_EQ(monitor->Outputs().size(), 2u);
+    EXPECT_EQ(monitor->Outputs()[0].name, "Out 1");
+    EXPECT_EQ(monitor->Outputs()[0].device, 0);
+    EXPECT_EQ(monitor->Outputs()[1].name, "Out 2");
+    EXPECT_EQ(monitor->Outputs()[1].device, 3);
 
     // Stream k belongs to name k.
     standin::Send("In B", { 0x90, 0x3C, 0x64 });

@@ -35,7 +35,7 @@ QLabel* MakeLabel(QLabel* label, const QString& name, QRect where, const QString
     return label;
 }
 
-// The label's text at the designed point size, or, where this platform's
+// The label's text at the point size the window was laid out for, or, where this platform's
 // font is too wide for the label at that size, at the largest size that fits.
 void SetPointSize(QLabel* label, int points)
 {

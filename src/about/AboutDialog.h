@@ -36,7 +36,7 @@ public:
     // Centred over the parent.
     AboutDialog(QWidget* parent, PlatformFlavour flavour);
 
-    // The controls (their object names are the designed ones).
+    // The controls, with the object names outside tools and tests find them by.
     QGroupBox* groupBox = nullptr;
     Canvas* icon = nullptr;
     QLabel* titleLabel = nullptr;

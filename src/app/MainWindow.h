@@ -90,7 +90,7 @@ public:
     void ReleaseDevices();
     void ReacquireDevices();
 
-    // The controls (their object names are the designed ones).
+    // The controls, with the object names outside tools and tests find them by.
     QGroupBox* InputsBox() const { return inputsBox_; }
     DeviceListView* DeviceList() const { return deviceList_; }
     QGroupBox* DataBox() const { return dataBox_; }

@@ -11,9 +11,9 @@ class QMenuBar;
 
 // The program's one menu bar, owned by the application and shown by the main
 // window: a hidden File menu with Quit, the Settings menu with its three
-// options, and a hidden Help menu with About. Menus and items carry their
-// designed names as objectName; a change to an item is seen wherever the bar
-// is shown.
+// options, and a hidden Help menu with About. Menus and items carry the
+// names outside tools and tests find them by as objectName; a change to an
+// item is seen wherever the bar is shown.
 class Menus : public QObject {
     Q_OBJECT
 public:

@@ -14,7 +14,7 @@ class QWidget;
 std::unique_ptr<QMenuBar> MakeApplicationMenuBar();
 
 // macOS shows About and Quit in its application menu: none. Elsewhere the
-// File and Help menus stay hidden as designed, and the lists' right-click
+// File and Help menus stay hidden (the bar shows Settings alone), and the lists' right-click
 // menus end with these two items: "About Orvelle MIDI Monitor", which F1
 // triggers anywhere in `window`, and `quit`.
 QList<QAction*> AboutAndQuitItems(QWidget& window, QAction& about, QAction& quit);

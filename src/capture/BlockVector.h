@@ -32,9 +32,6 @@ public:
         size_ = 0;
     }
 
-    // Bytes held, for the figures.
-    size_t Reserved() const { return blocks_.size() * kBlockItems * sizeof(Item); }
-
 private:
     std::vector<std::unique_ptr<Item[]>> blocks_;
     size_t size_ = 0;

@@ -41,7 +41,6 @@ public:
     // Under Windows: the highest input device index at the last rebuild; a
     // new monitor starts with one that matches no count.
     int64_t LastWindowsDevice() const { return lastWindowsDevice_; }
-    void SetLastWindowsDevice(int64_t index) { lastWindowsDevice_ = index; }
     // The output devices of the last rebuild, in device order.
     const std::vector<OutputDevice>& Outputs() const { return outputs_; }
 

@@ -32,7 +32,6 @@ void DeviceTiming::Observe(const Message& message)
     }
     if (message.bytes.empty())
         return;
-    ++messages_;
     lastMessage_ = message.when;
     const int32_t second = message.when / 1000;
     if (second != second_) {

@@ -36,18 +36,14 @@ public:
     // moved on by the clocks since while playing; none before any.
     std::optional<int> SongPosition() const;
     const std::optional<TimeCode>& LatestTimeCode() const { return quarterFrames_.Latest(); }
-    std::optional<int32_t> LastQuarterFrame() const { return lastQuarterFrame_; }
 
-    // Active sensing: none before the first; lost once 300 ms pass with no message.
-    std::optional<int32_t> LastActiveSensing() const { return lastActiveSensing_; }
+    // Active sensing: lost once 300 ms pass with no message after one came.
     bool ActiveSensingLost(int32_t now) const { return lastActiveSensing_ && now - lastMessage_ > kActiveSensingTimeoutMs; }
     static constexpr int32_t kActiveSensingTimeoutMs = 300;
 
     // Messages in the last whole second before `now`.
     int MessagesPerSecond(int32_t now) const;
-    int64_t Messages() const { return messages_; }
     int64_t Losses() const { return losses_; }
-    int32_t LastMessage() const { return lastMessage_; }
 
     // The next time after `now` at which Text would read differently with no
     // new row (active sensing lost, a clock or time code stopped, a second
@@ -68,7 +64,6 @@ private:
     std::optional<int32_t> lastQuarterFrame_;
     std::optional<int32_t> lastActiveSensing_;
     int32_t lastMessage_ = 0;
-    int64_t messages_ = 0;
     int64_t losses_ = 0;
     int32_t second_ = -1; // the second (of the program's clock) being counted
     int countThisSecond_ = 0;

@@ -38,8 +38,6 @@ public:
     };
     // None for a device that sent nothing since the last Clear.
     const Device* Find(uint32_t device) const;
-    // The devices that sent something, by interned name, in the order first heard.
-    const std::vector<uint32_t>& Heard() const { return heard_; }
 
     // The parameter selection of a device's channel just before message `id`.
     ParameterSelection SelectionBefore(uint32_t device, int channel, int id) const;

@@ -57,7 +57,6 @@ public:
     void SetupChanged() { lifecycle_->SetupChanged(); }
     bool RebuildPending() const { return lifecycle_->RebuildPending(); }
     int64_t LastWindowsDevice() const { return lifecycle_->LastWindowsDevice(); }
-    void SetLastWindowsDevice(int64_t index) { lifecycle_->SetLastWindowsDevice(index); }
 
     // Whether active sensing is read at all: PortMidi's own filter keeps it
     // out unless asked (every other message is read and captured).

@@ -35,9 +35,6 @@ public:
     Place At(int row) const;
     void Clear();
 
-    // Bytes held, for the figures.
-    size_t Reserved() const { return runs_.capacity() * sizeof(Run); }
-
 private:
     struct Run {
         int firstRow;

@@ -4,7 +4,8 @@
 
 const QStringList& DataListModel::Headings()
 {
-    // The list's design gives its headings as one tab-separated line.
+    // Word for word, as one tab-separated line: screen readers and copied rows
+    // name the columns by these headings.
     static const QStringList headings = QStringLiteral("When\tDevice\tEvent\tChan\tData 1\tData 2").split(QLatin1Char('\t'));
     return headings;
 }

@@ -82,7 +82,7 @@ void DataListView::FitColumnToTexts(int column, const QStringList& texts, int do
         *same = { column, texts, donor };
     else
         fits_.push_back({ column, texts, donor });
-    designWidthsApplied_ = false;
+    startingWidthsApplied_ = false;
     ApplyColumnWidths();
 }
 
@@ -127,7 +127,7 @@ void DataListView::SetColumnWidths(const std::vector<int>& widths)
 
 void DataListView::OnColumnResized(int column)
 {
-    if (!designWidthsApplied_ || column < 0)
+    if (!startingWidthsApplied_ || column < 0)
         return;
     // A widened column takes no column below the narrowest the header allows.
     SetColumnWidths(KeepTotalWidth(ColumnWidths(), static_cast<size_t>(column), viewport()->width(), header_->minimumSectionSize()));
@@ -454,9 +454,9 @@ void DataListView::ApplyColumnWidths()
     const size_t columns = static_cast<size_t>(model_->columnCount());
     std::vector<int> all = ColumnWidths();
     all.resize(columns, 0);
-    // The design widths once; after that the user's own widths stay.
-    const bool designNow = !designWidthsApplied_;
-    if (designNow)
+    // The starting widths once; after that the user's own widths stay.
+    const bool startingNow = !startingWidthsApplied_;
+    if (startingNow)
         for (size_t column = 0; column < ownWidths && column < columns; ++column)
             all[column] = widths[static_cast<qsizetype>(column)].trimmed().toInt();
     // The columns without a width of their own share the rest equally.
@@ -469,7 +469,7 @@ void DataListView::ApplyColumnWidths()
             all[column] = each;
     }
     for (const FittedColumn& fit : fits_) {
-        if (!designNow && static_cast<size_t>(fit.column) < ownWidths)
+        if (!startingNow && static_cast<size_t>(fit.column) < ownWidths)
             continue; // the user's width stands
         int widest = 0;
         for (const QString& text : fit.texts)
@@ -477,5 +477,5 @@ void DataListView::ApplyColumnWidths()
         all = WidenColumn(all, static_cast<size_t>(fit.column), widest + 2 * kCellPadding, static_cast<size_t>(fit.donor));
     }
     SetColumnWidths(all);
-    designWidthsApplied_ = true;
+    startingWidthsApplied_ = true;
 }

@@ -22,7 +22,8 @@ public:
     explicit DataListView(QWidget* parent = nullptr);
     ~DataListView() override;
 
-    // The design's column widths; the columns after them share what is left.
+    // The widths the columns start with, which the window's fixed layout was
+    // drawn around (its list is 546 pixels wide); the columns after them share what is left.
     static constexpr const char* kColumnWidths = "60, 190, 110, 40";
 
     void setModel(QAbstractItemModel* model);
@@ -34,7 +35,7 @@ public:
     int columnWidth(int column) const;
     void setColumnWidth(int column, int width);
     // Where the list's font makes one of `texts` wider than the width `column`
-    // is given (its design width, or its share of what is left), that column
+    // is given (its starting width, or its share of what is left), that column
     // is widened just enough and `donor` gives the difference; on a font where
     // they fit the widths stay. Asked again for the same column, it replaces
     // that column's texts.
@@ -121,7 +122,7 @@ private:
     QHeaderView* header_ = nullptr;
     int rowHeight_ = 0;
     int selectedRow_ = -1;
-    bool designWidthsApplied_ = false;
+    bool startingWidthsApplied_ = false;
     bool following_ = true;
     bool readableColours_ = false;
     // The readable colour of each key on the background it was made for.

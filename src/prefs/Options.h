@@ -18,7 +18,7 @@ class PreferencesStore;
 // store's forms. It is the one owner of these values; the commands read and
 // set them here.
 //
-// The designed options restore with a log line each ("Space_Clear_Enable:
+// The Settings menu's options restore with a log line each ("Space_Clear_Enable:
 // True"); the data list menu's options restore silently, and a missing key
 // gives the option as a first run has it.
 class Options {
@@ -100,6 +100,6 @@ private:
     // By RealTime: clock shown, active sensing hidden (as PortMidi does by
     // itself), the other real-time messages shown.
     std::array<bool, 3> hidden_ { false, true, false };
-    bool readableColours_ = false; // the designed colours
+    bool readableColours_ = false; // the list's own colour keys, as they always were
     StoredFilter filter_;
 };
