@@ -73,4 +73,33 @@ TEST(MessageNames, RealTimeBytesGoOnInsideASysExAndOtherStatusBytesCutItShort)
     }
 }
 
+// MIDI 1.0, Table I: which message each status byte begins; a data byte
+// (00..7F) and EOX (F7) begin none.
+TEST(MessageNames, EachStatusByteBeginsItsKindOfMessage)
+{
+    for (int byte = 0; byte < 256; ++byte) {
+        const auto status = static_cast<uint8_t>(byte);
+        MessageKind expected = MessageKind::Stray;
+        if (byte >= 0x80 && byte <= 0xEF)
+            expected = MessageKind::Channel;
+        else if (byte == 0xF0)
+            expected = MessageKind::SysEx;
+        else if (byte >= 0xF1 && byte <= 0xF6)
+            expected = MessageKind::SystemCommon;
+        else if (byte >= 0xF8)
+            expected = MessageKind::RealTime;
+        EXPECT_EQ(KindOf(status), expected) << byte;
+        const auto channel = ChannelMessageOf(status);
+        EXPECT_EQ(channel.has_value(), expected == MessageKind::Channel) << byte;
+        if (channel)
+            EXPECT_EQ(static_cast<int>(*channel), (byte >> 4) - 8) << byte;
+    }
+    // Program Change and Channel Pressure carry one data byte, the other channel messages two.
+    const std::vector<std::pair<int, int>> dataBytes { { 0x80, 2 }, { 0x9F, 2 }, { 0xA0, 2 }, { 0xB5, 2 }, { 0xC0, 1 }, { 0xDF, 1 }, { 0xE3, 2 } };
+    for (const auto& [status, count] : dataBytes)
+        EXPECT_EQ(DataBytes(static_cast<uint8_t>(status)), count) << status;
+    EXPECT_EQ(NoteText(60), "60 (C 5)");
+    EXPECT_EQ(NoteText(70), "70 (A# 5)");
+}
+
 } // namespace

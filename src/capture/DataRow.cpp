@@ -56,8 +56,7 @@ const QString& EventName(uint8_t status)
 
 QString MessageCell(const DataRow& row, int column)
 {
-    const int type = row.status >> 4;
-    if (type == 15) {
+    if (row.status >= 0xF0) {
         const int dataBytes = MessageNames::SystemDataBytes(row.status);
         const bool hasData1 = dataBytes >= 1;
         const bool hasData2 = dataBytes >= 2;
@@ -74,7 +73,7 @@ QString MessageCell(const DataRow& row, int column)
     case 2: return EventName(row.status);
     case 3: return Decimal((row.status & 15) + 1);
     case 4: return noteBearing ? NoteTextCached(row.data1) : Decimal(row.data1);
-    case 5: return type == 12 ? QString() : Decimal(row.data2);
+    case 5: return MessageNames::ChannelMessageOf(row.status) == MessageNames::ChannelMessage::ProgramChange ? QString() : Decimal(row.data2);
     default: return {};
     }
 }
@@ -134,16 +133,17 @@ CellColour ColourOf(const DataRow& row, int column)
 {
     if (row.kind != RowKind::Message)
         return CellColour::Default;
-    switch (row.status >> 4) {
-    case 8: return CellColour::DarkGreen;
-    case 9: return CellColour::LightGreen;
-    case 11: return CellColour::Blue;
-    case 12: return column <= 4 ? CellColour::Red : CellColour::Default; // its sixth cell is empty
+    using Channel = MessageNames::ChannelMessage;
+    switch (MessageNames::ChannelMessageOf(row.status).value_or(Channel::PolyPressure)) {
+    case Channel::NoteOff: return CellColour::DarkGreen;
+    case Channel::NoteOn: return CellColour::LightGreen;
+    case Channel::ControlChange: return CellColour::Blue;
+    case Channel::ProgramChange: return column <= 4 ? CellColour::Red : CellColour::Default; // its sixth cell is empty
     default: return CellColour::Default;
     }
 }
 
 bool ScrollsIntoView(const DataRow& row)
 {
-    return !(row.kind == RowKind::Message && (row.status >> 4) == 15);
+    return !(row.kind == RowKind::Message && row.status >= 0xF0); // system messages do not
 }

@@ -80,7 +80,7 @@ void LiveState::Take(int id, const Message& message)
     const uint8_t data2 = message.bytes.size() > 2 ? message.bytes[2] : 0;
     const int number = status & 0x0F;
     ChannelState& channel = device.channels[static_cast<size_t>(number)];
-    if ((status & 0xF0) != 0xB0) {
+    if (MessageNames::ChannelMessageOf(status) != MessageNames::ChannelMessage::ControlChange) {
         channel.Apply(status, data1, data2);
         return;
     }

@@ -7,6 +7,7 @@
 #include "capture/LiveState.h"
 #include "decode/ControllerNames.h"
 #include "decode/MessageMeaning.h"
+#include "decode/MessageNames.h"
 #include "midi/InputEntry.h"
 
 namespace {
@@ -55,7 +56,7 @@ MessageContext ContextOf(const MessageLog& messages, const LiveState& live, int 
     const uint8_t data1 = ByteOf(message, 1);
     MessageContext context;
     const auto sameDevice = [&](const Message& m) { return m.device == message.device && m.kind == message.kind; };
-    if ((status & 0xF0) == 0xB0) {
+    if (MessageNames::ChannelMessageOf(status) == MessageNames::ChannelMessage::ControlChange) {
         context.selection = live.SelectionBefore(message.device, status & 0x0F, id);
         if (ControllerNames::IsLsbOfPair(data1)) {
             const auto msb = FindBefore(messages, id, [&](const Message& m) {

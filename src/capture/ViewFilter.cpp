@@ -1,5 +1,7 @@
 #include "capture/ViewFilter.h"
 
+#include "decode/MessageNames.h"
+
 ViewFilter::Kind ViewFilter::KindOf(const DataRow& row)
 {
     switch (row.kind) {
@@ -9,17 +11,20 @@ ViewFilter::Kind ViewFilter::KindOf(const DataRow& row)
     case RowKind::Overflow: return Kind::BufferOverflow;
     case RowKind::Message: break;
     }
-    switch (row.status >> 4) {
-    case 0x8: return Kind::NoteOff;
-    case 0x9: return Kind::NoteOn;
-    case 0xA: return Kind::PolyPressure;
-    case 0xB: return Kind::ControlChange;
-    case 0xC: return Kind::ProgramChange;
-    case 0xD: return Kind::ChannelPressure;
-    case 0xE: return Kind::PitchBend;
-    case 0xF: break;
-    default: return Kind::SystemCommon; // a data byte where a status belongs
+    using Channel = MessageNames::ChannelMessage;
+    if (const auto type = MessageNames::ChannelMessageOf(row.status)) {
+        switch (*type) {
+        case Channel::NoteOff: return Kind::NoteOff;
+        case Channel::NoteOn: return Kind::NoteOn;
+        case Channel::PolyPressure: return Kind::PolyPressure;
+        case Channel::ControlChange: return Kind::ControlChange;
+        case Channel::ProgramChange: return Kind::ProgramChange;
+        case Channel::ChannelPressure: return Kind::ChannelPressure;
+        case Channel::PitchBend: return Kind::PitchBend;
+        }
     }
+    if (row.status < 0x80)
+        return Kind::SystemCommon; // a data byte where a status belongs
     switch (row.status) {
     case 0xF7: return Kind::SysEx; // an end with no start
     case 0xF8: return Kind::TimingClock;
@@ -36,7 +41,7 @@ ViewFilter::Kind ViewFilter::KindOf(const DataRow& row)
 
 int ViewFilter::ChannelOf(const DataRow& row)
 {
-    if (row.kind == RowKind::Message && row.status >= 0x80 && row.status < 0xF0)
+    if (row.kind == RowKind::Message && MessageNames::ChannelMessageOf(row.status))
         return row.status & 0x0F;
     return kNoChannel;
 }

@@ -3,13 +3,17 @@
 #include <algorithm>
 
 #include "decode/ControllerNames.h"
+#include "decode/MessageNames.h"
 
 void ChannelState::Apply(uint8_t status, uint8_t data1, uint8_t data2)
 {
     seen_ = true;
     const int note = data1 & 0x7F;
-    switch (status & 0xF0) {
-    case 0x90:
+    const auto type = MessageNames::ChannelMessageOf(status);
+    if (!type)
+        return;
+    switch (*type) {
+    case MessageNames::ChannelMessage::NoteOn:
         if (data2 != 0) {
             if (held_[static_cast<size_t>(note)] == 0)
                 ++heldCount_;
@@ -17,19 +21,19 @@ void ChannelState::Apply(uint8_t status, uint8_t data1, uint8_t data2)
             break;
         }
         [[fallthrough]]; // velocity 0 releases the note
-    case 0x80:
+    case MessageNames::ChannelMessage::NoteOff:
         if (held_[static_cast<size_t>(note)] != 0)
             --heldCount_;
         held_[static_cast<size_t>(note)] = 0;
         break;
-    case 0xB0: ApplyControlChange(note, data2 & 0x7F); break;
-    case 0xC0: program_ = note; break;
-    case 0xD0: pressure_ = note; break;
-    case 0xE0:
+    case MessageNames::ChannelMessage::ControlChange: ApplyControlChange(note, data2 & 0x7F); break;
+    case MessageNames::ChannelMessage::ProgramChange: program_ = note; break;
+    case MessageNames::ChannelMessage::ChannelPressure: pressure_ = note; break;
+    case MessageNames::ChannelMessage::PitchBend:
         bend_ = (data2 & 0x7F) << 7 | note;
         bendSeen_ = true;
         break;
-    default: break;
+    case MessageNames::ChannelMessage::PolyPressure: break;
     }
 }
 

@@ -93,23 +93,25 @@ void ChannelMessage(Lines& lines, std::span<const uint8_t> bytes, const MessageC
     const int data2 = bytes.size() > 2 ? bytes[2] & 0x7F : 0;
     const std::string name = Str(*MessageNames::ChannelMessageName(status));
     lines.push_back(name + ", channel " + std::to_string(channel));
-    switch (status & 0xF0) {
-    case 0x80:
-    case 0x90:
+    using Type = MessageNames::ChannelMessage;
+    const Type type = *MessageNames::ChannelMessageOf(status);
+    switch (type) {
+    case Type::NoteOff:
+    case Type::NoteOn:
         lines.push_back("Note: " + MessageNames::NoteText(data1));
-        if ((status & 0xF0) == 0x90 && data2 == 0)
+        if (type == Type::NoteOn && data2 == 0)
             lines.push_back("Velocity: 0, which acts as a Note Off");
         else
             lines.push_back("Velocity: " + std::to_string(data2));
         break;
-    case 0xA0:
+    case Type::PolyPressure:
         lines.push_back("Note: " + MessageNames::NoteText(data1));
         lines.push_back("Key pressure: " + std::to_string(data2));
         break;
-    case 0xB0: ControlChange(lines, data1, data2, context); break;
-    case 0xC0: lines.push_back("Program: " + std::to_string(data1) + " (" + std::to_string(data1 + 1) + " counted from 1)"); break;
-    case 0xD0: lines.push_back("Channel pressure: " + std::to_string(data1)); break;
-    default: {
+    case Type::ControlChange: ControlChange(lines, data1, data2, context); break;
+    case Type::ProgramChange: lines.push_back("Program: " + std::to_string(data1) + " (" + std::to_string(data1 + 1) + " counted from 1)"); break;
+    case Type::ChannelPressure: lines.push_back("Channel pressure: " + std::to_string(data1)); break;
+    case Type::PitchBend: {
         const int value = data2 << 7 | data1;
         lines.push_back("Value: " + Signed(value - 8192) + (value == 8192 ? " (centre)" : "") + ", of -8192 .. +8191");
         lines.push_back("14-bit: " + std::to_string(value) + " (LSB " + std::to_string(data1) + ", MSB " + std::to_string(data2) + ")");

@@ -36,18 +36,28 @@ MessageKind KindOf(uint8_t status)
     return IsRealTime(status) ? MessageKind::RealTime : MessageKind::SystemCommon;
 }
 
+std::optional<ChannelMessage> ChannelMessageOf(uint8_t status)
+{
+    if (status < 0x80 || status >= 0xF0)
+        return std::nullopt;
+    return static_cast<ChannelMessage>((status >> 4) - 0x8);
+}
+
 std::optional<std::string_view> ChannelMessageName(uint8_t status)
 {
-    switch (status >> 4) {
-    case 0x8: return "Note Off";
-    case 0x9: return "Note On";
-    case 0xA: return "Aftertouch";
-    case 0xB: return "Control Change";
-    case 0xC: return "Program Change";
-    case 0xD: return "Channel Aftertouch";
-    case 0xE: return "Pitch Bend";
-    default: return std::nullopt;
+    const auto type = ChannelMessageOf(status);
+    if (!type)
+        return std::nullopt;
+    switch (*type) {
+    case ChannelMessage::NoteOff: return "Note Off";
+    case ChannelMessage::NoteOn: return "Note On";
+    case ChannelMessage::PolyPressure: return "Aftertouch";
+    case ChannelMessage::ControlChange: return "Control Change";
+    case ChannelMessage::ProgramChange: return "Program Change";
+    case ChannelMessage::ChannelPressure: return "Channel Aftertouch";
+    case ChannelMessage::PitchBend: return "Pitch Bend";
     }
+    return std::nullopt;
 }
 
 std::string_view SystemMessageName(uint8_t status)
@@ -83,14 +93,14 @@ int DataBytes(uint8_t status)
 {
     if (status >= 0xF0)
         return SystemDataBytes(status);
-    const int type = status >> 4;
-    return type == 0xC || type == 0xD ? 1 : 2;
+    const auto type = ChannelMessageOf(status);
+    return type == ChannelMessage::ProgramChange || type == ChannelMessage::ChannelPressure ? 1 : 2;
 }
 
 bool CarriesNote(uint8_t status)
 {
-    const int type = status >> 4;
-    return type >= 0x8 && type <= 0xA;
+    const auto type = ChannelMessageOf(status);
+    return type == ChannelMessage::NoteOff || type == ChannelMessage::NoteOn || type == ChannelMessage::PolyPressure;
 }
 
 } // namespace MessageNames

@@ -17,6 +17,11 @@ int NoteOctave(int note);
 // A note number with its name: "60 (C 5)".
 std::string NoteText(int note);
 
+// The seven channel messages, by the high nibble of their status byte (8..E).
+enum class ChannelMessage : uint8_t { NoteOff, NoteOn, PolyPressure, ControlChange, ProgramChange, ChannelPressure, PitchBend };
+// Which channel message a status byte begins; none for a byte that begins none.
+std::optional<ChannelMessage> ChannelMessageOf(uint8_t status);
+
 // The name of a channel message by its status byte (0x80..0xEF): "Note Off",
 // "Note On", "Aftertouch", "Control Change", "Program Change", "Channel
 // Aftertouch", "Pitch Bend"; none for any other byte.
