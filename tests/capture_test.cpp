@@ -5,6 +5,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "KindNames.h"
 #include "LogCapture.h"
 #include "TestMessages.h"
 #include "capture/CapturedRows.h"
@@ -257,7 +258,7 @@ public:
     }
     void Take(int id, const ::Message& message) override
     {
-        QString line = QStringLiteral("Take %1 %2@%3 %4").arg(id).arg(names_.DeviceName(message.device)).arg(message.when).arg(Kind(message.kind));
+        QString line = QStringLiteral("Take %1 %2@%3 %4").arg(id).arg(names_.DeviceName(message.device)).arg(message.when).arg(KindName(message.kind));
         if (message.kind == MessageKind::Loss)
             line += QStringLiteral(" cause %1").arg(static_cast<int>(message.cause));
         line += Hex(message.bytes);
@@ -274,18 +275,6 @@ public:
     QStringList heard;
 
 private:
-    static QString Kind(MessageKind kind)
-    {
-        switch (kind) {
-        case MessageKind::Channel: return "Channel";
-        case MessageKind::SystemCommon: return "Common";
-        case MessageKind::RealTime: return "RealTime";
-        case MessageKind::SysEx: return "SysEx";
-        case MessageKind::Stray: return "Stray";
-        case MessageKind::Loss: return "Loss";
-        }
-        return "?";
-    }
     static QString Hex(std::span<const uint8_t> bytes)
     {
         QString text;
@@ -293,16 +282,7 @@ private:
             text += QStringLiteral(" %1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
         return text;
     }
-    static QString End(SysExEnd end)
-    {
-        switch (end) {
-        case SysExEnd::Arriving: return " (arriving)";
-        case SysExEnd::Ended: return " (ended)";
-        case SysExEnd::CutShort: return " (cut short)";
-        case SysExEnd::Lost: return " (lost)";
-        }
-        return "?";
-    }
+    static QString End(SysExEnd end) { return QStringLiteral(" (%1)").arg(EndName(end)); }
     const CapturedRows& names_;
 };
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "KindNames.h"
 #include "decode/MidiParser.h"
 
 namespace {
@@ -21,30 +22,6 @@ std::string Hex(std::span<const uint8_t> bytes)
         text += (text.empty() ? "" : " ") + std::string(two);
     }
     return text;
-}
-
-const char* KindName(MessageKind kind)
-{
-    switch (kind) {
-    case MessageKind::Channel: return "Channel";
-    case MessageKind::SystemCommon: return "Common";
-    case MessageKind::RealTime: return "RealTime";
-    case MessageKind::SysEx: return "SysEx";
-    case MessageKind::Stray: return "Stray";
-    case MessageKind::Loss: return "Loss";
-    }
-    return "?";
-}
-
-const char* EndName(SysExEnd end)
-{
-    switch (end) {
-    case SysExEnd::Arriving: return "arriving";
-    case SysExEnd::Ended: return "ended";
-    case SysExEnd::CutShort: return "cut short";
-    case SysExEnd::Lost: return "lost";
-    }
-    return "?";
 }
 
 // The messages as "Kind: bytes", a SysEx's pieces joined into one message
