@@ -129,7 +129,7 @@ TEST_F(InspectorTest, TimingCountsClocksTheListHidesAndClearEmptiesTheChannels)
     EXPECT_EQ(List().Count(), 1) << "the clock has no rows";
     window->Inspecting().Inspect();
     EXPECT_TRUE(Inspector().TimingText().startsWith("Clock: clock 125.0 BPM")) << Inspector().TimingText().toStdString();
-    EXPECT_TRUE(Inspector().ChannelsText().contains("Clock, channel 1: notes held: 48 C4 (velocity 80)")) << Inspector().ChannelsText().toStdString();
+    EXPECT_TRUE(Inspector().ChannelsText().contains("Clock, channel 1: notes held: 48 (C 4) velocity 80")) << Inspector().ChannelsText().toStdString();
 
     QTest::mouseClick(window->findChild<QPushButton*>(), Qt::LeftButton);
     EXPECT_EQ(List().Count(), 0);

@@ -42,7 +42,7 @@ bpm=$(grep -o 'Firmware Board: clock [0-9.]* BPM' <<<"$timing" | grep -o '[0-9.]
 awk -v b="$bpm" 'BEGIN { exit !(b >= 119.0 && b <= 121.0) }' || fail "a 120 BPM clock reads $bpm BPM"
 grep -qF "transport stopped, song position" <<<"$timing" || fail "the transport is not read: $timing"
 grep -qF "Keystation 61: no clock" <<<"$timing" || fail "the keyboard has no timing line: $timing"
-expect_text Channels "Keystation 61, channel 1: notes held: 60 C5 (velocity 100), 64 E5 (velocity 90), 67 G5 (velocity 80)"
+expect_text Channels "Keystation 61, channel 1: notes held: 60 (C 5) velocity 100, 64 (E 5) velocity 90, 67 (G 5) velocity 80"
 expect_text Channels "Channel Volume 100"
 expect_text Channels "Damper Pedal (Sustain) 127"
 expect_text Channels "Firmware Board, channel 1: pitch bend +4096"

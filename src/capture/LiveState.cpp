@@ -9,11 +9,6 @@
 
 namespace {
 
-QString NoteName(int note)
-{
-    return QString::fromLatin1(MessageNames::NoteLetter(note)) + QString::number(MessageNames::NoteOctave(note));
-}
-
 QString ChannelText(const ChannelState& channel)
 {
     QStringList parts;
@@ -21,7 +16,7 @@ QString ChannelText(const ChannelState& channel)
         QStringList notes;
         for (int note = 0; note < 128; ++note) {
             if (const int velocity = channel.HeldVelocity(note))
-                notes << QStringLiteral("%1 %2 (velocity %3)").arg(note).arg(NoteName(note)).arg(velocity);
+                notes << QStringLiteral("%1 velocity %2").arg(QString::fromStdString(MessageNames::NoteText(note))).arg(velocity);
         }
         parts << QStringLiteral("notes held: ") + notes.join(QStringLiteral(", "));
     }
