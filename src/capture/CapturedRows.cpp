@@ -1,12 +1,5 @@
 #include "capture/CapturedRows.h"
 
-namespace {
-
-constexpr uint8_t kSysExStart = 0xF0;
-constexpr uint8_t kSysExEnd = 0xF7;
-
-} // namespace
-
 uint32_t CapturedRows::InternDevice(const QString& name)
 {
     const auto found = deviceIndex_.constFind(name);
@@ -48,37 +41,6 @@ void CapturedRows::Publish()
         return;
     published_ = Count();
     emit Published(published_);
-}
-
-DataRow CapturedRows::Row(int row) const
-{
-    const RowIndex::Place place = rows_.At(row);
-    const Message message = messages_.At(place.message);
-    DataRow shown { message.when, message.device, RowKind::Message, 0, 0, 0, place.message };
-    if (message.kind == MessageKind::Loss) {
-        shown.kind = RowKind::Overflow;
-        shown.data1 = static_cast<uint8_t>(message.cause);
-        return shown;
-    }
-    const std::span<const uint8_t> bytes = message.bytes;
-    if (!place.isPart) {
-        // A message row shows its first three bytes as status and data.
-        shown.status = bytes.empty() ? 0 : bytes[0];
-        shown.data1 = bytes.size() > 1 ? bytes[1] : 0;
-        shown.data2 = bytes.size() > 2 ? bytes[2] : 0;
-        return shown;
-    }
-    const uint8_t byte = bytes[static_cast<size_t>(place.part)];
-    if (place.part == 0 && byte == kSysExStart) {
-        shown.kind = RowKind::SysExStart;
-        shown.status = byte;
-    } else if (byte == kSysExEnd) {
-        shown.kind = RowKind::SysExEnd;
-    } else {
-        shown.kind = RowKind::SysExByte;
-        shown.data1 = byte;
-    }
-    return shown;
 }
 
 QString CapturedRows::Text(int row, int column) const

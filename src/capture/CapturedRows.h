@@ -52,7 +52,14 @@ public:
     void Publish();
     // Every row, published or not.
     int Count() const { return rows_.Count(); }
-    DataRow Row(int row) const;
+    DataRow Row(int row) const { return RowAt(rows_.At(row)); }
+    // Rows `from` to `to` (not included) in order: `visit(row, DataRow)`,
+    // quicker than Row for each.
+    template <class Visit>
+    void ForEachRow(int from, int to, Visit&& visit) const
+    {
+        rows_.ForEach(from, to, [&](int row, const RowIndex::Place& place) { visit(row, RowAt(place)); });
+    }
     // The message a row shows, and which of its bytes for a SysEx's row.
     RowIndex::Place PlaceOf(int row) const { return rows_.At(row); }
 
@@ -67,6 +74,36 @@ signals:
     void Cleared();
 
 private:
+    DataRow RowAt(const RowIndex::Place& place) const
+    {
+        const Message message = messages_.At(place.message);
+        DataRow shown { message.when, message.device, RowKind::Message, 0, 0, 0, place.message };
+        if (message.kind == MessageKind::Loss) {
+            shown.kind = RowKind::Overflow;
+            shown.data1 = static_cast<uint8_t>(message.cause);
+            return shown;
+        }
+        const std::span<const uint8_t> bytes = message.bytes;
+        if (!place.isPart) {
+            // A message row shows its first three bytes as status and data.
+            shown.status = bytes.empty() ? 0 : bytes[0];
+            shown.data1 = bytes.size() > 1 ? bytes[1] : 0;
+            shown.data2 = bytes.size() > 2 ? bytes[2] : 0;
+            return shown;
+        }
+        const uint8_t byte = bytes[static_cast<size_t>(place.part)];
+        if (place.part == 0 && byte == 0xF0) {
+            shown.kind = RowKind::SysExStart;
+            shown.status = byte;
+        } else if (byte == 0xF7) {
+            shown.kind = RowKind::SysExEnd;
+        } else {
+            shown.kind = RowKind::SysExByte;
+            shown.data1 = byte;
+        }
+        return shown;
+    }
+
     MessageLog messages_;
     RowIndex rows_;
     int published_ = 0;

@@ -17,23 +17,6 @@ MessageLog::Long& MessageLog::LongOf(Record& record)
     return long_[index];
 }
 
-const MessageLog::Long& MessageLog::LongOf(const Record& record) const
-{
-    uint32_t index = 0;
-    std::memcpy(&index, record.bytes.data(), sizeof index);
-    return long_[index];
-}
-
-std::span<const uint8_t> MessageLog::BytesOf(const Record& record) const
-{
-    if (!(record.packed & kLong))
-        return { record.bytes.data(), static_cast<MessageKind>(record.packed >> kKindShift & 7) == MessageKind::Loss ? 0 : Detail(record) };
-    const Long& bytes = LongOf(record);
-    if (bytes.open >= 0)
-        return open_[static_cast<size_t>(bytes.open)];
-    return arena_.At(bytes.place, bytes.size);
-}
-
 int MessageLog::Add(const Message& message)
 {
     const int id = Count();
@@ -102,22 +85,6 @@ void MessageLog::Clear()
     freeOpen_.clear();
     last_.assign(1, -1);
     checkpoints_.clear();
-}
-
-Message MessageLog::At(int id) const
-{
-    const Record& record = records_[static_cast<size_t>(id)];
-    Message message;
-    message.kind = static_cast<MessageKind>(record.packed >> kKindShift & 7);
-    message.direction = (record.packed & kSent) ? Direction::Sent : Direction::Received;
-    message.when = record.when;
-    message.device = record.packed & kDeviceMask;
-    if (message.kind == MessageKind::Loss)
-        message.cause = static_cast<LossCause>(Detail(record));
-    if (message.IsSysEx())
-        message.end = static_cast<SysExEnd>(Detail(record));
-    message.bytes = BytesOf(record);
-    return message;
 }
 
 std::optional<int> MessageLog::Previous(int id, std::optional<uint32_t> device) const

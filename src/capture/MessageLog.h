@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <vector>
@@ -27,7 +28,21 @@ public:
     void Clear();
 
     // The message; its bytes are good until the next Add or Grow.
-    Message At(int id) const;
+    Message At(int id) const
+    {
+        const Record& record = records_[static_cast<size_t>(id)];
+        Message message;
+        message.kind = static_cast<MessageKind>(record.packed >> kKindShift & 7);
+        message.direction = (record.packed & kSent) ? Direction::Sent : Direction::Received;
+        message.when = record.when;
+        message.device = record.packed & kDeviceMask;
+        if (message.kind == MessageKind::Loss)
+            message.cause = static_cast<LossCause>(Detail(record));
+        else if (message.IsSysEx())
+            message.end = static_cast<SysExEnd>(Detail(record));
+        message.bytes = BytesOf(record, message.kind);
+        return message;
+    }
     int32_t When(int id) const { return records_[static_cast<size_t>(id)].when; }
     uint32_t Device(int id) const { return records_[static_cast<size_t>(id)].packed & kDeviceMask; }
     MessageKind Kind(int id) const { return static_cast<MessageKind>(records_[static_cast<size_t>(id)].packed >> kKindShift & 7); }
@@ -57,8 +72,21 @@ private:
 
     static uint32_t Detail(const Record& record) { return record.packed >> kDetailShift; }
     Long& LongOf(Record& record);
-    const Long& LongOf(const Record& record) const;
-    std::span<const uint8_t> BytesOf(const Record& record) const;
+    const Long& LongOf(const Record& record) const
+    {
+        uint32_t index = 0;
+        std::memcpy(&index, record.bytes.data(), sizeof index);
+        return long_[index];
+    }
+    std::span<const uint8_t> BytesOf(const Record& record, MessageKind kind) const
+    {
+        if (!(record.packed & kLong))
+            return { record.bytes.data(), kind == MessageKind::Loss ? 0 : Detail(record) };
+        const Long& bytes = LongOf(record);
+        if (bytes.open >= 0)
+            return open_[static_cast<size_t>(bytes.open)];
+        return arena_.At(bytes.place, bytes.size);
+    }
     void NoteStart(const Message& message, int id)
     {
         if (id % kBlockMessages == 0)

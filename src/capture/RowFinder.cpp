@@ -89,8 +89,7 @@ bool RowFinder::CatchUp(const RowView& view)
     devices_ = view.Rows().DeviceCount();
     const int count = view.Count();
     matches_.Reserve(count);
-    for (int row = matches_.Size(); row < count; ++row)
-        matches_.Push(matcher_->Matches(view.Row(row)));
+    view.ForEachShown(matches_.Size(), count, [this](int, const DataRow& row) { matches_.Push(matcher_->Matches(row)); });
     return true;
 }
 

@@ -17,22 +17,16 @@ void RowIndex::AddParts(int id, int firstPart, int count)
     count_ += count;
 }
 
-RowIndex::Place RowIndex::At(int row) const
+RowIndex::Place RowIndex::AtAfterSearch(int row) const
 {
     size_t found = lastFound_;
-    const auto endOf = [this](size_t run) { return run + 1 < runs_.size() ? runs_[run + 1].firstRow : count_; };
-    if (found + 1 < runs_.size() && row >= endOf(found) && row < endOf(found + 1))
+    if (found + 1 < runs_.size() && row >= EndOf(found) && row < EndOf(found + 1)) {
         lastFound_ = ++found; // the next run, as when the rows are read in order
-    if (found >= runs_.size() || row < runs_[found].firstRow || row >= endOf(found)) {
+    } else {
         const auto after = std::upper_bound(runs_.begin(), runs_.end(), row, [](int wanted, const Run& run) { return wanted < run.firstRow; });
-        found = static_cast<size_t>(after - runs_.begin()) - 1;
-        lastFound_ = found;
+        lastFound_ = static_cast<size_t>(after - runs_.begin()) - 1;
     }
-    const Run& run = runs_[found];
-    const int offset = row - run.firstRow;
-    if (run.parts)
-        return { run.message, run.part + offset, true };
-    return { run.message + offset, 0, false };
+    return InRun(lastFound_, row);
 }
 
 void RowIndex::Clear()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -32,7 +33,31 @@ public:
     }
     // `count` rows for bytes `firstPart` onwards of SysEx `id`.
     void AddParts(int id, int firstPart, int count);
-    Place At(int row) const;
+    // Each row from `from` to `to` (not included) in order, with its place:
+    // `visit(row, place)`. The same as At for each, without looking each up.
+    template <class Visit>
+    void ForEach(int from, int to, Visit&& visit) const
+    {
+        if (from >= to)
+            return;
+        At(from); // finds the run of the first
+        for (size_t run = lastFound_; from < to && run < runs_.size(); ++run) {
+            const Run& found = runs_[run];
+            const int end = std::min(to, EndOf(run));
+            for (; from < end; ++from) {
+                const int offset = from - found.firstRow;
+                visit(from, found.parts ? Place { found.message, found.part + offset, true } : Place { found.message + offset, 0, false });
+            }
+        }
+    }
+
+    Place At(int row) const
+    {
+        // Rows are mostly asked for in the run of the last one asked for.
+        if (lastFound_ < runs_.size() && row >= runs_[lastFound_].firstRow && row < EndOf(lastFound_))
+            return InRun(lastFound_, row);
+        return AtAfterSearch(row);
+    }
     void Clear();
 
 private:
@@ -42,6 +67,17 @@ private:
         int part;    // its first
         bool parts;
     };
+    int EndOf(size_t run) const { return run + 1 < runs_.size() ? runs_[run + 1].firstRow : count_; }
+    Place InRun(size_t run, int row) const
+    {
+        const Run& found = runs_[run];
+        const int offset = row - found.firstRow;
+        if (found.parts)
+            return { found.message, found.part + offset, true };
+        return { found.message + offset, 0, false };
+    }
+    Place AtAfterSearch(int row) const;
+
     std::vector<Run> runs_;
     int count_ = 0;
     mutable size_t lastFound_ = 0; // rows are mostly asked for near the last one

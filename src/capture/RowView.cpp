@@ -29,8 +29,7 @@ void RowView::SetFilter(const ViewFilter& filter)
     shown_.Clear();
     if (filtering_) {
         shown_.Reserve(seen_);
-        for (int row = 0; row < seen_; ++row)
-            shown_.Push(Shows(rows_.Row(row)));
+        rows_.ForEachRow(0, seen_, [this](int, const DataRow& row) { shown_.Push(Shows(row)); });
     }
     scrollTarget_ = -1;
     ++generation_;
@@ -64,12 +63,13 @@ void RowView::TakePublished(int capturedCount)
             }
         }
     }
-    for (int row = seen_; filtering_ && row < capturedCount; ++row) {
-        const DataRow captured = rows_.Row(row);
-        const bool shows = Shows(captured);
-        shown_.Push(shows);
-        if (shows && ScrollsIntoView(captured))
-            scrollTarget_ = shown_.Count() - 1;
+    if (filtering_) {
+        rows_.ForEachRow(seen_, capturedCount, [this](int, const DataRow& captured) {
+            const bool shows = Shows(captured);
+            shown_.Push(shows);
+            if (shows && ScrollsIntoView(captured))
+                scrollTarget_ = shown_.Count() - 1;
+        });
     }
     seen_ = std::max(seen_, capturedCount);
     emit Published(Count());

@@ -37,6 +37,23 @@ public:
     std::optional<int> ViewRowOf(int captured) const;
 
     DataRow Row(int viewRow) const { return rows_.Row(CapturedIndex(viewRow)); }
+    // View rows `from` to `to` (not included) in order: `visit(viewRow, DataRow)`,
+    // quicker than Row for each.
+    template <class Visit>
+    void ForEachShown(int from, int to, Visit&& visit) const
+    {
+        if (from >= to)
+            return;
+        if (!filtering_) {
+            rows_.ForEachRow(from, to, visit);
+            return;
+        }
+        int viewRow = from;
+        rows_.ForEachRow(CapturedIndex(from), CapturedIndex(to - 1) + 1, [&](int captured, const DataRow& row) {
+            if (shown_.Shown(captured))
+                visit(viewRow++, row);
+        });
+    }
     QString Text(int viewRow, int column) const { return rows_.Text(CapturedIndex(viewRow), column); }
     CellColour Colour(int viewRow, int column) const { return rows_.Colour(CapturedIndex(viewRow), column); }
 

@@ -36,13 +36,6 @@ MessageKind KindOf(uint8_t status)
     return IsRealTime(status) ? MessageKind::RealTime : MessageKind::SystemCommon;
 }
 
-std::optional<ChannelMessage> ChannelMessageOf(uint8_t status)
-{
-    if (status < 0x80 || status >= 0xF0)
-        return std::nullopt;
-    return static_cast<ChannelMessage>((status >> 4) - 0x8);
-}
-
 std::optional<std::string_view> ChannelMessageName(uint8_t status)
 {
     const auto type = ChannelMessageOf(status);

@@ -20,7 +20,12 @@ std::string NoteText(int note);
 // The seven channel messages, by the high nibble of their status byte (8..E).
 enum class ChannelMessage : uint8_t { NoteOff, NoteOn, PolyPressure, ControlChange, ProgramChange, ChannelPressure, PitchBend };
 // Which channel message a status byte begins; none for a byte that begins none.
-std::optional<ChannelMessage> ChannelMessageOf(uint8_t status);
+constexpr std::optional<ChannelMessage> ChannelMessageOf(uint8_t status)
+{
+    if (status < 0x80 || status >= 0xF0)
+        return std::nullopt;
+    return static_cast<ChannelMessage>((status >> 4) - 0x8);
+}
 
 // The name of a channel message by its status byte (0x80..0xEF): "Note Off",
 // "Note On", "Aftertouch", "Control Change", "Program Change", "Channel

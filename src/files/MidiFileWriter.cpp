@@ -152,9 +152,10 @@ void TrackBuilder::Add(const DataRow& row, int viewRow)
 
 bool TrackBuilder::Build(int count, const std::function<bool(int)>& progress)
 {
-    for (int row = 0; row < count; ++row) {
-        Add(rows_.Row(row), row);
-        if (progress && (row + 1) % kProgressEvery == 0 && !progress(row + 1))
+    for (int from = 0; from < count; from += kProgressEvery) {
+        const int to = std::min(count, from + kProgressEvery);
+        rows_.ForEachShown(from, to, [this](int viewRow, const DataRow& row) { Add(row, viewRow); });
+        if (progress && to % kProgressEvery == 0 && !progress(to))
             return false;
     }
     return true;
