@@ -46,7 +46,9 @@ const QString kDevice = QStringLiteral("Bench Keyboard");
 size_t HeapInUse()
 {
     malloc_trim(0);
-    return mallinfo2().uordblks;
+    // What the heap holds, and what large blocks took straight from mmap.
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 }
 
 DataRow NoteRow(int i)
