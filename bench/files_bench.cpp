@@ -16,7 +16,7 @@
 #include "capture/CapturedRows.h"
 #include "capture/RowView.h"
 #include "capture/StoredCapture.h"
-#include "files/CaptureFile.h"
+#include "files/OpenedFile.h"
 #include "files/MidiFileWriter.h"
 
 namespace {

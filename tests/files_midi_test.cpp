@@ -17,7 +17,7 @@
 #include "capture/CapturedRows.h"
 #include "capture/RowView.h"
 #include "capture/StoredCapture.h"
-#include "files/CaptureFile.h"
+#include "files/OpenedFile.h"
 #include "files/MidiFileReader.h"
 #include "files/MidiFileWriter.h"
 #include "files/StandardMidiFile.h"
@@ -264,9 +264,9 @@ TEST(CaptureFile, AFileOnDiskIsNamedInWhatWentWrong)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(Header(2, 1, 96) + Chunk("MTrk", kEndOfTrack));
     file.close();
-    EXPECT_EQ(ReadCaptureFile(path).error,
+    EXPECT_EQ(OpenFileAsCapture(path).error,
         "song.mid could not be opened: it is a format 2 MIDI file (independent patterns, not played together), which cannot be shown as one capture.");
-    EXPECT_TRUE(ReadCaptureFile(folder.filePath("none.mid")).error.startsWith("none.mid could not be opened: "));
+    EXPECT_TRUE(OpenFileAsCapture(folder.filePath("none.mid")).error.startsWith("none.mid could not be opened: "));
 }
 
 // A capture made as the live one is: PortMidi's words through the decoder.

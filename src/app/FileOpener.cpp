@@ -11,7 +11,8 @@
 #include "capture/StoredCapture.h"
 #include "commands/SaveCommands.h"
 #include "core/DebugLog.h"
-#include "files/CaptureFile.h"
+#include "files/CaptureFolder.h"
+#include "files/OpenedFile.h"
 #include "prefs/Options.h"
 
 namespace {
@@ -19,8 +20,8 @@ namespace {
 QStringList AskWithDialog(QWidget* parent, const QString& folder)
 {
     return QFileDialog::getOpenFileNames(parent, FileOpener::kOpenCaption, folder,
-        QStringLiteral("MIDI and SysEx files (*.mid *.midi *.kar *.rmi *.smf *.syx);;MIDI files (*.mid *.midi *.kar *.rmi *.smf);;"
-                       "SysEx files (*.syx);;All files (*)"));
+        QStringLiteral("Captures, MIDI and SysEx files (*.kcap *.mid *.midi *.kar *.rmi *.smf *.syx);;Captures (*.kcap);;"
+                       "MIDI files (*.mid *.midi *.kar *.rmi *.smf);;SysEx files (*.syx);;All files (*)"));
 }
 
 void WarnWithMessageBox(QWidget* parent, const QString& title, const QString& text)
@@ -64,23 +65,46 @@ int FileOpener::Open(const QStringList& paths, QWidget* parent)
 {
     int opened = 0;
     for (const QString& path : paths) {
-        OpenedCapture read = ReadCaptureFile(path);
+        OpenedCapture read = OpenFileAsCapture(path);
         if (!read.capture) {
             DebugLog(read.error);
             report_(parent, kOpenCaption, read.error);
             continue;
         }
-        auto* window = new FileWindow(std::move(read.capture), QFileInfo(path).absoluteFilePath(), options_,
-            [this](QWidget* over) { Ask(over); }, platform_);
-        AcceptDrops(*window);
-        window->Place(windows_.isEmpty() || !windows_.last() ? window_ : *windows_.last());
-        window->show();
-        window->raise();
-        window->activateWindow();
-        windows_ << window;
+        Show(std::move(read), path, false);
         ++opened;
     }
     return opened;
+}
+
+int FileOpener::OpenRecovered(const QStringList& paths)
+{
+    int opened = 0;
+    for (const QString& path : paths) {
+        OpenedCapture read = OpenFileAsCapture(path);
+        if (!read.capture) {
+            DebugLog(read.error);
+            continue;
+        }
+        Show(std::move(read), path, true);
+        CaptureFolder::CloseLeftOpen(path);
+        ++opened;
+    }
+    return opened;
+}
+
+FileWindow* FileOpener::Show(OpenedCapture opened, const QString& path, bool recovered)
+{
+    auto* window = new FileWindow(std::move(opened.capture), QFileInfo(path).absoluteFilePath(), options_, [this](QWidget* over) { Ask(over); },
+        platform_, recovered);
+    window->SayLost(opened.lost);
+    AcceptDrops(*window);
+    window->Place(windows_.isEmpty() || !windows_.last() ? window_ : *windows_.last());
+    window->show();
+    window->raise();
+    window->activateWindow();
+    windows_ << window;
+    return window;
 }
 
 QList<FileWindow*> FileOpener::Windows() const

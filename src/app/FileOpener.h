@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "app/FileWindow.h"
+#include "files/OpenedFile.h"
 
 class Options;
 class QWidget;
@@ -32,6 +33,10 @@ public:
     void Ask(QWidget* parent);
     // Opens each file in a window of its own; returns how many opened.
     int Open(const QStringList& paths, QWidget* parent);
+    // Opens the captures a crash left open, each in a window of its own
+    // titled "(recovered)", beside the program's window, asking nothing;
+    // each is then ended, so that it is not found again.
+    int OpenRecovered(const QStringList& paths);
     // Lets `target` open the local files dropped on it.
     void AcceptDrops(QWidget& target);
 
@@ -44,6 +49,7 @@ public:
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    FileWindow* Show(OpenedCapture opened, const QString& path, bool recovered);
 
     QWidget& window_;
     Options& options_;

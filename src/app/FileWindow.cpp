@@ -11,6 +11,7 @@
 #include "capture/StoredCapture.h"
 #include "commands/WindowKeys.h"
 #include "display/DataListView.h"
+#include "display/NoticeLine.h"
 #include "display/ShownTitle.h"
 #include "display/StoredPlace.h"
 
@@ -19,7 +20,7 @@ const QString kDataTitle = QStringLiteral("MIDI Data");
 } // namespace
 
 FileWindow::FileWindow(std::unique_ptr<StoredCapture> capture, const QString& path, Options& programOptions,
-    std::function<void(QWidget*)> open, Platform platform)
+    std::function<void(QWidget*)> open, Platform platform, bool recovered)
     : QWidget(nullptr, Qt::Window)
     , capture_(std::move(capture))
     , path_(path)
@@ -27,7 +28,8 @@ FileWindow::FileWindow(std::unique_ptr<StoredCapture> capture, const QString& pa
 {
     setObjectName(QStringLiteral("FileWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("%1 — Orvelle MIDI Monitor").arg(QFileInfo(path).fileName()));
+    const QString name = QFileInfo(path).fileName() + (recovered ? QStringLiteral(" (recovered)") : QString());
+    setWindowTitle(QStringLiteral("%1 — Orvelle MIDI Monitor").arg(name));
     resize(640, 560);
 
     auto* layout = new QVBoxLayout(this);
@@ -40,6 +42,7 @@ FileWindow::FileWindow(std::unique_ptr<StoredCapture> capture, const QString& pa
     // Named apart from the live list, which a screen reader also finds.
     dataList_->setAccessibleName(QStringLiteral("%1 of %2").arg(kDataTitle, QFileInfo(path).fileName()));
     boxLayout->addWidget(dataList_);
+    notice_ = new NoticeLine(*dataList_);
     connect(&capture_->View(), &RowView::Reset, this, &FileWindow::ShowTitle);
     connect(&capture_->View(), &RowView::Published, this, &FileWindow::ShowTitle);
 
@@ -72,6 +75,11 @@ ListMenus& FileWindow::RightClickMenus() { return panel_->RightClickMenus(); }
 void FileWindow::ShowTitle()
 {
     dataBox_->setTitle(ShownTitle(kDataTitle, capture_->View()));
+}
+
+void FileWindow::SayLost(const QStringList& lost)
+{
+    notice_->Say(lost.join(QLatin1Char(' ')));
 }
 
 void FileWindow::Place(const QWidget& beside)

@@ -16,6 +16,7 @@ class FilterCommands;
 class FilterOptions;
 class FindCommands;
 class ListMenus;
+class NoticeLine;
 class QGroupBox;
 class StoredCapture;
 
@@ -33,9 +34,9 @@ public:
         SaveCommands::Report report;         // none: a message box
     };
 
-    // `open` is what "Open…" does.
+    // `open` is what "Open…" does; a capture a crash left open is `recovered`.
     FileWindow(std::unique_ptr<StoredCapture> capture, const QString& path, Options& programOptions, std::function<void(QWidget*)> open,
-        Platform platform = {});
+        Platform platform = {}, bool recovered = false);
     ~FileWindow() override;
 
     const QString& Path() const { return path_; }
@@ -51,6 +52,9 @@ public:
 
     // Where it was left last time, or beside `beside`.
     void Place(const QWidget& beside);
+    // Says, in a line over the list, what of the file was lost (a sentence each).
+    void SayLost(const QStringList& lost);
+    NoticeLine& Notice() { return *notice_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -65,5 +69,6 @@ private:
     Options ownOptions_ { ownStore_ };
     QGroupBox* dataBox_ = nullptr;
     DataListView* dataList_ = nullptr;
+    NoticeLine* notice_ = nullptr;
     std::unique_ptr<DataListPanel> panel_;
 };

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QDir>
+#include <QTimer>
 
 #include "about/AboutDialog.h"
 #include "app/MonitorApplication.h"
@@ -23,6 +25,10 @@
 #include "display/ShownTitle.h"
 #include "display/DataListView.h"
 #include "display/DeviceListView.h"
+#include "display/NoticeLine.h"
+#include "files/CaptureFileWriter.h"
+#include "files/CaptureFolder.h"
+#include "prefs/Preferences.h"
 #include "prefs/WindowPlacement.h"
 
 namespace {
@@ -86,6 +92,9 @@ MainWindow::~MainWindow()
 {
     // The windows of opened files keep their places in this window's options: they go first.
     files_->CloseAll();
+    // The capture file is ended before the capture goes.
+    monitor_->Record(nullptr);
+    captureFile_.reset();
 }
 
 void MainWindow::CreateControls(WindowPlatform& platform)
@@ -141,6 +150,7 @@ void MainWindow::CreateControls(WindowPlatform& platform)
     setTabOrder(deviceList_, clearButton_);
     setTabOrder(clearButton_, dataList_);
 
+    notice_ = new NoticeLine(*dataList_);
     panel_ = std::make_unique<DataListPanel>(*this,
         DataListPanel::Parts { *monitor_, *dataList_, options_, options_, std::move(platform.chooseFile), std::move(platform.report),
             [this](QWidget* over) { files_->Ask(over); }, deviceList_, [this] { monitor_->Rescan(); },
@@ -183,6 +193,31 @@ void MainWindow::Open()
     OpenSetupClient();
     LayoutStep();
     RestoreStoredOptionsAndPlacement();
+    StartCaptureFile();
+}
+
+void MainWindow::StartCaptureFile()
+{
+    captures_ = std::make_unique<CaptureFolder>(QDir(Preferences::FolderFor(flavour_)).filePath(QStringLiteral("Captures")));
+    // Found before this run's own capture begins: every capture left open is one a crash left.
+    const QStringList leftOpen = captures_->LeftOpen({});
+    captureFile_ = std::make_unique<CaptureFileWriter>([this](uint32_t device) { return monitor_->Rows().DeviceName(device); },
+        [this] { return std::optional(captures_->NewCapture(MidiMonitor::Now())); });
+    monitor_->Record(captureFile_.get());
+    captureFile_->Start(captures_->NewCapture(MidiMonitor::Now()));
+    connect(&monitor_->View(), &RowView::Published, this, &MainWindow::ShowCaptureFileTrouble);
+    connect(&monitor_->View(), &RowView::Reset, this, &MainWindow::ShowCaptureFileTrouble);
+    if (!leftOpen.isEmpty())
+        QTimer::singleShot(0, this, [this, leftOpen] { files_->OpenRecovered(leftOpen); });
+}
+
+void MainWindow::ShowCaptureFileTrouble()
+{
+    const QString failure = captureFile_ ? captureFile_->Failure() : QString();
+    notice_->Say(failure.isEmpty() ? QString()
+                                   : QStringLiteral("The capture file could not be written (%1): the capture goes on in memory, "
+                                                    "and what was written is kept.")
+                                         .arg(failure));
 }
 
 void MainWindow::OpenSetupClient()

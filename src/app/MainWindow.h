@@ -25,7 +25,10 @@
 #include "prefs/Options.h"
 #include "prefs/Preferences.h"
 
+class CaptureFileWriter;
+class CaptureFolder;
 class DataListView;
+class NoticeLine;
 
 class QAction;
 class QGroupBox;
@@ -84,6 +87,11 @@ public:
     ListMenus& RightClickMenus() { return panel_->RightClickMenus(); }
     // Opens MIDI and SysEx files in windows of their own.
     FileOpener& Files() { return *files_; }
+    // The capture files: where they are kept, and the one being written (none before Open, or when off).
+    CaptureFolder& Captures() { return *captures_; }
+    CaptureFileWriter* CaptureFile() { return captureFile_.get(); }
+    // The line over the data list's bottom edge (the capture file's troubles).
+    NoticeLine& Notice() { return *notice_; }
     void OpenFiles(const QStringList& paths) { files_->Open(paths, this); }
     // Under Windows with the option on: the devices are given back while
     // another application is active, and taken again when this one is.
@@ -130,6 +138,10 @@ private:
     void LayoutStep();
     void RestoreStoredOptionsAndPlacement();
     void ShowDeviceList(const QStringList& shown);
+    // Writes the capture to a file of the Captures folder from now on; the
+    // captures a crash left open are shown first, each in a window of its own.
+    void StartCaptureFile();
+    void ShowCaptureFileTrouble();
     void OnApplicationActivated();
     void OnApplicationDeactivated();
 
@@ -147,6 +159,9 @@ private:
     std::unique_ptr<SettingsCommands> settings_;
     std::unique_ptr<DataListPanel> panel_;
     FileOpener* files_ = nullptr;
+    std::unique_ptr<CaptureFolder> captures_;
+    std::unique_ptr<CaptureFileWriter> captureFile_;
+    NoticeLine* notice_ = nullptr;
     QGroupBox* inputsBox_ = nullptr;
     DeviceListView* deviceList_ = nullptr;
     QGroupBox* dataBox_ = nullptr;

@@ -11,11 +11,8 @@ template <class Item, size_t kBlockItems = size_t { 1 } << 16>
 class BlockVector {
 public:
     size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
     const Item& operator[](size_t k) const { return blocks_[k / kBlockItems][k % kBlockItems]; }
     Item& operator[](size_t k) { return blocks_[k / kBlockItems][k % kBlockItems]; }
-    const Item& back() const { return (*this)[size_ - 1]; }
-    Item& back() { return (*this)[size_ - 1]; }
 
     void push_back(const Item& item)
     {
@@ -23,6 +20,22 @@ public:
             blocks_.push_back(std::make_unique_for_overwrite<Item[]>(kBlockItems));
         blocks_[size_ / kBlockItems][size_ % kBlockItems] = item;
         ++size_;
+    }
+
+    // Lets go of every whole block before item `k`: they are not read again.
+    void ReleaseBefore(size_t k)
+    {
+        for (size_t block = 0; block < k / kBlockItems && block < blocks_.size(); ++block)
+            blocks_[block].reset();
+    }
+    // An empty vector whose next item is item `k`: the items before it are held elsewhere.
+    void StartAt(size_t k)
+    {
+        clear();
+        blocks_.resize(k / kBlockItems);
+        size_ = k / kBlockItems * kBlockItems;
+        while (size_ < k)
+            push_back(Item {});
     }
 
     void clear()

@@ -8,3 +8,19 @@ CaptureStore::CaptureStore(QObject* parent)
     stage_.Connect(live_);
     stage_.Connect(*rows_);
 }
+
+void CaptureStore::Record(MessageSink* file)
+{
+    if (file_)
+        stage_.Disconnect(*file_);
+    file_ = file;
+    if (file_)
+        stage_.Connect(*file_);
+}
+
+void CaptureStore::Hold(std::shared_ptr<const MessageArchive> archive, const RowIndex& rows)
+{
+    for (int id = 0; id < archive->Count(); ++id)
+        live_.Take(id, archive->At(id));
+    rows_->Hold(std::move(archive), rows);
+}

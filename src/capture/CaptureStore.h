@@ -23,10 +23,19 @@ public:
     RowView& View() { return *view_; }
     // Empties every sink: the live state first, so that whoever hears the rows cleared finds it cleared too.
     void Clear() { stage_.Clear(); }
+    // The end of a burst: the rows are published, a capture file written to.
+    void Publish() { stage_.Flush(); }
+    // Where the capture is written as it arrives (a capture file's writer),
+    // after the rows; none: no longer written.
+    void Record(MessageSink* file);
+    // Holds the messages of `archive` (a capture opened from a file) in
+    // `rows`, where there were none; each device's live state is made from them.
+    void Hold(std::shared_ptr<const MessageArchive> archive, const RowIndex& rows);
 
 private:
     MessageStage stage_;
     LiveState live_;
     CapturedRows* rows_ = nullptr;
     RowView* view_ = nullptr;
+    MessageSink* file_ = nullptr;
 };

@@ -35,6 +35,12 @@ int CapturedRows::Append(const Message& message)
     return first;
 }
 
+void CapturedRows::Hold(std::shared_ptr<const MessageArchive> archive, const RowIndex& rows)
+{
+    messages_.Attach(std::move(archive));
+    rows_ = rows;
+}
+
 void CapturedRows::Publish()
 {
     if (Count() == published_)

@@ -47,9 +47,13 @@ public:
     int Append(const Message& message);
 
     const MessageLog& Messages() const { return messages_; }
+    // Shows the messages of `archive` (a capture opened from a file) in
+    // `rows`, where there were none; published at the next Publish.
+    void Hold(std::shared_ptr<const MessageArchive> archive, const RowIndex& rows);
 
     // Says Published(count) when rows were appended since the last Publish.
     void Publish();
+    void Flush() override { Publish(); }
     // Every row, published or not.
     int Count() const { return rows_.Count(); }
     DataRow Row(int row) const { return RowAt(rows_.At(row)); }

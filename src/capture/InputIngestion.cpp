@@ -101,7 +101,7 @@ void InputIngestion::PaceSysExEvent()
 
 void InputIngestion::PublishRows()
 {
-    store_.Rows().Publish();
+    store_.Publish();
     const int target = store_.View().TakeScrollTarget();
     if (target >= 0)
         emit ScrollTo(target);

@@ -40,4 +40,6 @@ public:
     virtual void Grow(int id, std::span<const uint8_t> bytes, SysExEnd end) = 0;
     // Everything taken so far goes.
     virtual void Clear() = 0;
+    // The end of a burst (a display tick): what was taken may be shown, or written, now.
+    virtual void Flush() { }
 };

@@ -76,8 +76,18 @@ void MessageLog::Grow(int id, std::span<const uint8_t> bytes, SysExEnd end)
     record.packed = (record.packed & ~(7U << kDetailShift)) | static_cast<uint32_t>(end) << kDetailShift;
 }
 
+void MessageLog::Attach(std::shared_ptr<const MessageArchive> archive)
+{
+    Clear();
+    archived_ = archive ? archive->Count() : 0;
+    archive_ = std::move(archive);
+    records_.StartAt(static_cast<size_t>(archived_));
+}
+
 void MessageLog::Clear()
 {
+    archive_.reset();
+    archived_ = 0;
     records_.clear();
     long_.clear();
     arena_.Clear();
@@ -89,6 +99,8 @@ void MessageLog::Clear()
 
 std::optional<int> MessageLog::Previous(int id, std::optional<uint32_t> device) const
 {
+    if (id <= archived_)
+        return archive_ ? archive_->Previous(id, device) : std::nullopt;
     const int blockStart = id / kBlockMessages * kBlockMessages;
     for (int k = id - 1; k >= blockStart; --k) {
         if (Kind(k) != MessageKind::Loss && (!device || Device(k) == *device))

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "capture/BlockVector.h"
 #include "capture/ByteArena.h"
 #include "capture/Message.h"
+#include "capture/MessageArchive.h"
 
 // Every message of a capture, numbered in the order they began: 12 bytes a
 // message, its bytes in place up to four, a longer one's (a SysEx) kept once
@@ -21,6 +23,9 @@ public:
     static constexpr int kBlockMessages = 1 << 16;
 
     int Count() const { return static_cast<int>(records_.size()); }
+    // Messages 0 .. archive.Count() - 1 are read from `archive` (a capture
+    // opened from a file); any kept from now on follow them.
+    void Attach(std::shared_ptr<const MessageArchive> archive);
     // Keeps a message; returns its number. A SysEx's first bytes, still arriving or not.
     int Add(const Message& message);
     // More bytes of SysEx `id`, and how it stands now.
@@ -30,6 +35,8 @@ public:
     // The message; its bytes are good until the next Add or Grow.
     Message At(int id) const
     {
+        if (id < archived_)
+            return archive_->At(id);
         const Record& record = records_[static_cast<size_t>(id)];
         Message message;
         message.kind = static_cast<MessageKind>(record.packed >> kKindShift & 7);
@@ -43,9 +50,12 @@ public:
         message.bytes = BytesOf(record, message.kind);
         return message;
     }
-    int32_t When(int id) const { return records_[static_cast<size_t>(id)].when; }
-    uint32_t Device(int id) const { return records_[static_cast<size_t>(id)].packed & kDeviceMask; }
-    MessageKind Kind(int id) const { return static_cast<MessageKind>(records_[static_cast<size_t>(id)].packed >> kKindShift & 7); }
+    int32_t When(int id) const { return id < archived_ ? archive_->At(id).when : records_[static_cast<size_t>(id)].when; }
+    uint32_t Device(int id) const { return id < archived_ ? archive_->At(id).device : records_[static_cast<size_t>(id)].packed & kDeviceMask; }
+    MessageKind Kind(int id) const
+    {
+        return id < archived_ ? archive_->At(id).kind : static_cast<MessageKind>(records_[static_cast<size_t>(id)].packed >> kKindShift & 7);
+    }
 
     // The last message before `id` of `device` (of any device when none);
     // losses are no messages here.
@@ -104,6 +114,8 @@ private:
     ByteArena arena_;
     std::vector<std::vector<uint8_t>> open_;
     std::vector<int32_t> freeOpen_;
+    std::shared_ptr<const MessageArchive> archive_;
+    int archived_ = 0; // messages before this one are the archive's
     std::vector<int> last_ { -1 };              // [0]: any device; [d + 1]: device d
     std::vector<std::vector<int>> checkpoints_; // last_ as it was where each block of messages starts
 };

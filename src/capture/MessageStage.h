@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <algorithm>
 #include <span>
 #include <vector>
 
@@ -12,6 +13,7 @@
 class MessageStage {
 public:
     void Connect(MessageSink& sink) { sinks_.push_back(&sink); }
+    void Disconnect(MessageSink& sink) { std::erase(sinks_, &sink); }
 
     // Returns the message's number.
     int Take(const Message& message)
@@ -25,6 +27,12 @@ public:
     {
         for (MessageSink* sink : sinks_)
             sink->Grow(id, bytes, end);
+    }
+    // The end of a burst: each sink shows or writes what it took.
+    void Flush()
+    {
+        for (MessageSink* sink : sinks_)
+            sink->Flush();
     }
     // Every sink forgets what it took; numbers start again from 0.
     void Clear()

@@ -70,6 +70,8 @@ public:
     void Rescan() { lifecycle_->Rescan(); }
     // Empties the capture.
     void Clear() { store_->Clear(); }
+    // Where the capture is written as it arrives; none: not written.
+    void Record(MessageSink* file) { store_->Record(file); }
     void Release() { lifecycle_->Release(); }
     void Reacquire() { lifecycle_->Reacquire(); }
 

@@ -51,6 +51,22 @@ public:
         }
     }
 
+    // Each run in order: `visit(firstRow, message, part, parts)`.
+    template <class Visit>
+    void ForEachRun(Visit&& visit) const
+    {
+        for (const Run& run : runs_)
+            visit(run.firstRow, run.message, run.part, run.parts);
+    }
+    // A run of `count` rows that show messages `firstId` onwards, a row each.
+    void AddMessages(int firstId, int count)
+    {
+        if (count <= 0)
+            return;
+        AddMessage(firstId); // a run of its own, or the last one goes on
+        count_ += count - 1;
+    }
+
     Place At(int row) const
     {
         // Rows are mostly asked for in the run of the last one asked for.

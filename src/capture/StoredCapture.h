@@ -5,6 +5,7 @@
 
 #include "capture/Capture.h"
 #include "capture/CaptureStore.h"
+#include "capture/MessageArchive.h"
 #include "capture/ViewFilter.h"
 
 // Messages that arrive no more: what a file held. They are given to its
@@ -18,6 +19,8 @@ public:
 
     // While the capture is made: where its messages go.
     MessageStage& Stage() { return store_->Stage(); }
+    // Or: the messages of a capture file, in its rows.
+    void Hold(std::shared_ptr<const MessageArchive> archive, const RowIndex& rows) { store_->Hold(std::move(archive), rows); }
     // Shows what was given.
     void Publish() { store_->Rows().Publish(); }
 

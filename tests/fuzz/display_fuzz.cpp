@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "MidiByteParser.h"
@@ -44,7 +45,7 @@
 #include "capture/RowDetails.h"
 #include "capture/StoredCapture.h"
 #include "decode/MessageMeaning.h"
-#include "files/CaptureFile.h"
+#include "files/OpenedFile.h"
 #include "files/MidiFileWriter.h"
 #include "standin.h"
 
@@ -179,9 +180,9 @@ void Check(Harness& h, const Sent (&sent)[kDevices])
     std::vector<Channel> shown[kDevices];
     int32_t lastWhen[kDevices] = { INT32_MIN, INT32_MIN };
     bool overflowRow[kDevices] = {};
-    const DataRow* lastRow[kDevices] = {};
+    std::optional<DataRow> lastRow[kDevices];
     for (int row = 0; row < list.Count(); ++row) {
-        const DataRow& r = list.Row(row);
+        const DataRow r = list.Row(row);
         for (int column = 0; column < kDataListColumns; ++column) { // every cell can be drawn
             (void)CellText(r, column, list.DeviceName(r.device));
             (void)ColourOf(r, column);
@@ -195,7 +196,7 @@ void Check(Harness& h, const Sent (&sent)[kDevices])
                 device = d;
         if (device < 0)
             Fail("a row from a device nobody has", -1);
-        lastRow[device] = &r;
+        lastRow[device] = r;
         if (r.kind == RowKind::Overflow)
             overflowRow[device] = true;
         if (r.kind != RowKind::Message)

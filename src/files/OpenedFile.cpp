@@ -1,4 +1,4 @@
-#include "files/CaptureFile.h"
+#include "files/OpenedFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +7,7 @@
 
 #include "capture/StoredCapture.h"
 #include "decode/MidiParser.h"
+#include "files/CaptureFileReader.h"
 #include "files/MidiFileReader.h"
 
 namespace {
@@ -191,17 +192,35 @@ OpenedCapture CaptureFromFileBytes(QByteArrayView data, const QString& fileName)
     return opened;
 }
 
-OpenedCapture ReadCaptureFile(const QString& path)
+OpenedCapture OpenFileAsCapture(const QString& path)
 {
     const QString name = QFileInfo(path).fileName();
-    const auto failed = [&](const QString& why) { return OpenedCapture { nullptr, QStringLiteral("%1 could not be opened: %2.").arg(name, why) }; };
+    const auto failed = [&](const QString& why) { return OpenedCapture { nullptr, QStringLiteral("%1 could not be opened: %2.").arg(name, why), {}, true }; };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return failed(file.errorString());
-    if (file.size() > kLargestCaptureFile)
+    const QByteArray start = file.peek(static_cast<qint64>(CaptureFormat::kMagic.size()));
+    if (start == QByteArray(reinterpret_cast<const char*>(CaptureFormat::kMagic.data()), static_cast<qsizetype>(CaptureFormat::kMagic.size()))) {
+        // A capture file: read as it is shown, not all at once.
+        QString error;
+        std::shared_ptr<CaptureFileReader> reader = CaptureFileReader::Open(path, error);
+        if (!reader)
+            return failed(error);
+        OpenedCapture opened;
+        opened.capture = std::make_unique<StoredCapture>();
+        for (const QString& device : reader->Devices())
+            opened.capture->Rows().InternDevice(device);
+        opened.lost = reader->Lost();
+        opened.closed = reader->Closed();
+        const RowIndex rows = reader->Rows();
+        opened.capture->Hold(std::move(reader), rows);
+        opened.capture->Publish();
+        return opened;
+    }
+    if (file.size() > kLargestMidiFile)
         return failed(QStringLiteral("it is %1 MB, larger than any MIDI file (at most %2 MB are opened)")
                           .arg(file.size() / kMegabyte)
-                          .arg(kLargestCaptureFile / kMegabyte));
+                          .arg(kLargestMidiFile / kMegabyte));
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return failed(file.errorString());

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "capture/Message.h"
+#include "capture/RowIndex.h"
+#include "files/CaptureFormat.h"
+
+// The bytes of a capture file as the writer makes them (docs/capture-format.md).
+namespace CaptureBlocks {
+
+std::vector<uint8_t> EncodeHeader(const CaptureFormat::Header& header);
+// Appends a block: its header (with its number and both checksums) and its
+// payload, padded to 8 bytes.
+void AppendBlock(std::vector<uint8_t>& out, CaptureFormat::BlockType type, uint32_t number, std::span<const uint8_t> payload);
+
+std::vector<uint8_t> DevicePayload(uint32_t device, const QString& name);
+
+struct End {
+    uint64_t messages = 0;
+    uint64_t rows = 0;
+    int32_t lastWhen = 0;
+    uint32_t flags = 0; // kClosedWhenFound: closed by a later start
+    int64_t endedMs = 0;
+};
+inline constexpr uint32_t kClosedWhenFound = 1;
+std::vector<uint8_t> EndPayload(const End& end);
+
+struct Pause {
+    int64_t startedMs = 0;
+    int32_t clockAtStart = 0;
+    int32_t lengthMs = 0;
+    uint64_t nextMessage = 0;
+};
+std::vector<uint8_t> PausePayload(const Pause& pause);
+
+} // namespace CaptureBlocks
+
+// The messages of one block, gathered as the stage hands them on: their
+// records, the pieces of SysEx messages still arriving, the rows they take
+// (as the list shows them: a message a row, a SysEx a row a byte) and the
+// bytes that do not fit in a record.
+class MessagesBlock {
+public:
+    // `lastOfDevice` is, for each device that sent something before the
+    // block, its last message before it.
+    MessagesBlock(uint64_t firstMessage, uint64_t firstRow, std::vector<std::pair<uint32_t, uint64_t>> lastOfDevice);
+
+    void Take(int id, const Message& message);
+    // More of SysEx `id`, whose bytes so far are `before`.
+    void Grow(int id, size_t before, std::span<const uint8_t> bytes, SysExEnd end);
+
+    bool Empty() const { return records_.empty() && pieces_.empty(); }
+    size_t MessageCount() const { return records_.size() / CaptureFormat::kMessageRecordSize; }
+    size_t ByteCount() const { return bytes_.size(); }
+    uint64_t FirstRow() const { return firstRow_; }
+    uint64_t RowCount() const { return static_cast<uint64_t>(rows_.Count()); }
+    uint64_t NextMessage() const { return firstMessage_ + MessageCount(); }
+    std::vector<uint8_t> Payload() const;
+
+private:
+    uint32_t KeepBytes(std::span<const uint8_t> bytes);
+
+    uint64_t firstMessage_;
+    uint64_t firstRow_;
+    std::vector<std::pair<uint32_t, uint64_t>> lastOfDevice_;
+    std::vector<uint8_t> records_;
+    std::vector<uint8_t> pieces_;
+    std::vector<uint8_t> bytes_;
+    RowIndex rows_; // its rows count from the block's first
+};

@@ -1,0 +1,415 @@
+#include "files/CaptureFileReader.h"
+
+#include <QLocale>
+#include <algorithm>
+
+#include "files/Crc32c.h"
+
+namespace CF = CaptureFormat;
+
+namespace {
+
+QString Number(uint64_t value)
+{
+    return QLocale(QLocale::English).toString(static_cast<qulonglong>(value));
+}
+
+bool HasBlockMagic(const uint8_t* at)
+{
+    return std::equal(CF::kBlockMagic.begin(), CF::kBlockMagic.end(), at);
+}
+
+} // namespace
+
+CaptureFileReader::~CaptureFileReader() = default;
+
+std::unique_ptr<CaptureFileReader> CaptureFileReader::Open(const QString& path, QString& error)
+{
+    std::unique_ptr<CaptureFileReader> reader(new CaptureFileReader);
+    reader->file_.setFileName(path);
+    if (!reader->file_.open(QIODevice::ReadOnly)) {
+        error = reader->file_.errorString();
+        return nullptr;
+    }
+    if (!reader->Walk(error))
+        return nullptr;
+    return reader;
+}
+
+std::optional<CaptureFileReader::Summary> CaptureFileReader::Summarize(const QString& path)
+{
+    CaptureFileReader reader;
+    reader.file_.setFileName(path);
+    if (!reader.file_.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const auto fileSize = static_cast<uint64_t>(reader.file_.size());
+    std::array<uint8_t, CF::kHeaderSize> head {};
+    if (reader.file_.read(reinterpret_cast<char*>(head.data()), CF::kHeaderSize) != static_cast<qint64>(CF::kHeaderSize)
+        || !std::equal(CF::kMagic.begin(), CF::kMagic.end(), head.begin())
+        || Crc32c(std::span(head.data(), CF::kHeaderChecksumAt)) != CF::Get<uint32_t>(head.data() + CF::kHeaderChecksumAt))
+        return std::nullopt;
+    Summary summary;
+    summary.header = { CF::Get<int64_t>(head.data() + 16), CF::Get<int32_t>(head.data() + 24), CF::Get<int32_t>(head.data() + 28) };
+    uint64_t at = CF::kHeaderSize;
+    bool sawMessage = false;
+    int32_t firstWhen = 0;
+    std::vector<uint8_t> payload;
+    // Each block's header; the payloads of the small blocks, and the first
+    // bytes of the first and last messages blocks.
+    for (std::array<uint8_t, CF::kBlockHeaderSize> header; reader.ReadBlockHeader(at, fileSize, header);) {
+        const auto type = static_cast<CF::BlockType>(header[4]);
+        const uint32_t size = CF::Get<uint32_t>(header.data() + 8);
+        const uint64_t payloadAt = at + CF::kBlockHeaderSize;
+        at = payloadAt + size;
+        summary.soundEnd = at;
+        ++summary.blocks;
+        const uint32_t wanted = type == CF::BlockType::Messages ? std::min<uint32_t>(size, CF::kMessagesFixedSize + CF::kMessageRecordSize) : size;
+        payload.resize(wanted);
+        if (!reader.file_.seek(static_cast<qint64>(payloadAt)) || reader.file_.read(reinterpret_cast<char*>(payload.data()), wanted) != wanted)
+            break;
+        if (type == CF::BlockType::Device && size >= 8 && CF::Get<uint32_t>(payload.data() + 4) <= size - 8)
+            summary.devices << QString::fromUtf8(reinterpret_cast<const char*>(payload.data() + 8), CF::Get<uint32_t>(payload.data() + 4));
+        if (type == CF::BlockType::End && size >= CF::kEndSize) {
+            summary.closed = true;
+            summary.messages = CF::Get<uint64_t>(payload.data());
+            summary.rows = CF::Get<uint64_t>(payload.data() + 8);
+            summary.lastWhen = CF::Get<int32_t>(payload.data() + 16);
+        }
+        if (type == CF::BlockType::Messages && wanted >= CF::kMessagesFixedSize) {
+            const uint32_t messages = CF::Get<uint32_t>(payload.data() + 8);
+            summary.messages = CF::Get<uint64_t>(payload.data()) + messages;
+            summary.rows = CF::Get<uint64_t>(payload.data() + 24) + CF::Get<uint32_t>(payload.data() + 32);
+            if (messages > 0 && wanted >= CF::kMessagesFixedSize + CF::kMessageRecordSize && !sawMessage) {
+                firstWhen = CF::Get<int32_t>(payload.data() + CF::kMessagesFixedSize);
+                sawMessage = true;
+            }
+            // The last message's time, from its record.
+            if (messages > 0) {
+                std::array<uint8_t, 4> when {};
+                if (reader.file_.seek(static_cast<qint64>(payloadAt + CF::kMessagesFixedSize + (uint64_t { messages } - 1) * CF::kMessageRecordSize))
+                    && reader.file_.read(reinterpret_cast<char*>(when.data()), 4) == 4)
+                    summary.lastWhen = CF::Get<int32_t>(when.data());
+            }
+        }
+    }
+    summary.lengthMs = sawMessage ? int64_t { summary.lastWhen } - firstWhen : 0;
+    return summary;
+}
+
+bool CaptureFileReader::ReadBlockHeader(uint64_t at, uint64_t fileSize, std::array<uint8_t, CF::kBlockHeaderSize>& header) const
+{
+    if (fileSize < CF::kBlockHeaderSize || at > fileSize - CF::kBlockHeaderSize || !file_.seek(static_cast<qint64>(at))
+        || file_.read(reinterpret_cast<char*>(header.data()), CF::kBlockHeaderSize) != static_cast<qint64>(CF::kBlockHeaderSize))
+        return false;
+    if (!HasBlockMagic(header.data()) || Crc32c(std::span(header.data(), CF::kBlockHeaderChecksumAt)) != CF::Get<uint32_t>(header.data() + CF::kBlockHeaderChecksumAt))
+        return false;
+    const uint32_t payload = CF::Get<uint32_t>(header.data() + 8);
+    return payload % CF::kAlignment == 0 && payload <= fileSize - at - CF::kBlockHeaderSize;
+}
+
+std::optional<uint64_t> CaptureFileReader::NextBlockAfter(uint64_t at, uint64_t fileSize) const
+{
+    // Block headers begin 8-byte aligned: each boundary after the damage is looked at, a window at a time.
+    constexpr uint64_t kWindow = uint64_t { 1 } << 20;
+    std::vector<uint8_t> window;
+    for (uint64_t from = CF::Padded(at + 1); from + CF::kBlockHeaderSize <= fileSize; from += kWindow) {
+        const uint64_t size = std::min<uint64_t>(kWindow + CF::kBlockHeaderSize, fileSize - from);
+        window.resize(size);
+        if (!file_.seek(static_cast<qint64>(from)) || file_.read(reinterpret_cast<char*>(window.data()), static_cast<qint64>(size)) != static_cast<qint64>(size))
+            return std::nullopt;
+        for (uint64_t k = 0; k + CF::kBlockHeaderSize <= size && k < kWindow; k += CF::kAlignment) {
+            std::array<uint8_t, CF::kBlockHeaderSize> header;
+            if (HasBlockMagic(window.data() + k) && ReadBlockHeader(from + k, fileSize, header))
+                return from + k;
+        }
+    }
+    return std::nullopt;
+}
+
+bool CaptureFileReader::ReadPayload(uint64_t at, uint32_t size, uint32_t checksum, std::vector<uint8_t>& out) const
+{
+    out.resize(size);
+    if (!file_.seek(static_cast<qint64>(at)) || file_.read(reinterpret_cast<char*>(out.data()), size) != static_cast<qint64>(size))
+        return false;
+    return Crc32c(out) == checksum;
+}
+
+bool CaptureFileReader::Walk(QString& error)
+{
+    const auto fileSize = static_cast<uint64_t>(file_.size());
+    std::array<uint8_t, CF::kHeaderSize> head {};
+    if (file_.read(reinterpret_cast<char*>(head.data()), CF::kHeaderSize) != static_cast<qint64>(CF::kHeaderSize)
+        || !std::equal(CF::kMagic.begin(), CF::kMagic.end(), head.begin())) {
+        error = QStringLiteral("it is not a capture file (it does not begin as one)");
+        return false;
+    }
+    if (CF::Get<uint32_t>(head.data() + 8) != CF::kVersion) {
+        error = QStringLiteral("it is a capture file of version %1, which this program does not know").arg(CF::Get<uint32_t>(head.data() + 8));
+        return false;
+    }
+    if (Crc32c(std::span(head.data(), CF::kHeaderChecksumAt)) != CF::Get<uint32_t>(head.data() + CF::kHeaderChecksumAt)) {
+        error = QStringLiteral("its header is damaged");
+        return false;
+    }
+    header_.startedMs = CF::Get<int64_t>(head.data() + 16);
+    header_.clockAtStart = CF::Get<int32_t>(head.data() + 24);
+    header_.utcOffsetMinutes = CF::Get<int32_t>(head.data() + 28);
+
+    uint64_t at = CF::kHeaderSize;
+    std::vector<uint8_t> payload;
+    while (at < fileSize) {
+        std::array<uint8_t, CF::kBlockHeaderSize> header;
+        if (!ReadBlockHeader(at, fileSize, header)) {
+            const std::optional<uint64_t> next = NextBlockAfter(at, fileSize);
+            if (!next) {
+                lost_ << QStringLiteral("The file ends in a block cut short (%1 bytes): the program or the computer stopped while it was written, and what that block held is lost.")
+                             .arg(Number(fileSize - at));
+                break;
+            }
+            lost_ << QStringLiteral("Bytes %1 to %2 of the file are damaged and were passed over.").arg(Number(at), Number(*next - 1));
+            at = *next;
+            continue;
+        }
+        const auto type = static_cast<CF::BlockType>(header[4]);
+        const uint32_t size = CF::Get<uint32_t>(header.data() + 8);
+        const uint64_t payloadAt = at + CF::kBlockHeaderSize;
+        at = payloadAt + size;
+        if (!ReadPayload(payloadAt, size, CF::Get<uint32_t>(header.data() + 12), payload)) {
+            lost_ << QStringLiteral("A damaged block at byte %1 was passed over.").arg(Number(payloadAt - CF::kBlockHeaderSize));
+            continue;
+        }
+        switch (type) {
+        case CF::BlockType::Device:
+            if (size >= 8 && CF::Get<uint32_t>(payload.data() + 4) <= size - 8) {
+                const uint32_t number = CF::Get<uint32_t>(payload.data());
+                if (number <= 0xFFFF) {
+                    if (number >= deviceOfNumber_.size())
+                        deviceOfNumber_.resize(number + 1, UINT32_MAX);
+                    deviceOfNumber_[number] = static_cast<uint32_t>(devices_.size());
+                    devices_ << QString::fromUtf8(reinterpret_cast<const char*>(payload.data() + 8), CF::Get<uint32_t>(payload.data() + 4));
+                }
+            }
+            break;
+        case CF::BlockType::Messages: TakeMessages(payloadAt, payload); break;
+        case CF::BlockType::Pause:
+            if (size >= CF::kPauseSize)
+                pauses_.push_back({ CF::Get<int64_t>(payload.data()), CF::Get<int32_t>(payload.data() + 8), CF::Get<int32_t>(payload.data() + 12),
+                    CF::Get<uint64_t>(payload.data() + 16) });
+            break;
+        case CF::BlockType::End:
+            if (size >= CF::kEndSize)
+                end_ = CaptureBlocks::End { CF::Get<uint64_t>(payload.data()), CF::Get<uint64_t>(payload.data() + 8), CF::Get<int32_t>(payload.data() + 16),
+                    CF::Get<uint32_t>(payload.data() + 20), CF::Get<int64_t>(payload.data() + 24) };
+            break;
+        }
+    }
+    // A device named in a damaged block: its messages are shown from a device of its own.
+    if (!lost_.isEmpty()) {
+        unknownDevice_ = static_cast<uint32_t>(devices_.size());
+        devices_ << QStringLiteral("Unknown device (its name was lost)");
+    }
+    // Messages that were in blocks lost to damage.
+    uint64_t expected = 0;
+    for (const Chunk& chunk : chunks_) {
+        if (chunk.firstNumber > expected)
+            lost_ << QStringLiteral("Messages %1 to %2 were lost with the damaged part of the file.").arg(Number(expected + 1), Number(chunk.firstNumber));
+        expected = chunk.firstNumber + chunk.messages;
+    }
+    if (end_ && end_->messages > expected)
+        lost_ << QStringLiteral("Messages %1 to %2 were lost with the damaged part of the file.").arg(Number(expected + 1), Number(end_->messages));
+    return true;
+}
+
+void CaptureFileReader::TakeMessages(uint64_t payloadAt, const std::vector<uint8_t>& payload)
+{
+    if (payload.size() < CF::kMessagesFixedSize)
+        return;
+    Chunk chunk;
+    chunk.payloadAt = payloadAt;
+    chunk.payloadSize = static_cast<uint32_t>(payload.size());
+    chunk.firstNumber = CF::Get<uint64_t>(payload.data());
+    chunk.messages = CF::Get<uint32_t>(payload.data() + 8);
+    chunk.pieces = CF::Get<uint32_t>(payload.data() + 12);
+    chunk.runs = CF::Get<uint32_t>(payload.data() + 16);
+    chunk.bytes = CF::Get<uint32_t>(payload.data() + 20);
+    chunk.rows = CF::Get<uint32_t>(payload.data() + 32);
+    chunk.deviceTable = CF::Get<uint32_t>(payload.data() + 36);
+    // A block whose counts do not fit its payload is no block this reader can trust.
+    if (uint64_t { chunk.BytesAt() } + chunk.bytes > payload.size())
+        return;
+    // Numbers go up from block to block; a block that goes back is passed over.
+    if (!chunks_.empty() && chunk.firstNumber < chunks_.back().firstNumber + chunks_.back().messages)
+        return;
+    chunk.firstId = count_;
+    if (uint64_t { static_cast<uint64_t>(count_) } + chunk.messages > static_cast<uint64_t>(INT32_MAX))
+        return;
+    const int index = static_cast<int>(chunks_.size());
+    chunks_.push_back(chunk);
+    count_ += static_cast<int>(chunk.messages);
+
+    const uint8_t* data = payload.data();
+    if (chunk.messages > 0) {
+        const int32_t first = CF::Get<int32_t>(data + chunk.RecordsAt());
+        const int32_t last = CF::Get<int32_t>(data + chunk.RecordsAt() + (size_t { chunk.messages } - 1) * CF::kMessageRecordSize);
+        if (!sawMessage_)
+            firstWhen_ = first;
+        sawMessage_ = true;
+        lastWhen_ = last;
+    }
+    for (uint32_t k = 0; k < chunk.pieces; ++k) {
+        const uint8_t* piece = data + chunk.PiecesAt() + size_t { k } * CF::kPieceRecordSize;
+        const std::optional<int> of = ChunkOfNumber(CF::Get<uint64_t>(piece));
+        const uint32_t sizeAndEnd = CF::Get<uint32_t>(piece + 12);
+        const uint32_t bytesAt = CF::Get<uint32_t>(piece + 8);
+        const uint32_t size = sizeAndEnd & CF::kLargestPiece;
+        if (!of || uint64_t { bytesAt } + size > chunk.bytes)
+            continue; // its SysEx began in a block that was lost
+        const int id = chunks_[static_cast<size_t>(*of)].firstId + static_cast<int>(CF::Get<uint64_t>(piece) - chunks_[static_cast<size_t>(*of)].firstNumber);
+        pieces_[id].push_back({ index, bytesAt, size, static_cast<SysExEnd>(std::min<uint32_t>(sizeAndEnd >> 24, 3)) });
+    }
+    for (uint32_t k = 0; k < chunk.runs; ++k) {
+        const uint8_t* run = data + chunk.RunsAt() + size_t { k } * CF::kRunRecordSize;
+        const uint32_t firstRow = CF::Get<uint32_t>(run);
+        const uint32_t end = k + 1 < chunk.runs ? CF::Get<uint32_t>(run + CF::kRunRecordSize) : chunk.rows;
+        const std::optional<int> of = ChunkOfNumber(CF::Get<uint64_t>(run + 8));
+        if (!of || end <= firstRow || end > chunk.rows)
+            continue; // rows of a message that was lost
+        const Chunk& holder = chunks_[static_cast<size_t>(*of)];
+        const int id = holder.firstId + static_cast<int>(CF::Get<uint64_t>(run + 8) - holder.firstNumber);
+        const auto count = static_cast<int>(end - firstRow);
+        if (run[16] != 0)
+            rows_.AddParts(id, static_cast<int>(CF::Get<uint32_t>(run + 4)), count);
+        else
+            rows_.AddMessages(id, std::min(count, count_ - id));
+    }
+}
+
+std::optional<int> CaptureFileReader::ChunkOfNumber(uint64_t number) const
+{
+    const auto after = std::upper_bound(chunks_.begin(), chunks_.end(), number, [](uint64_t wanted, const Chunk& chunk) { return wanted < chunk.firstNumber; });
+    if (after == chunks_.begin())
+        return std::nullopt;
+    const auto found = std::prev(after);
+    if (number >= found->firstNumber + found->messages)
+        return std::nullopt;
+    return static_cast<int>(found - chunks_.begin());
+}
+
+int CaptureFileReader::ChunkOfId(int id) const
+{
+    const auto after = std::upper_bound(chunks_.begin(), chunks_.end(), id, [](int wanted, const Chunk& chunk) { return wanted < chunk.firstId; });
+    // Blocks of pieces alone hold no message: the last block that begins at or before it and holds some.
+    auto found = std::prev(after);
+    while (found != chunks_.begin() && found->messages == 0)
+        --found;
+    return static_cast<int>(found - chunks_.begin());
+}
+
+const std::vector<uint8_t>& CaptureFileReader::Payload(int chunk) const
+{
+    ++uses_;
+    for (Cached& cached : cache_) {
+        if (cached.chunk == chunk) {
+            cached.used = uses_;
+            return cached.payload;
+        }
+    }
+    Cached& oldest = *std::min_element(cache_.begin(), cache_.end(), [](const Cached& a, const Cached& b) { return a.used < b.used; });
+    const Chunk& found = chunks_[static_cast<size_t>(chunk)];
+    oldest.chunk = chunk;
+    oldest.used = uses_;
+    oldest.payload.resize(found.payloadSize);
+    // Read and checked once when the file was opened; a read that fails now gives zeros.
+    if (!file_.seek(static_cast<qint64>(found.payloadAt))
+        || file_.read(reinterpret_cast<char*>(oldest.payload.data()), found.payloadSize) != static_cast<qint64>(found.payloadSize))
+        std::fill(oldest.payload.begin(), oldest.payload.end(), 0);
+    return oldest.payload;
+}
+
+uint32_t CaptureFileReader::LocalDevice(uint16_t device) const
+{
+    if (device < deviceOfNumber_.size() && deviceOfNumber_[device] != UINT32_MAX)
+        return deviceOfNumber_[device];
+    return unknownDevice_;
+}
+
+Message CaptureFileReader::At(int id) const
+{
+    const int index = ChunkOfId(id);
+    const Chunk& chunk = chunks_[static_cast<size_t>(index)];
+    const std::vector<uint8_t>& payload = Payload(index);
+    const uint8_t* record = payload.data() + chunk.RecordsAt() + size_t { static_cast<uint32_t>(id - chunk.firstId) } * CF::kMessageRecordSize;
+    Message message;
+    message.when = CF::Get<int32_t>(record);
+    message.device = LocalDevice(CF::Get<uint16_t>(record + 4));
+    message.kind = static_cast<MessageKind>(std::min<uint8_t>(record[6] & ~CF::kSentBit, static_cast<uint8_t>(MessageKind::Loss)));
+    message.direction = (record[6] & CF::kSentBit) ? Direction::Sent : Direction::Received;
+    if (message.kind == MessageKind::Loss) {
+        message.cause = static_cast<LossCause>(std::min<uint8_t>(record[7], static_cast<uint8_t>(LossCause::HandOverQueue)));
+        return message;
+    }
+    if (message.IsSysEx())
+        message.end = static_cast<SysExEnd>(std::min<uint8_t>(record[7], 3));
+    const uint32_t size = CF::Get<uint32_t>(record + 8);
+    std::span<const uint8_t> bytes;
+    if (size <= CF::kInPlaceBytes) {
+        bytes = { record + 12, size };
+    } else {
+        const uint32_t at = CF::Get<uint32_t>(record + 12);
+        bytes = uint64_t { at } + size <= chunk.bytes ? std::span(payload.data() + chunk.BytesAt() + at, size) : std::span<const uint8_t> {};
+    }
+    const auto pieces = pieces_.find(id);
+    if (pieces == pieces_.end()) {
+        message.bytes = bytes;
+        return message;
+    }
+    // A SysEx that went on in later blocks: put together from its pieces.
+    assembled_.assign(bytes.begin(), bytes.end());
+    for (const Piece& piece : pieces->second) {
+        const Chunk& holder = chunks_[static_cast<size_t>(piece.chunk)];
+        const std::vector<uint8_t>& more = Payload(piece.chunk);
+        const uint8_t* from = more.data() + holder.BytesAt() + piece.at;
+        assembled_.insert(assembled_.end(), from, from + piece.size);
+        message.end = piece.end;
+    }
+    message.bytes = assembled_;
+    return message;
+}
+
+std::optional<int> CaptureFileReader::Previous(int id, std::optional<uint32_t> device) const
+{
+    if (id <= 0 || id > count_)
+        return std::nullopt;
+    int index = ChunkOfId(id - 1);
+    // Back through the message's own block, then the block's table of each device's last message before it.
+    for (;;) {
+        const Chunk& chunk = chunks_[static_cast<size_t>(index)];
+        const std::vector<uint8_t>& payload = Payload(index);
+        for (int k = std::min(id, chunk.firstId + static_cast<int>(chunk.messages)) - 1; k >= chunk.firstId; --k) {
+            const uint8_t* record = payload.data() + chunk.RecordsAt() + size_t { static_cast<uint32_t>(k - chunk.firstId) } * CF::kMessageRecordSize;
+            const bool loss = (record[6] & ~CF::kSentBit) == static_cast<uint8_t>(MessageKind::Loss);
+            if (!loss && (!device || LocalDevice(CF::Get<uint16_t>(record + 4)) == *device))
+                return k;
+        }
+        if (device) {
+            for (uint32_t k = 0; k < chunk.deviceTable; ++k) {
+                const uint8_t* entry = payload.data() + chunk.TableAt() + size_t { k } * CF::kDeviceEntrySize;
+                if (LocalDevice(static_cast<uint16_t>(CF::Get<uint32_t>(entry))) != *device)
+                    continue;
+                const uint64_t number = CF::Get<uint64_t>(entry + 8);
+                if (const std::optional<int> holder = ChunkOfNumber(number))
+                    return chunks_[static_cast<size_t>(*holder)].firstId + static_cast<int>(number - chunks_[static_cast<size_t>(*holder)].firstNumber);
+            }
+            return std::nullopt;
+        }
+        if (index == 0)
+            return std::nullopt;
+        id = chunk.firstId;
+        --index;
+    }
+}
+
+int64_t CaptureFileReader::LengthMs() const
+{
+    return count_ > 0 ? int64_t { lastWhen_ } - firstWhen_ : 0;
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "capture/MessageArchive.h"
+#include "capture/RowIndex.h"
+#include "files/CaptureBlocks.h"
+#include "files/CaptureFormat.h"
+
+// Reads a capture file (docs/capture-format.md) for a window to show. Opening
+// walks the file's blocks once, checking every checksum, and keeps what it
+// needs to find a message (where each block of messages is, a few numbers
+// each), not the messages: they are read back a block at a time as they are
+// asked for. A file cut off by a crash opens up to where it was cut; a
+// damaged block is passed over, and what was lost with it is said.
+class CaptureFileReader : public MessageArchive {
+public:
+    // Opens the file at `path`; none, and `error` says why, when it is no
+    // capture file or cannot be read.
+    static std::unique_ptr<CaptureFileReader> Open(const QString& path, QString& error);
+
+    // What a capture file holds, read from its blocks' headers and its few
+    // small blocks (devices, the end) without reading its messages.
+    struct Summary {
+        CaptureFormat::Header header;
+        QStringList devices;
+        uint64_t messages = 0;
+        int64_t lengthMs = 0;
+        bool closed = false;
+        // Where its sound blocks end (a block a crash cut short follows).
+        uint64_t soundEnd = 0;
+        uint32_t blocks = 0; // sound blocks
+        uint64_t rows = 0;
+        int32_t lastWhen = 0;
+    };
+    static std::optional<Summary> Summarize(const QString& path);
+    ~CaptureFileReader() override;
+
+    const CaptureFormat::Header& Header() const { return header_; }
+    // Whether the capture was ended (an End block): else the program or the computer stopped while it was written.
+    bool Closed() const { return end_.has_value(); }
+    const std::optional<CaptureBlocks::End>& End() const { return end_; }
+    // The devices' names, by the numbers its messages give them.
+    const QStringList& Devices() const { return devices_; }
+    // What was lost to damage or to a crash, a sentence each; empty when nothing was.
+    const QStringList& Lost() const { return lost_; }
+    // The pauses of the capture, in order.
+    const std::vector<CaptureBlocks::Pause>& Pauses() const { return pauses_; }
+    // The rows the list shows, as the file's runs give them.
+    const RowIndex& Rows() const { return rows_; }
+    // How long it took from its first message to its last, in milliseconds.
+    int64_t LengthMs() const;
+
+    int Count() const override { return count_; }
+    Message At(int id) const override;
+    std::optional<int> Previous(int id, std::optional<uint32_t> device) const override;
+
+private:
+    // A messages block that was read whole.
+    struct Chunk {
+        uint64_t payloadAt = 0;
+        uint32_t payloadSize = 0;
+        uint64_t firstNumber = 0; // its first message's number in the file
+        uint32_t messages = 0;
+        uint32_t pieces = 0;
+        uint32_t runs = 0;
+        uint32_t deviceTable = 0;
+        uint32_t bytes = 0;
+        uint32_t rows = 0;
+        int firstId = 0; // its first message as this reader numbers them (lost ones left out)
+        size_t RecordsAt() const { return CaptureFormat::kMessagesFixedSize; }
+        size_t PiecesAt() const { return RecordsAt() + size_t { messages } * CaptureFormat::kMessageRecordSize; }
+        size_t RunsAt() const { return PiecesAt() + size_t { pieces } * CaptureFormat::kPieceRecordSize; }
+        size_t TableAt() const { return RunsAt() + size_t { runs } * CaptureFormat::kRunRecordSize; }
+        size_t BytesAt() const { return TableAt() + size_t { deviceTable } * CaptureFormat::kDeviceEntrySize; }
+    };
+    // More bytes of a SysEx, in a later block.
+    struct Piece {
+        int chunk;
+        uint32_t at; // in its bytes area
+        uint32_t size;
+        SysExEnd end;
+    };
+
+    CaptureFileReader() = default;
+    bool Walk(QString& error);
+    bool ReadBlockHeader(uint64_t at, uint64_t fileSize, std::array<uint8_t, CaptureFormat::kBlockHeaderSize>& header) const;
+    std::optional<uint64_t> NextBlockAfter(uint64_t at, uint64_t fileSize) const;
+    bool ReadPayload(uint64_t at, uint32_t size, uint32_t checksum, std::vector<uint8_t>& out) const;
+    void TakeMessages(uint64_t payloadAt, const std::vector<uint8_t>& payload);
+    // The chunk a message of the file is in (by its number); none when it was lost.
+    std::optional<int> ChunkOfNumber(uint64_t number) const;
+    int ChunkOfId(int id) const;
+    const std::vector<uint8_t>& Payload(int chunk) const;
+    uint32_t LocalDevice(uint16_t device) const;
+
+    mutable QFile file_;
+    CaptureFormat::Header header_;
+    std::optional<CaptureBlocks::End> end_;
+    std::vector<CaptureBlocks::Pause> pauses_;
+    QStringList devices_;
+    std::vector<uint32_t> deviceOfNumber_; // the file's device numbers to the order named in devices_
+    QStringList lost_;
+    std::vector<Chunk> chunks_;
+    RowIndex rows_;
+    std::unordered_map<int, std::vector<Piece>> pieces_;
+    int count_ = 0;
+    uint32_t unknownDevice_ = 0; // where messages of a device whose name was lost are shown
+    bool sawMessage_ = false;
+    int32_t firstWhen_ = 0;
+    int32_t lastWhen_ = 0;
+
+    // The last blocks read, and a SysEx put together from its pieces.
+    struct Cached {
+        int chunk = -1;
+        std::vector<uint8_t> payload;
+        uint64_t used = 0;
+    };
+    mutable std::array<Cached, 4> cache_;
+    mutable uint64_t uses_ = 0;
+    mutable std::vector<uint8_t> assembled_;
+};

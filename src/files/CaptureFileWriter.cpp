@@ -1,0 +1,308 @@
+#include "files/CaptureFileWriter.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QLockFile>
+#include <chrono>
+
+#include "files/SyncToDisk.h"
+
+namespace CF = CaptureFormat;
+
+struct CaptureFileWriter::File {
+    QFile file;
+    std::unique_ptr<QLockFile> lock;
+    uint32_t nextBlock = 0;
+    bool failed = false;
+    bool unsynced = false;
+    std::chrono::steady_clock::time_point lastSync = std::chrono::steady_clock::now();
+};
+
+CaptureFileWriter::CaptureFileWriter(DeviceName deviceName, NextFile next)
+    : deviceName_(std::move(deviceName))
+    , next_(std::move(next))
+    , thread_([this] { Run(); })
+{
+}
+
+CaptureFileWriter::~CaptureFileWriter()
+{
+    Stop();
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
+void CaptureFileWriter::Start(const Begin& begin)
+{
+    EndFile();
+    messages_ = 0;
+    rows_ = 0;
+    lastWhen_ = 0;
+    lastOfDevice_.clear();
+    arriving_.clear();
+    open_ = true;
+    Item item;
+    item.kind = Item::Kind::Begin;
+    item.begin = begin;
+    gathered_.push_back(std::move(item));
+    Flush();
+}
+
+void CaptureFileWriter::Stop()
+{
+    EndFile();
+    WaitUntilWritten();
+}
+
+MessagesBlock& CaptureFileWriter::Current()
+{
+    if (!current_) {
+        std::vector<std::pair<uint32_t, uint64_t>> lastOfDevice;
+        for (size_t device = 0; device < lastOfDevice_.size(); ++device)
+            if (lastOfDevice_[device] >= 0)
+                lastOfDevice.emplace_back(static_cast<uint32_t>(device), static_cast<uint64_t>(lastOfDevice_[device]));
+        current_.emplace(messages_, rows_, std::move(lastOfDevice));
+    }
+    return *current_;
+}
+
+void CaptureFileWriter::Take(int id, const Message& message)
+{
+    if (!open_)
+        return;
+    if (message.device >= lastOfDevice_.size()) {
+        // A device heard for the first time: its name goes before its messages.
+        for (auto device = static_cast<uint32_t>(lastOfDevice_.size()); device <= message.device; ++device) {
+            Item item;
+            item.type = CF::BlockType::Device;
+            item.payload = CaptureBlocks::DevicePayload(device, deviceName_(device));
+            HandCurrentBlock(); // what came before keeps its place
+            gathered_.push_back(std::move(item));
+        }
+        lastOfDevice_.resize(message.device + 1, -1);
+    }
+    Current().Take(id, message);
+    if (message.IsSysEx()) {
+        rows_ += message.bytes.size();
+        if (message.end == SysExEnd::Arriving)
+            arriving_[id] = message.bytes.size();
+    } else {
+        ++rows_;
+    }
+    ++messages_;
+    lastWhen_ = message.when;
+    if (message.kind != MessageKind::Loss)
+        lastOfDevice_[message.device] = id;
+    if (current_->MessageCount() >= kMostMessagesInABlock || current_->ByteCount() >= kMostBytesInABlock)
+        HandCurrentBlock();
+}
+
+void CaptureFileWriter::Grow(int id, std::span<const uint8_t> bytes, SysExEnd end)
+{
+    const auto arriving = arriving_.find(id);
+    if (!open_ || arriving == arriving_.end())
+        return;
+    Current().Grow(id, arriving->second, bytes, end);
+    arriving->second += bytes.size();
+    rows_ += bytes.size();
+    if (end != SysExEnd::Arriving)
+        arriving_.erase(arriving);
+    if (current_->ByteCount() >= kMostBytesInABlock)
+        HandCurrentBlock();
+}
+
+void CaptureFileWriter::Clear()
+{
+    EndFile();
+    if (next_) {
+        if (const std::optional<Begin> begin = next_())
+            Start(*begin);
+    }
+}
+
+void CaptureFileWriter::Paused(const CaptureBlocks::Pause& pause)
+{
+    if (!open_)
+        return;
+    HandCurrentBlock();
+    Item item;
+    item.type = CF::BlockType::Pause;
+    CaptureBlocks::Pause given = pause;
+    given.nextMessage = messages_;
+    item.payload = CaptureBlocks::PausePayload(given);
+    gathered_.push_back(std::move(item));
+}
+
+void CaptureFileWriter::HandCurrentBlock()
+{
+    if (current_ && !current_->Empty()) {
+        Item item;
+        item.kind = Item::Kind::Messages;
+        item.messages = std::move(current_);
+        gathered_.push_back(std::move(item));
+    }
+    current_.reset();
+}
+
+void CaptureFileWriter::EndFile()
+{
+    if (!open_)
+        return;
+    HandCurrentBlock();
+    Item item;
+    item.kind = Item::Kind::End;
+    item.payload = CaptureBlocks::EndPayload({ messages_, rows_, lastWhen_, 0, QDateTime::currentMSecsSinceEpoch() });
+    gathered_.push_back(std::move(item));
+    open_ = false;
+    Flush();
+}
+
+void CaptureFileWriter::Flush()
+{
+    HandCurrentBlock();
+    if (gathered_.empty())
+        return;
+    {
+        std::lock_guard lock(mutex_);
+        handed_ += gathered_.size();
+        for (Item& item : gathered_)
+            queue_.push_back(std::move(item));
+    }
+    gathered_.clear();
+    wake_.notify_all();
+}
+
+QString CaptureFileWriter::Path() const
+{
+    std::lock_guard lock(mutex_);
+    return path_;
+}
+
+QString CaptureFileWriter::Failure() const
+{
+    std::lock_guard lock(mutex_);
+    return failure_;
+}
+
+std::vector<CaptureFileWriter::Written> CaptureFileWriter::TakeWritten()
+{
+    std::lock_guard lock(mutex_);
+    return std::exchange(written_, {});
+}
+
+void CaptureFileWriter::WaitUntilWritten()
+{
+    Flush();
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return processed_ >= handed_; });
+}
+
+void CaptureFileWriter::Run()
+{
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        const auto due = [this] { return !queue_.empty() || stopping_; };
+        if (file_ && file_->unsynced)
+            wake_.wait_until(lock, file_->lastSync + std::chrono::milliseconds(kSyncEveryMs), due);
+        else
+            wake_.wait(lock, due);
+        std::vector<Item> items = std::exchange(queue_, {});
+        lock.unlock();
+        for (Item& item : items)
+            Process(item);
+        SyncIfDue(false);
+        lock.lock();
+        processed_ += items.size();
+        done_.notify_all();
+        if (stopping_ && queue_.empty())
+            return;
+    }
+}
+
+void CaptureFileWriter::Process(Item& item)
+{
+    if (item.kind == Item::Kind::Begin) {
+        file_ = std::make_unique<File>();
+        const QString& path = item.begin->path;
+        {
+            std::lock_guard lock(mutex_);
+            path_ = path;
+            failure_.clear();
+        }
+        file_->lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
+        file_->lock->setStaleLockTime(0);
+        file_->lock->tryLock(0);
+        file_->file.setFileName(path);
+        if (!file_->file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            Fail(file_->file.errorString());
+            return;
+        }
+        WriteOut(CaptureBlocks::EncodeHeader(item.begin->header));
+        return;
+    }
+    if (!file_ || file_->failed) {
+        if (item.kind == Item::Kind::End)
+            file_.reset();
+        return;
+    }
+    std::vector<uint8_t> bytes;
+    if (item.kind == Item::Kind::Messages) {
+        const uint64_t offset = static_cast<uint64_t>(file_->file.size());
+        CaptureBlocks::AppendBlock(bytes, CF::BlockType::Messages, file_->nextBlock++, item.messages->Payload());
+        if (WriteOut(bytes)) {
+            std::lock_guard lock(mutex_);
+            written_.push_back({ item.messages->NextMessage() - item.messages->MessageCount(),
+                static_cast<uint32_t>(item.messages->MessageCount()), offset, static_cast<uint32_t>(bytes.size()) });
+        }
+        return;
+    }
+    const CF::BlockType type = item.kind == Item::Kind::End ? CF::BlockType::End : item.type;
+    CaptureBlocks::AppendBlock(bytes, type, file_->nextBlock++, item.payload);
+    WriteOut(bytes);
+    if (item.kind == Item::Kind::End) {
+        SyncIfDue(true);
+        file_->file.close();
+        file_.reset(); // and its lock with it
+        std::lock_guard lock(mutex_);
+        path_.clear();
+    }
+}
+
+bool CaptureFileWriter::WriteOut(const std::vector<uint8_t>& bytes)
+{
+    const qint64 before = file_->file.size();
+    const qint64 written = file_->file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    if (written != static_cast<qint64>(bytes.size())) {
+        const QString why = file_->file.errorString();
+        // What was written before stays whole: a block half written goes.
+        file_->file.resize(before);
+        Fail(why);
+        return false;
+    }
+    file_->unsynced = true;
+    return true;
+}
+
+void CaptureFileWriter::Fail(const QString& why)
+{
+    file_->failed = true;
+    std::lock_guard lock(mutex_);
+    failure_ = why.isEmpty() ? QStringLiteral("it could not be written") : why;
+}
+
+void CaptureFileWriter::SyncIfDue(bool now)
+{
+    if (!file_ || !file_->unsynced || file_->failed)
+        return;
+    const auto at = std::chrono::steady_clock::now();
+    if (!now && at - file_->lastSync < std::chrono::milliseconds(kSyncEveryMs))
+        return;
+    if (!SyncToDisk(file_->file))
+        Fail(file_->file.errorString());
+    file_->unsynced = false;
+    file_->lastSync = at;
+}

@@ -1,0 +1,111 @@
+#include "files/CaptureFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <algorithm>
+
+#include "files/CaptureBlocks.h"
+#include "files/CaptureFileReader.h"
+
+namespace {
+
+// A lock beside a capture file that a running program holds.
+bool BeingWritten(const QString& path)
+{
+    QLockFile lock(path + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0); // stale only when its program is gone
+    if (!lock.tryLock(0))
+        return lock.error() == QLockFile::LockFailedError;
+    lock.unlock();
+    return false;
+}
+
+} // namespace
+
+CaptureFileWriter::Begin CaptureFolder::NewCapture(int32_t clockNow) const
+{
+    QDir().mkpath(path_);
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString stem = QStringLiteral("Capture ") + now.toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
+    QString path = QDir(path_).filePath(stem + QLatin1Char('.') + QLatin1String(kExtension));
+    for (int number = 2; QFileInfo::exists(path); ++number)
+        path = QDir(path_).filePath(QStringLiteral("%1 (%2).%3").arg(stem).arg(number).arg(QLatin1String(kExtension)));
+    return { path, { now.toMSecsSinceEpoch(), clockNow, now.offsetFromUtc() / 60 } };
+}
+
+std::vector<CaptureFolder::Entry> CaptureFolder::List() const
+{
+    std::vector<Entry> entries;
+    const QFileInfoList files = QDir(path_).entryInfoList({ QStringLiteral("*.") + QLatin1String(kExtension) }, QDir::Files);
+    for (const QFileInfo& file : files) {
+        const std::optional<CaptureFileReader::Summary> summary = CaptureFileReader::Summarize(file.filePath());
+        if (!summary)
+            continue;
+        Entry entry;
+        entry.path = file.filePath();
+        entry.started = QDateTime::fromMSecsSinceEpoch(summary->header.startedMs);
+        entry.lengthMs = summary->lengthMs;
+        entry.size = file.size();
+        entry.devices = summary->devices;
+        entry.messages = summary->messages;
+        entry.closed = summary->closed;
+        entries.push_back(std::move(entry));
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.started > b.started; });
+    return entries;
+}
+
+QStringList CaptureFolder::LeftOpen(const QString& live) const
+{
+    QStringList found;
+    for (const Entry& entry : List()) {
+        if (!entry.closed && entry.path != live && !BeingWritten(entry.path))
+            found << entry.path;
+    }
+    return found;
+}
+
+bool CaptureFolder::CloseLeftOpen(const QString& path)
+{
+    const std::optional<CaptureFileReader::Summary> summary = CaptureFileReader::Summarize(path);
+    if (!summary || summary->closed)
+        return summary.has_value();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || !file.resize(static_cast<qint64>(std::max<uint64_t>(summary->soundEnd, CaptureFormat::kHeaderSize))))
+        return false;
+    std::vector<uint8_t> end;
+    CaptureBlocks::AppendBlock(end, CaptureFormat::BlockType::End, summary->blocks,
+        CaptureBlocks::EndPayload({ summary->messages, summary->rows, summary->lastWhen, CaptureBlocks::kClosedWhenFound, QDateTime::currentMSecsSinceEpoch() }));
+    file.seek(file.size());
+    const bool written = file.write(reinterpret_cast<const char*>(end.data()), static_cast<qint64>(end.size())) == static_cast<qint64>(end.size());
+    QFile::remove(path + QStringLiteral(".lock"));
+    return written && file.flush();
+}
+
+QStringList CaptureFolder::Keep(qint64 bytes, int days, const QString& live) const
+{
+    QStringList removed;
+    qint64 kept = 0;
+    bool full = false; // once a capture does not fit, no older one is kept
+    const QDateTime oldest = QDateTime::currentDateTime().addDays(-days);
+    for (const Entry& entry : List()) { // the newest first
+        const bool tooOld = days > 0 && entry.started < oldest;
+        full = full || (bytes > 0 && kept + entry.size > bytes);
+        if (entry.path != live && (tooOld || full) && Remove(entry.path)) {
+            removed << entry.path;
+            continue;
+        }
+        kept += entry.size;
+    }
+    return removed;
+}
+
+bool CaptureFolder::Remove(const QString& path)
+{
+    if (BeingWritten(path))
+        return false;
+    QFile::remove(path + QStringLiteral(".lock"));
+    return QFile::remove(path);
+}

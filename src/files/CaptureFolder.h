@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "files/CaptureFileWriter.h"
+
+// The program's capture files, in a Captures folder beside Preferences.db:
+// the file a new capture goes into, the captures kept from earlier runs and
+// what each holds, those a crash left open, and the keeping of at most so
+// many gigabytes and days of them.
+class CaptureFolder {
+public:
+    static constexpr auto kExtension = "kcap";
+
+    explicit CaptureFolder(QString path)
+        : path_(std::move(path))
+    {
+    }
+    const QString& Path() const { return path_; }
+
+    // A new capture's file, named by the time it starts ("Capture
+    // 2026-12-17 23.41.05.kcap", with a number after it where that is
+    // taken); the folder is made where it is missing. `clockNow` is the
+    // program's clock now, in the milliseconds messages are timed in.
+    CaptureFileWriter::Begin NewCapture(int32_t clockNow) const;
+
+    struct Entry {
+        QString path;
+        QDateTime started; // local time
+        int64_t lengthMs = 0;
+        qint64 size = 0;
+        QStringList devices;
+        uint64_t messages = 0;
+        bool closed = false;
+    };
+    // Every capture file in the folder, the newest first.
+    std::vector<Entry> List() const;
+    // The captures a crash left open: not closed, and not being written by
+    // a program running now (`live`, this program's own, is left out too).
+    QStringList LeftOpen(const QString& live) const;
+    // Ends a capture a crash left open (a block it cut short is cut off, and
+    // an end block says it was closed when found), so that it is not found
+    // again. False when the file could not be changed.
+    static bool CloseLeftOpen(const QString& path);
+    // Removes the oldest captures until those kept take at most `bytes` and
+    // none is older than `days` (0: no limit on either); `live` is never
+    // removed. Returns the paths removed.
+    QStringList Keep(qint64 bytes, int days, const QString& live) const;
+    // Removes a capture file (and a lock left beside it).
+    static bool Remove(const QString& path);
+
+private:
+    QString path_;
+};

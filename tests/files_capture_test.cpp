@@ -1,0 +1,274 @@
+// Capture files: a capture written as it arrives and opened again shows the
+// same rows and messages; a file cut off anywhere in its last block, or
+// damaged anywhere, opens without a crash, keeps what came before, and says
+// what was lost; a reader written from docs/capture-format.md alone agrees.
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestMessages.h"
+#include "capture/StoredCapture.h"
+#include "files/CaptureFileReader.h"
+#include "files/CaptureFileWriter.h"
+#include "files/Crc32c.h"
+#include "files/OpenedFile.h"
+
+namespace {
+
+namespace CF = CaptureFormat;
+
+TEST(Crc32c, IsTheCastagnoliChecksum)
+{
+    // The check value of CRC-32C, and iSCSI's examples (RFC 3720, B.4).
+    const std::string nine = "123456789";
+    EXPECT_EQ(Crc32c(std::span(reinterpret_cast<const uint8_t*>(nine.data()), nine.size())), 0xE3069283U);
+    const std::vector<uint8_t> zeros(32, 0x00);
+    const std::vector<uint8_t> ones(32, 0xFF);
+    EXPECT_EQ(Crc32c(zeros), 0x8A9136AAU);
+    EXPECT_EQ(Crc32c(ones), 0x62A8AB43U);
+    std::vector<uint8_t> rising(32);
+    for (size_t k = 0; k < rising.size(); ++k)
+        rising[k] = static_cast<uint8_t>(k);
+    EXPECT_EQ(Crc32c(rising), 0x46DD794EU);
+    // In two steps as in one.
+    EXPECT_EQ(Crc32c(std::span(rising).subspan(13), Crc32c(std::span(rising).first(13))), 0x46DD794EU);
+}
+
+// A capture read as the live one reads PortMidi's words, written to a file as it goes.
+class RecordedCapture {
+public:
+    RecordedCapture()
+        : path(folder.filePath(QStringLiteral("capture.kcap")))
+        , writer([this](uint32_t device) { return live.rows.DeviceName(device); }, {})
+    {
+        live.stage.Connect(writer);
+        writer.Start({ path, { 1'765'000'000'000, 5000, 60 } });
+        keys = live.Device(QStringLiteral("Këys"));
+        board = live.Device(QStringLiteral("Board"));
+    }
+    void Word(uint32_t device, int32_t when, uint32_t word) { live.Word(device, when, word); }
+    // A display tick's end: what was gathered goes to the file.
+    void Tick()
+    {
+        live.rows.Publish();
+        writer.Flush();
+    }
+    QByteArray Bytes() const
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir folder;
+    QString path;
+    WordsCapture live;
+    CaptureFileWriter writer;
+    uint32_t keys = 0;
+    uint32_t board = 0;
+};
+
+// Every kind of message, a SysEx over several ticks with a clock and another
+// device between its pieces, one still arriving, a loss, bytes that make no
+// message; written, then the capture ended.
+void PlayEverything(RecordedCapture& capture)
+{
+    const uint32_t keys = capture.keys;
+    const uint32_t board = capture.board;
+    capture.Word(keys, 5000, 0x643C90);
+    capture.Word(keys, 5001, 0x0740B0);
+    capture.Word(keys, 5002, 0x05C0);
+    capture.Word(board, 5003, 0x421041F0); // a SysEx over three ticks
+    capture.Tick();
+    capture.Word(board, 5004, 0x78563412);
+    capture.Word(keys, 5004, 0xF8);        // between its pieces
+    capture.Word(board, 5005, 0x0302F801); // a clock inside
+    capture.Tick();
+    capture.Word(board, 5006, 0xF705);
+    capture.Word(keys, 5007, 0x2010F2);
+    capture.Word(keys, 5008, 0x030201F0);  // cut short by a note
+    capture.Word(keys, 5009, 0x003C80);
+    capture.Word(board, 5010, 0x0201F0);   // lost to an overflow
+    capture.live.Overflow(board, 5011);
+    capture.Word(board, 5012, 0x07060504); // the rest of it: no message
+    capture.Word(keys, 5013, 0x604000E0);
+    capture.Word(board, 5014, 0x111111F0); // still arriving when the capture ends
+    capture.Tick();
+}
+
+QStringList RowsOf(const CapturedRows& rows)
+{
+    QStringList lines;
+    for (int row = 0; row < rows.Count(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < kDataListColumns; ++column)
+            cells << rows.Text(row, column);
+        lines << cells.join(QLatin1Char('|'));
+    }
+    return lines;
+}
+
+QString Describe(const Message& message, const QString& device)
+{
+    QString text = QStringLiteral("%1 %2 %3").arg(message.when).arg(device).arg(static_cast<int>(message.kind));
+    for (const uint8_t byte : message.bytes)
+        text += QStringLiteral(" %1").arg(byte, 2, 16, QLatin1Char('0'));
+    if (message.IsSysEx())
+        text += QStringLiteral(" end %1").arg(static_cast<int>(message.end));
+    if (message.kind == MessageKind::Loss)
+        text += QStringLiteral(" cause %1").arg(static_cast<int>(message.cause));
+    return text;
+}
+
+QStringList MessagesOf(const CapturedRows& rows)
+{
+    QStringList lines;
+    const MessageLog& messages = rows.Messages();
+    for (int id = 0; id < messages.Count(); ++id) {
+        const Message message = messages.At(id);
+        lines << Describe(message, rows.DeviceName(message.device));
+    }
+    return lines;
+}
+
+QString Write(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes)
+{
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return path;
+}
+
+TEST(CaptureFile, WrittenAsItArrivesAndOpenedAgainItShowsTheSameRowsAndMessages)
+{
+    RecordedCapture capture;
+    PlayEverything(capture);
+    capture.writer.Stop();
+    EXPECT_TRUE(capture.writer.Failure().isEmpty()) << capture.writer.Failure().toStdString();
+    EXPECT_EQ(QFile::permissions(capture.path) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+        QFile::Permissions {}) << "readable by its owner only";
+    EXPECT_FALSE(QFile::exists(capture.path + ".lock")) << "the lock goes with the end";
+
+    const OpenedCapture opened = OpenFileAsCapture(capture.path);
+    ASSERT_TRUE(opened.capture) << opened.error.toStdString();
+    EXPECT_TRUE(opened.closed);
+    EXPECT_TRUE(opened.lost.isEmpty()) << opened.lost.join('\n').toStdString();
+    EXPECT_EQ(RowsOf(opened.capture->Rows()), RowsOf(capture.live.rows));
+    EXPECT_EQ(MessagesOf(opened.capture->Rows()), MessagesOf(capture.live.rows));
+    EXPECT_GT(capture.live.rows.Count(), 30);
+    // Each device's timing and channels as the live capture has them.
+    LiveState expected;
+    for (int id = 0; id < capture.live.rows.Messages().Count(); ++id)
+        expected.Take(id, capture.live.rows.Messages().At(id));
+    EXPECT_EQ(opened.capture->Live().ChannelLines(opened.capture->Rows()), expected.ChannelLines(capture.live.rows));
+    EXPECT_EQ(opened.capture->Live().TimingLines(opened.capture->Rows(), 6000, true), expected.TimingLines(capture.live.rows, 6000, true));
+}
+
+// Where each block of a file begins, read by its headers.
+std::vector<int> BlockStarts(const QByteArray& bytes)
+{
+    std::vector<int> starts;
+    for (int at = static_cast<int>(CF::kHeaderSize); at + static_cast<int>(CF::kBlockHeaderSize) <= bytes.size();) {
+        starts.push_back(at);
+        at += static_cast<int>(CF::kBlockHeaderSize) + static_cast<int>(CF::Get<uint32_t>(reinterpret_cast<const uint8_t*>(bytes.constData()) + at + 8));
+    }
+    return starts;
+}
+
+TEST(CaptureFile, AFileCutOffAnywhereInItsLastBlockOpensWithEverythingBefore)
+{
+    RecordedCapture capture;
+    PlayEverything(capture);
+    capture.writer.WaitUntilWritten(); // as a crash leaves it: no end
+    const QByteArray whole = capture.Bytes();
+    const OpenedCapture full = OpenFileAsCapture(capture.path);
+    ASSERT_TRUE(full.capture);
+    EXPECT_FALSE(full.closed) << "not ended";
+    const QStringList allRows = RowsOf(full.capture->Rows());
+
+    const std::vector<int> starts = BlockStarts(whole);
+    ASSERT_GE(starts.size(), 3u);
+    const int last = starts.back();
+    // Cut just before the last block: the rows of the blocks before it.
+    const QString before = Write(capture.folder, "before.kcap", whole.left(last));
+    const OpenedCapture lastCut = OpenFileAsCapture(before);
+    ASSERT_TRUE(lastCut.capture);
+    const QStringList rowsBefore = RowsOf(lastCut.capture->Rows());
+    ASSERT_LT(rowsBefore.size(), allRows.size());
+    for (int cut = last; cut < whole.size(); ++cut) {
+        const QString path = Write(capture.folder, "cut.kcap", whole.left(cut));
+        const OpenedCapture opened = OpenFileAsCapture(path);
+        ASSERT_TRUE(opened.capture) << "cut at " << cut << ": " << opened.error.toStdString();
+        EXPECT_EQ(RowsOf(opened.capture->Rows()), rowsBefore) << "cut at " << cut;
+        EXPECT_EQ(opened.lost.isEmpty(), cut == last) << "cut at " << cut;
+    }
+}
+
+TEST(CaptureFile, AByteFlippedAnywhereLosesAtMostItsBlockAndIsSaid)
+{
+    RecordedCapture capture;
+    PlayEverything(capture);
+    capture.writer.Stop();
+    const QByteArray whole = capture.Bytes();
+    const QStringList allRows = RowsOf(OpenFileAsCapture(capture.path).capture->Rows());
+    const std::vector<int> starts = BlockStarts(whole);
+    for (int at = 0; at < whole.size(); ++at) {
+        QByteArray damaged = whole;
+        damaged[at] = static_cast<char>(damaged[at] ^ 0x5A);
+        const OpenedCapture opened = OpenFileAsCapture(Write(capture.folder, "damaged.kcap", damaged));
+        if (at < static_cast<int>(CF::kHeaderSize)) {
+            EXPECT_FALSE(opened.capture) << "the file's own header, at " << at;
+            EXPECT_FALSE(opened.error.isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(opened.capture) << "at " << at << ": " << opened.error.toStdString();
+        EXPECT_FALSE(opened.lost.isEmpty()) << "the damage is said, at " << at;
+        // The rows of every block before the damaged one are there, in order.
+        const int block = static_cast<int>(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin()) - 1;
+        const QString prefixPath = Write(capture.folder, "prefix.kcap", whole.left(starts[static_cast<size_t>(block)]));
+        const QStringList kept = RowsOf(OpenFileAsCapture(prefixPath).capture->Rows());
+        const QStringList rows = RowsOf(opened.capture->Rows());
+        ASSERT_GE(rows.size(), kept.size()) << "at " << at;
+        EXPECT_EQ(rows.mid(0, kept.size()), kept) << "at " << at;
+        EXPECT_LE(rows.size(), allRows.size()) << "at " << at;
+    }
+}
+
+TEST(CaptureFile, AReaderWrittenFromTheFormatPageAgreesWithTheProgram)
+{
+    RecordedCapture capture;
+    PlayEverything(capture);
+    capture.writer.Stop();
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), { QStringLiteral(KESTRAPOD_TEST_SUPPORT "/read_capture.py"), capture.path });
+    ASSERT_TRUE(python.waitForFinished(60000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const QStringList lines = QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.first(), "started 1765000000000 clock 5000 offset 60");
+    QStringList expected;
+    const char* kinds[] = { "channel", "common", "real-time", "sysex", "stray", "loss" };
+    const char* ends[] = { "arriving", "ended", "cut short", "lost" };
+    const MessageLog& messages = capture.live.rows.Messages();
+    for (int id = 0; id < messages.Count(); ++id) {
+        const Message message = messages.At(id);
+        QString hex;
+        for (const uint8_t byte : message.bytes)
+            hex += QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+        const QString device = capture.live.rows.DeviceName(message.device);
+        if (message.kind == MessageKind::Loss)
+            expected << QStringLiteral("%1 %2 %3 loss %4").arg(id).arg(message.when).arg(device).arg(static_cast<int>(message.cause));
+        else if (message.IsSysEx())
+            expected << QStringLiteral("%1 %2 %3 sysex %4 (%5)").arg(id).arg(message.when).arg(device, hex, ends[static_cast<int>(message.end)]);
+        else
+            expected << QStringLiteral("%1 %2 %3 %4 %5").arg(id).arg(message.when).arg(device, kinds[static_cast<int>(message.kind)], hex);
+    }
+    EXPECT_EQ(lines.mid(1), expected);
+}
+
+} // namespace
