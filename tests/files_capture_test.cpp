@@ -16,6 +16,7 @@
 #include "files/CaptureFileReader.h"
 #include "files/CaptureFileWriter.h"
 #include "files/Crc32c.h"
+#include "files/LiveCaptureFile.h"
 #include "files/OpenedFile.h"
 
 namespace {
@@ -269,6 +270,62 @@ TEST(CaptureFile, AReaderWrittenFromTheFormatPageAgreesWithTheProgram)
             expected << QStringLiteral("%1 %2 %3 %4 %5").arg(id).arg(message.when).arg(device, kinds[static_cast<int>(message.kind)], hex);
     }
     EXPECT_EQ(lines.mid(1), expected);
+}
+
+// The live capture keeps the last messages in memory and reads the older
+// ones back from its file: the rows and messages are those of a capture that
+// kept everything, a SysEx still arriving is kept until it ends, and a Clear
+// begins the next file with nothing read back from the last.
+TEST(LiveCaptureFile, MessagesBeyondWhatMemoryKeepsAreReadBackFromTheFile)
+{
+    QTemporaryDir folder;
+    WordsCapture everything; // keeps every message in memory
+    WordsCapture live;
+    LiveCaptureFile file(folder.path(), live.rows, [] { return 0; }, 100);
+    live.stage.Connect(file.Writer());
+    file.Start();
+    const auto play = [&](int32_t when, uint32_t word, bool keys) {
+        for (WordsCapture* capture : { &everything, &live })
+            capture->Word(keys ? 0 : 1, when, word);
+    };
+    for (WordsCapture* capture : { &everything, &live }) {
+        capture->Device(QStringLiteral("Keys"));
+        capture->Device(QStringLiteral("Board"));
+    }
+    const auto tick = [&] {
+        everything.rows.Publish();
+        live.stage.Flush();
+        file.Writer().WaitUntilWritten();
+        file.Published();
+    };
+    for (int k = 0; k < 3000; ++k) {
+        play(k, 0x403C90 | static_cast<uint32_t>(k % 128) << 8, true);
+        if (k == 1000)
+            play(k, 0x030201F0, false); // a SysEx that arrives over many ticks
+        if (k > 1000 && k < 2000 && k % 50 == 0)
+            play(k, 0x07060504, false);
+        if (k == 2000)
+            play(k, 0xF7, false);
+        if (k % 64 == 0)
+            tick();
+    }
+    tick();
+    EXPECT_GT(live.rows.Messages().Archived(), 2000) << "the older messages went from memory";
+    EXPECT_EQ(RowsOf(live.rows), RowsOf(everything.rows));
+    EXPECT_EQ(MessagesOf(live.rows), MessagesOf(everything.rows));
+    EXPECT_EQ(live.rows.Messages().Previous(live.rows.Messages().Count() - 1, 1), everything.rows.Messages().Previous(everything.rows.Messages().Count() - 1, 1))
+        << "the device's message before, read back";
+
+    live.stage.Clear();
+    everything.stage.Clear();
+    for (int k = 0; k < 300; ++k) {
+        play(10000 + k, 0x403090, true);
+        if (k % 64 == 0)
+            tick();
+    }
+    tick();
+    EXPECT_EQ(RowsOf(live.rows), RowsOf(everything.rows)) << "after a Clear, from the next file";
+    EXPECT_EQ(live.rows.Messages().Count(), 300);
 }
 
 } // namespace

@@ -26,8 +26,7 @@
 #include "display/DataListView.h"
 #include "display/DeviceListView.h"
 #include "display/NoticeLine.h"
-#include "files/CaptureFileWriter.h"
-#include "files/CaptureFolder.h"
+#include "files/LiveCaptureFile.h"
 #include "prefs/Preferences.h"
 #include "prefs/WindowPlacement.h"
 
@@ -198,22 +197,22 @@ void MainWindow::Open()
 
 void MainWindow::StartCaptureFile()
 {
-    captures_ = std::make_unique<CaptureFolder>(QDir(Preferences::FolderFor(flavour_)).filePath(QStringLiteral("Captures")));
+    captureFile_ = std::make_unique<LiveCaptureFile>(QDir(Preferences::FolderFor(flavour_)).filePath(QStringLiteral("Captures")),
+        monitor_->Rows(), [] { return MidiMonitor::Now(); });
     // Found before this run's own capture begins: every capture left open is one a crash left.
-    const QStringList leftOpen = captures_->LeftOpen({});
-    captureFile_ = std::make_unique<CaptureFileWriter>([this](uint32_t device) { return monitor_->Rows().DeviceName(device); },
-        [this] { return std::optional(captures_->NewCapture(MidiMonitor::Now())); });
-    monitor_->Record(captureFile_.get());
-    captureFile_->Start(captures_->NewCapture(MidiMonitor::Now()));
-    connect(&monitor_->View(), &RowView::Published, this, &MainWindow::ShowCaptureFileTrouble);
-    connect(&monitor_->View(), &RowView::Reset, this, &MainWindow::ShowCaptureFileTrouble);
+    const QStringList leftOpen = captureFile_->Folder().LeftOpen({});
+    monitor_->Record(&captureFile_->Writer());
+    captureFile_->Start();
+    connect(&monitor_->View(), &RowView::Published, this, &MainWindow::OnPublished);
+    connect(&monitor_->View(), &RowView::Reset, this, &MainWindow::OnPublished);
     if (!leftOpen.isEmpty())
         QTimer::singleShot(0, this, [this, leftOpen] { files_->OpenRecovered(leftOpen); });
 }
 
-void MainWindow::ShowCaptureFileTrouble()
+void MainWindow::OnPublished()
 {
-    const QString failure = captureFile_ ? captureFile_->Failure() : QString();
+    captureFile_->Published();
+    const QString failure = captureFile_->Failure();
     notice_->Say(failure.isEmpty() ? QString()
                                    : QStringLiteral("The capture file could not be written (%1): the capture goes on in memory, "
                                                     "and what was written is kept.")

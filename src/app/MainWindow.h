@@ -25,9 +25,8 @@
 #include "prefs/Options.h"
 #include "prefs/Preferences.h"
 
-class CaptureFileWriter;
-class CaptureFolder;
 class DataListView;
+class LiveCaptureFile;
 class NoticeLine;
 
 class QAction;
@@ -87,9 +86,8 @@ public:
     ListMenus& RightClickMenus() { return panel_->RightClickMenus(); }
     // Opens MIDI and SysEx files in windows of their own.
     FileOpener& Files() { return *files_; }
-    // The capture files: where they are kept, and the one being written (none before Open, or when off).
-    CaptureFolder& Captures() { return *captures_; }
-    CaptureFileWriter* CaptureFile() { return captureFile_.get(); }
+    // The live capture's file (none before Open).
+    LiveCaptureFile* CaptureFile() { return captureFile_.get(); }
     // The line over the data list's bottom edge (the capture file's troubles).
     NoticeLine& Notice() { return *notice_; }
     void OpenFiles(const QStringList& paths) { files_->Open(paths, this); }
@@ -141,7 +139,8 @@ private:
     // Writes the capture to a file of the Captures folder from now on; the
     // captures a crash left open are shown first, each in a window of its own.
     void StartCaptureFile();
-    void ShowCaptureFileTrouble();
+    // After each burst: the capture file's troubles said, memory kept small.
+    void OnPublished();
     void OnApplicationActivated();
     void OnApplicationDeactivated();
 
@@ -159,8 +158,7 @@ private:
     std::unique_ptr<SettingsCommands> settings_;
     std::unique_ptr<DataListPanel> panel_;
     FileOpener* files_ = nullptr;
-    std::unique_ptr<CaptureFolder> captures_;
-    std::unique_ptr<CaptureFileWriter> captureFile_;
+    std::unique_ptr<LiveCaptureFile> captureFile_;
     NoticeLine* notice_ = nullptr;
     QGroupBox* inputsBox_ = nullptr;
     DeviceListView* deviceList_ = nullptr;

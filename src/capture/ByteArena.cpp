@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-uint64_t ByteArena::Add(std::span<const uint8_t> bytes)
+uint64_t ByteArena::Add(std::span<const uint8_t> bytes, int owner)
 {
     // A message larger than a quarter block gets a block of its own: a
     // shared block wastes at most a quarter of itself at its end.
@@ -22,7 +22,17 @@ uint64_t ByteArena::Add(std::span<const uint8_t> bytes)
         std::memcpy(block.bytes.get() + block.used, bytes.data(), bytes.size());
     const uint64_t place = uint64_t { index } << 32 | block.used;
     block.used += bytes.size();
+    block.lastOwner = owner;
     return place;
+}
+
+void ByteArena::ReleaseBefore(int owner)
+{
+    for (size_t index = 0; index < blocks_.size(); ++index) {
+        Block& block = blocks_[index];
+        if (block.bytes && block.lastOwner < owner && index != open_)
+            block.bytes.reset();
+    }
 }
 
 void ByteArena::Clear()

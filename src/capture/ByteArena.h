@@ -12,8 +12,10 @@ class ByteArena {
 public:
     static constexpr size_t kBlockBytes = size_t { 1 } << 20;
 
-    // Keeps `bytes`; returns where (a block and an offset in it).
-    uint64_t Add(std::span<const uint8_t> bytes);
+    // Keeps `bytes` of message `owner`; returns where (a block and an offset in it).
+    uint64_t Add(std::span<const uint8_t> bytes, int owner);
+    // Lets go of the blocks that hold bytes of messages before `owner` alone.
+    void ReleaseBefore(int owner);
     std::span<const uint8_t> At(uint64_t place, size_t size) const
     {
         return { blocks_[place >> 32].bytes.get() + (place & 0xFFFFFFFFU), size };
@@ -25,6 +27,7 @@ private:
         std::unique_ptr<uint8_t[]> bytes;
         size_t size = 0;
         size_t used = 0;
+        int lastOwner = -1;
     };
     std::vector<Block> blocks_;
     size_t open_ = SIZE_MAX; // the shared block being filled

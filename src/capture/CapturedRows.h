@@ -50,6 +50,13 @@ public:
     // Shows the messages of `archive` (a capture opened from a file) in
     // `rows`, where there were none; published at the next Publish.
     void Hold(std::shared_ptr<const MessageArchive> archive, const RowIndex& rows);
+    // Keeps no more than the last `kept` messages in memory: those before
+    // are read back from `archive`, which holds them (see MessageLog::Release).
+    void KeepInMemory(int kept, std::shared_ptr<const MessageArchive> archive)
+    {
+        if (messages_.Count() - messages_.Archived() > kept)
+            messages_.Release(messages_.Count() - kept, std::move(archive));
+    }
 
     // Says Published(count) when rows were appended since the last Publish.
     void Publish();

@@ -42,7 +42,7 @@ int MessageLog::Add(const Message& message)
             freeOpen_.pop_back();
             open_[static_cast<size_t>(bytes.open)].assign(message.bytes.begin(), message.bytes.end());
         } else {
-            bytes.place = arena_.Add(message.bytes);
+            bytes.place = arena_.Add(message.bytes, id);
         }
         const auto index = static_cast<uint32_t>(long_.size());
         long_.push_back(bytes);
@@ -50,6 +50,10 @@ int MessageLog::Add(const Message& message)
         record.packed |= kLong | (message.IsSysEx() ? static_cast<uint32_t>(message.end) << kDetailShift : 0);
     }
     NoteStart(message, id);
+    if (id % kRecordBlock == 0)
+        longsAtBlock_.push_back(static_cast<uint32_t>(long_.size()));
+    if (message.IsSysEx() && message.end == SysExEnd::Arriving)
+        arriving_.push_back(id);
     records_.push_back(record);
     return id;
 }
@@ -66,12 +70,13 @@ void MessageLog::Grow(int id, std::span<const uint8_t> bytes, SysExEnd end)
     buffer.insert(buffer.end(), bytes.begin(), bytes.end());
     kept.size = static_cast<uint32_t>(buffer.size());
     if (end != SysExEnd::Arriving) {
-        kept.place = arena_.Add(buffer);
+        kept.place = arena_.Add(buffer, id);
         if (buffer.capacity() > kKeptOpenBytes)
             std::vector<uint8_t>().swap(buffer);
         buffer.clear();
         freeOpen_.push_back(kept.open);
         kept.open = -1;
+        std::erase(arriving_, id);
     }
     record.packed = (record.packed & ~(7U << kDetailShift)) | static_cast<uint32_t>(end) << kDetailShift;
 }
@@ -84,10 +89,31 @@ void MessageLog::Attach(std::shared_ptr<const MessageArchive> archive)
     records_.StartAt(static_cast<size_t>(archived_));
 }
 
+void MessageLog::Release(int upTo, std::shared_ptr<const MessageArchive> archive)
+{
+    upTo = std::min({ upTo, FirstArriving(), archive ? archive->Count() : 0 });
+    if (upTo <= archived_)
+        return;
+    archive_ = std::move(archive);
+    archived_ = upTo;
+    records_.ReleaseBefore(static_cast<size_t>(upTo));
+    const auto block = static_cast<size_t>(upTo / kRecordBlock);
+    if (block < longsAtBlock_.size())
+        long_.ReleaseBefore(longsAtBlock_[block]);
+    arena_.ReleaseBefore(upTo);
+}
+
+int MessageLog::FirstArriving() const
+{
+    return arriving_.empty() ? Count() : arriving_.front();
+}
+
 void MessageLog::Clear()
 {
     archive_.reset();
     archived_ = 0;
+    longsAtBlock_.clear();
+    arriving_.clear();
     records_.clear();
     long_.clear();
     arena_.Clear();

@@ -26,6 +26,14 @@ public:
     // Messages 0 .. archive.Count() - 1 are read from `archive` (a capture
     // opened from a file); any kept from now on follow them.
     void Attach(std::shared_ptr<const MessageArchive> archive);
+    // Lets go of the messages before `upTo`, which `archive` holds (the
+    // capture file being written): they are read back from it from now on.
+    // None of them may still be arriving.
+    void Release(int upTo, std::shared_ptr<const MessageArchive> archive);
+    // Messages before this one are read back from an archive.
+    int Archived() const { return archived_; }
+    // The first SysEx still arriving, or Count() when none is.
+    int FirstArriving() const;
     // Keeps a message; returns its number. A SysEx's first bytes, still arriving or not.
     int Add(const Message& message);
     // More bytes of SysEx `id`, and how it stands now.
@@ -109,13 +117,16 @@ private:
         last_[message.device + 1] = id;
     }
 
-    BlockVector<Record, 4096> records_; // small blocks: a capture of one long SysEx pays little for them
+    static constexpr int kRecordBlock = 4096;
+    BlockVector<Record, kRecordBlock> records_; // small blocks: a capture of one long SysEx pays little for them
     BlockVector<Long, 1024> long_;
     ByteArena arena_;
     std::vector<std::vector<uint8_t>> open_;
     std::vector<int32_t> freeOpen_;
     std::shared_ptr<const MessageArchive> archive_;
     int archived_ = 0; // messages before this one are the archive's
+    std::vector<uint32_t> longsAtBlock_; // long_'s size where each block of records begins
+    std::vector<int> arriving_;          // SysEx messages still arriving, in order
     std::vector<int> last_ { -1 };              // [0]: any device; [d + 1]: device d
     std::vector<std::vector<int>> checkpoints_; // last_ as it was where each block of messages starts
 };

@@ -96,6 +96,29 @@ std::optional<CaptureFileReader::Summary> CaptureFileReader::Summarize(const QSt
     return summary;
 }
 
+std::unique_ptr<CaptureFileReader> CaptureFileReader::Follow(const QString& path)
+{
+    std::unique_ptr<CaptureFileReader> reader(new CaptureFileReader);
+    reader->following_ = true;
+    reader->file_.setFileName(path);
+    if (!reader->file_.open(QIODevice::ReadOnly))
+        return nullptr;
+    return reader;
+}
+
+bool CaptureFileReader::Append(uint64_t offset, uint32_t size)
+{
+    std::array<uint8_t, CF::kBlockHeaderSize> header;
+    const uint64_t fileSize = offset + size;
+    if (!ReadBlockHeader(offset, fileSize, header) || static_cast<CF::BlockType>(header[4]) != CF::BlockType::Messages)
+        return false;
+    std::vector<uint8_t> payload;
+    if (!ReadPayload(offset + CF::kBlockHeaderSize, CF::Get<uint32_t>(header.data() + 8), CF::Get<uint32_t>(header.data() + 12), payload))
+        return false;
+    TakeMessages(offset + CF::kBlockHeaderSize, payload);
+    return true;
+}
+
 bool CaptureFileReader::ReadBlockHeader(uint64_t at, uint64_t fileSize, std::array<uint8_t, CF::kBlockHeaderSize>& header) const
 {
     if (fileSize < CF::kBlockHeaderSize || at > fileSize - CF::kBlockHeaderSize || !file_.seek(static_cast<qint64>(at))
@@ -328,6 +351,8 @@ const std::vector<uint8_t>& CaptureFileReader::Payload(int chunk) const
 
 uint32_t CaptureFileReader::LocalDevice(uint16_t device) const
 {
+    if (following_)
+        return device;
     if (device < deviceOfNumber_.size() && deviceOfNumber_[device] != UINT32_MAX)
         return deviceOfNumber_[device];
     return unknownDevice_;

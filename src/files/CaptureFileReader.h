@@ -42,6 +42,14 @@ public:
         int32_t lastWhen = 0;
     };
     static std::optional<Summary> Summarize(const QString& path);
+
+    // Reads back the capture file this program is writing (`path`), block
+    // by block as the writer says it wrote them (Append): the messages the
+    // live capture no longer keeps in memory. Its devices are numbered as
+    // the live capture numbers them.
+    static std::unique_ptr<CaptureFileReader> Follow(const QString& path);
+    // A messages block the writer wrote: at `offset`, `size` bytes with its header.
+    bool Append(uint64_t offset, uint32_t size);
     ~CaptureFileReader() override;
 
     const CaptureFormat::Header& Header() const { return header_; }
@@ -115,6 +123,7 @@ private:
     int count_ = 0;
     uint32_t unknownDevice_ = 0; // where messages of a device whose name was lost are shown
     bool sawMessage_ = false;
+    bool following_ = false; // devices are the live capture's numbers
     int32_t firstWhen_ = 0;
     int32_t lastWhen_ = 0;
 

@@ -255,7 +255,7 @@ void CaptureFileWriter::Process(Item& item)
         CaptureBlocks::AppendBlock(bytes, CF::BlockType::Messages, file_->nextBlock++, item.messages->Payload());
         if (WriteOut(bytes)) {
             std::lock_guard lock(mutex_);
-            written_.push_back({ item.messages->NextMessage() - item.messages->MessageCount(),
+            written_.push_back({ file_->file.fileName(), item.messages->NextMessage() - item.messages->MessageCount(),
                 static_cast<uint32_t>(item.messages->MessageCount()), offset, static_cast<uint32_t>(bytes.size()) });
         }
         return;

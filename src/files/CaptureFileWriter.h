@@ -40,6 +40,7 @@ public:
 
     // A messages block written: where in the file, and what it holds.
     struct Written {
+        QString path; // the file
         uint64_t firstMessage = 0;
         uint32_t messages = 0;
         uint64_t offset = 0; // of its header

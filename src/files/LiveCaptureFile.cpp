@@ -1,0 +1,47 @@
+#include "files/LiveCaptureFile.h"
+
+#include "capture/CapturedRows.h"
+
+LiveCaptureFile::LiveCaptureFile(const QString& folder, CapturedRows& rows, std::function<int32_t()> clock, int keptInMemory)
+    : folder_(folder)
+    , rows_(rows)
+    , clock_(std::move(clock))
+    , keptInMemory_(keptInMemory)
+{
+    writer_ = std::make_unique<CaptureFileWriter>([this](uint32_t device) { return rows_.DeviceName(device); },
+        [this] { return std::optional(NewCapture()); });
+}
+
+LiveCaptureFile::~LiveCaptureFile() = default;
+
+CaptureFileWriter::Begin LiveCaptureFile::NewCapture()
+{
+    // The rows are emptied with each new file: nothing read back from the last one is theirs.
+    CaptureFileWriter::Begin begin = folder_.NewCapture(clock_());
+    current_ = begin.path;
+    reader_.reset();
+    unreadable_.clear();
+    return begin;
+}
+
+void LiveCaptureFile::Start()
+{
+    writer_->Start(NewCapture());
+}
+
+void LiveCaptureFile::Published()
+{
+    for (const CaptureFileWriter::Written& block : writer_->TakeWritten()) {
+        if (block.path != current_)
+            continue; // an earlier capture's last blocks
+        if (!reader_ && unreadable_ != current_)
+            reader_ = CaptureFileReader::Follow(current_);
+        if (reader_ && !reader_->Append(block.offset, block.size)) {
+            // What cannot be read back stays in memory, from here on.
+            unreadable_ = current_;
+            reader_.reset();
+        }
+    }
+    if (reader_ && writer_->Failure().isEmpty())
+        rows_.KeepInMemory(keptInMemory_, reader_);
+}

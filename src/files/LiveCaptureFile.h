@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "files/CaptureFileReader.h"
+#include "files/CaptureFileWriter.h"
+#include "files/CaptureFolder.h"
+
+class CapturedRows;
+
+// The live capture's file: it begins in the Captures folder when the
+// capture begins and goes on in a new one after each Clear (CaptureFileWriter
+// writes it), and it is the live capture's store beyond what memory keeps:
+// once more than kKeptInMemory messages are held, the older ones are let go
+// and read back from the file.
+class LiveCaptureFile {
+public:
+    static constexpr int kKeptInMemory = 1 << 21;
+
+    // `rows` is the live capture's, whose device names it writes; `clock`
+    // gives the program's clock, in the milliseconds messages are timed in.
+    LiveCaptureFile(const QString& folder, CapturedRows& rows, std::function<int32_t()> clock, int keptInMemory = kKeptInMemory);
+    ~LiveCaptureFile();
+
+    // The writer, to be connected to the capture's stage.
+    CaptureFileWriter& Writer() { return *writer_; }
+    const CaptureFolder& Folder() const { return folder_; }
+    // Begins the capture's file.
+    void Start();
+    // After each burst: takes in what the writer wrote, and lets go of what
+    // memory need not keep.
+    void Published();
+    // The file being written, and why writing stopped (empty while it goes on).
+    QString Path() const { return writer_->Path(); }
+    QString Failure() const { return writer_->Failure(); }
+
+private:
+    CaptureFileWriter::Begin NewCapture();
+
+    CaptureFolder folder_;
+    CapturedRows& rows_;
+    std::function<int32_t()> clock_;
+    const int keptInMemory_;
+    std::unique_ptr<CaptureFileWriter> writer_;
+    QString current_; // the file of the capture the rows hold
+    std::shared_ptr<CaptureFileReader> reader_; // reads current_ back
+    QString unreadable_; // a file a block of which could not be read back: its messages stay in memory
+};
