@@ -4,6 +4,7 @@
 // time since earlier messages; a clock's tempo and steadiness, transport,
 // active sensing, message rate, losses.
 
+#include <QDateTime>
 #include <gtest/gtest.h>
 #include <cmath>
 
@@ -139,6 +140,9 @@ TEST_F(InspectTest, TimesAreSinceTheDevicesPreviousMessageAndThePreviousTimedRow
                                   QStringLiteral("Since the previous message of Keys: 25 ms"),
                                   QStringLiteral("Since the previous row: 15 ms") }));
     EXPECT_EQ(InspectInspection(0).when.value(1), QStringLiteral("Since the previous message of Keys: none before it"));
+    // With the capture's start, its time of day, in local time as it was then.
+    const CaptureClock started { QDateTime(QDate(2026, 12, 17), QTime(22, 0), Qt::UTC).toMSecsSinceEpoch(), 1000, 60 };
+    EXPECT_EQ(DetailsOfRow(rows, live, note, started).when.value(1), QStringLiteral("Time of day: 2026-12-17 23:00:00.025"));
 
     const int overflow = Add(LossOf(1030, keys));
     EXPECT_TRUE(Meaning(overflow).contains(QStringLiteral("messages from Keys were lost")));

@@ -281,7 +281,7 @@ TEST(LiveCaptureFile, MessagesBeyondWhatMemoryKeepsAreReadBackFromTheFile)
     QTemporaryDir folder;
     WordsCapture everything; // keeps every message in memory
     WordsCapture live;
-    LiveCaptureFile file(folder.path(), live.rows, [] { return 0; }, 100);
+    LiveCaptureFile file(folder.path(), live.rows, [] { return CaptureClock::Now(0); }, 100);
     live.stage.Connect(file.Writer());
     file.Start();
     const auto play = [&](int32_t when, uint32_t word, bool keys) {

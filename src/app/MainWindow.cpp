@@ -198,7 +198,7 @@ void MainWindow::Open()
 void MainWindow::StartCaptureFile()
 {
     captureFile_ = std::make_unique<LiveCaptureFile>(QDir(Preferences::FolderFor(flavour_)).filePath(QStringLiteral("Captures")),
-        monitor_->Rows(), [] { return MidiMonitor::Now(); });
+        monitor_->Rows(), [this] { return *monitor_->Started(); });
     // Found before this run's own capture begins: every capture left open is one a crash left.
     const QStringList leftOpen = captureFile_->Folder().LeftOpen({});
     monitor_->Record(&captureFile_->Writer());

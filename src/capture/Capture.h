@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+
+#include "capture/CaptureClock.h"
 
 class CapturedRows;
 class LiveState;
@@ -21,6 +24,9 @@ public:
     virtual const LiveState& Live() const = 0;
     // The time the timing lines are read at, in the rows' milliseconds.
     virtual int32_t TimeNow() const = 0;
+    // When the capture began, to tell each message's time of day; none for a
+    // MIDI or SysEx file, whose times are its own.
+    virtual std::optional<CaptureClock> Started() const = 0;
     // Whether active sensing is among the rows at all.
     virtual bool ActiveSensingRead() const = 0;
     // Shows the rows through `filter`, active sensing hidden or not.

@@ -8,6 +8,7 @@ MidiMonitor::MidiMonitor(PlatformFlavour flavour, PortMidiThread::Polling pollin
     , lifecycle_(new DeviceLifecycle(flavour, *midi_, devices_, *ingestion_, std::move(countInputDevices), this))
 {
     midi_->OnQueued([this] { ingestion_->Request().InputQueued(); });
+    started_ = CaptureClock::Now(Now());
     connect(lifecycle_, &DeviceLifecycle::DeviceListChanged, this, &MidiMonitor::DeviceListChanged);
     connect(ingestion_, &InputIngestion::ScrollTo, this, &MidiMonitor::ScrollTo);
     connect(ingestion_, &InputIngestion::RepaintNow, this, &MidiMonitor::RepaintNow);
@@ -19,6 +20,12 @@ MidiMonitor::~MidiMonitor() = default;
 int32_t MidiMonitor::Now()
 {
     return PortMidiThread::Now();
+}
+
+void MidiMonitor::Clear()
+{
+    started_ = CaptureClock::Now(Now());
+    store_->Clear();
 }
 
 void MidiMonitor::ApplyFilter(const ViewFilter& filter, bool hideActiveSensing)

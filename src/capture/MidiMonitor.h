@@ -46,6 +46,8 @@ public:
     // The program's clock, in the milliseconds rows are timed in.
     static int32_t Now();
     int32_t TimeNow() const override { return Now(); }
+    // When the capture began: the program's start, or the last Clear.
+    std::optional<CaptureClock> Started() const override { return started_; }
     // The SysEx repaint counters, and the flavour they pace for.
     SysExPacing& Pacing() { return ingestion_->Pacing(); }
 
@@ -68,8 +70,8 @@ public:
     void DisplayTick() { ingestion_->DisplayTick(); }
     void Scan() { lifecycle_->Scan(); }
     void Rescan() { lifecycle_->Rescan(); }
-    // Empties the capture.
-    void Clear() { store_->Clear(); }
+    // Empties the capture: a new one begins.
+    void Clear();
     // Where the capture is written as it arrives; none: not written.
     void Record(MessageSink* file) { store_->Record(file); }
     void Release() { lifecycle_->Release(); }
@@ -90,4 +92,5 @@ private:
     std::unique_ptr<PortMidiThread> midi_;
     DeviceLifecycle* lifecycle_ = nullptr;
     bool activeSensingRead_ = false;
+    CaptureClock started_;
 };

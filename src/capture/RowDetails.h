@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QStringList>
+#include <optional>
+
+#include "capture/CaptureClock.h"
 
 class CapturedRows;
 class LiveState;
@@ -26,4 +29,5 @@ struct RowDetails {
     QStringList when;     // when it came, and the time since the messages before it
 };
 
-RowDetails DetailsOfRow(const CapturedRows& rows, const LiveState& live, int row);
+// `started`: when the capture began, for each message's time of day.
+RowDetails DetailsOfRow(const CapturedRows& rows, const LiveState& live, int row, const std::optional<CaptureClock>& started = std::nullopt);

@@ -28,9 +28,13 @@ public:
     RowView& View() override { return store_->View(); }
     const LiveState& Live() const override { return store_->Live(); }
     int32_t TimeNow() const override;
+    std::optional<CaptureClock> Started() const override { return started_; }
+    // A capture file: when it began.
+    void SetStarted(const CaptureClock& started) { started_ = started; }
     bool ActiveSensingRead() const override { return true; }
     void ApplyFilter(const ViewFilter& filter, bool hideActiveSensing) override;
 
 private:
     CaptureStore* store_ = nullptr;
+    std::optional<CaptureClock> started_;
 };

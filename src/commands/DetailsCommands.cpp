@@ -120,7 +120,7 @@ void DetailsCommands::RefreshMessage()
     const RowView& view = capture_.View();
     const int row = selected >= 0 ? selected : qMin(dataList_.rowCount(), view.Count()) - 1;
     const int captured = row >= 0 ? view.CapturedIndex(row) : -1;
-    const RowDetails inspection = DetailsOfRow(capture_.Rows(), capture_.Live(), captured);
+    const RowDetails inspection = DetailsOfRow(capture_.Rows(), capture_.Live(), captured, capture_.Started());
     lastWasIncompleteSysEx_ = inspection.sysEx && !inspection.complete;
     inspector_->ShowMessage(HeadingFor(inspection, row, selected >= 0), inspection);
 }

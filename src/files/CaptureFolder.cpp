@@ -24,15 +24,15 @@ bool BeingWritten(const QString& path)
 
 } // namespace
 
-CaptureFileWriter::Begin CaptureFolder::NewCapture(int32_t clockNow) const
+CaptureFileWriter::Begin CaptureFolder::NewCapture(const CaptureClock& started) const
 {
     QDir().mkpath(path_);
-    const QDateTime now = QDateTime::currentDateTime();
-    const QString stem = QStringLiteral("Capture ") + now.toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(started.startedMs);
+    const QString stem = QStringLiteral("Capture ") + at.toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
     QString path = QDir(path_).filePath(stem + QLatin1Char('.') + QLatin1String(kExtension));
     for (int number = 2; QFileInfo::exists(path); ++number)
         path = QDir(path_).filePath(QStringLiteral("%1 (%2).%3").arg(stem).arg(number).arg(QLatin1String(kExtension)));
-    return { path, { now.toMSecsSinceEpoch(), clockNow, now.offsetFromUtc() / 60 } };
+    return { path, started };
 }
 
 std::vector<CaptureFolder::Entry> CaptureFolder::List() const

@@ -23,11 +23,10 @@ public:
     }
     const QString& Path() const { return path_; }
 
-    // A new capture's file, named by the time it starts ("Capture
+    // A new capture's file, named by the time it started ("Capture
     // 2026-12-17 23.41.05.kcap", with a number after it where that is
-    // taken); the folder is made where it is missing. `clockNow` is the
-    // program's clock now, in the milliseconds messages are timed in.
-    CaptureFileWriter::Begin NewCapture(int32_t clockNow) const;
+    // taken); the folder is made where it is missing.
+    CaptureFileWriter::Begin NewCapture(const CaptureClock& started) const;
 
     struct Entry {
         QString path;

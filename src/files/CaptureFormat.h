@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "capture/CaptureClock.h"
+
 // The layout of a capture file (docs/capture-format.md): a 64-byte header,
 // then blocks of a 24-byte header and a payload padded to 8 bytes. All
 // numbers little-endian; checksums CRC-32C.
@@ -39,12 +41,8 @@ inline constexpr uint32_t kInPlaceBytes = 4;
 // A piece record's size field is 24 bits: a larger piece is split.
 inline constexpr uint32_t kLargestPiece = (1U << 24) - 1;
 
-// The file's first bytes, as the capture started.
-struct Header {
-    int64_t startedMs = 0;   // wall clock, since 1970 (UTC)
-    int32_t clockAtStart = 0; // the program's clock then
-    int32_t utcOffsetMinutes = 0;
-};
+// The file's first bytes: when the capture started.
+using Header = CaptureClock;
 
 inline size_t Padded(size_t size)
 {

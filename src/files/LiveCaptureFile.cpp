@@ -2,10 +2,10 @@
 
 #include "capture/CapturedRows.h"
 
-LiveCaptureFile::LiveCaptureFile(const QString& folder, CapturedRows& rows, std::function<int32_t()> clock, int keptInMemory)
+LiveCaptureFile::LiveCaptureFile(const QString& folder, CapturedRows& rows, std::function<CaptureClock()> started, int keptInMemory)
     : folder_(folder)
     , rows_(rows)
-    , clock_(std::move(clock))
+    , started_(std::move(started))
     , keptInMemory_(keptInMemory)
 {
     writer_ = std::make_unique<CaptureFileWriter>([this](uint32_t device) { return rows_.DeviceName(device); },
@@ -17,7 +17,7 @@ LiveCaptureFile::~LiveCaptureFile() = default;
 CaptureFileWriter::Begin LiveCaptureFile::NewCapture()
 {
     // The rows are emptied with each new file: nothing read back from the last one is theirs.
-    CaptureFileWriter::Begin begin = folder_.NewCapture(clock_());
+    CaptureFileWriter::Begin begin = folder_.NewCapture(started_());
     current_ = begin.path;
     reader_.reset();
     unreadable_.clear();

@@ -19,9 +19,9 @@ class LiveCaptureFile {
 public:
     static constexpr int kKeptInMemory = 1 << 21;
 
-    // `rows` is the live capture's, whose device names it writes; `clock`
-    // gives the program's clock, in the milliseconds messages are timed in.
-    LiveCaptureFile(const QString& folder, CapturedRows& rows, std::function<int32_t()> clock, int keptInMemory = kKeptInMemory);
+    // `rows` is the live capture's, whose device names it writes; `started`
+    // says when the capture began (its start, or its last Clear).
+    LiveCaptureFile(const QString& folder, CapturedRows& rows, std::function<CaptureClock()> started, int keptInMemory = kKeptInMemory);
     ~LiveCaptureFile();
 
     // The writer, to be connected to the capture's stage.
@@ -41,7 +41,7 @@ private:
 
     CaptureFolder folder_;
     CapturedRows& rows_;
-    std::function<int32_t()> clock_;
+    std::function<CaptureClock()> started_;
     const int keptInMemory_;
     std::unique_ptr<CaptureFileWriter> writer_;
     QString current_; // the file of the capture the rows hold

@@ -211,6 +211,7 @@ OpenedCapture OpenFileAsCapture(const QString& path)
         for (const QString& device : reader->Devices())
             opened.capture->Rows().InternDevice(device);
         opened.lost = reader->Lost();
+        opened.capture->SetStarted(reader->Header());
         opened.closed = reader->Closed();
         const RowIndex rows = reader->Rows();
         opened.capture->Hold(std::move(reader), rows);
