@@ -97,7 +97,11 @@ FileWindow* FileOpener::Show(OpenedCapture opened, const QString& path, bool rec
 {
     auto* window = new FileWindow(std::move(opened.capture), QFileInfo(path).absoluteFilePath(), options_, [this](QWidget* over) { Ask(over); },
         platform_, recovered);
-    window->SayLost(opened.lost);
+    QStringList notice = opened.lost;
+    if (recovered)
+        notice.prepend(QStringLiteral("This capture was not closed: the program or the computer stopped while it was written. "
+                                      "What it held up to a second before is here."));
+    window->SayLost(notice);
     AcceptDrops(*window);
     window->Place(windows_.isEmpty() || !windows_.last() ? window_ : *windows_.last());
     window->show();

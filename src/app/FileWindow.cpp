@@ -49,9 +49,19 @@ FileWindow::FileWindow(std::unique_ptr<StoredCapture> capture, const QString& pa
     // Everything the file holds shows at first, active sensing too: there is
     // no reading of it to leave out, as the live list does by default.
     ownOptions_.SetHidden(Options::RealTime::ActiveSensing, false);
+    // A capture file can be saved as a capture again; a MIDI or SysEx file has none.
+    std::function<QString()> captureFile;
+    if (capture_->Started())
+        captureFile = [this] { return path_; };
     panel_ = std::make_unique<DataListPanel>(*this,
-        DataListPanel::Parts { *capture_, *dataList_, ownOptions_, programOptions_, std::move(platform.chooseFile),
-            std::move(platform.report), std::move(open) });
+        DataListPanel::Parts { .capture = *capture_,
+            .list = *dataList_,
+            .filterOptions = ownOptions_,
+            .programOptions = programOptions_,
+            .chooseFile = std::move(platform.chooseFile),
+            .report = std::move(platform.report),
+            .open = std::move(open),
+            .captureFile = std::move(captureFile) });
 
     auto* close = new QAction(QStringLiteral("Close"), this);
     GiveWindowKeys(*close, QKeySequence(Qt::CTRL | Qt::Key_W), *this);

@@ -151,11 +151,20 @@ void ListMenus::BuildDataListMenu(const QList<QAction*>& aboutAndQuit)
     const auto windowKeys = [this](QAction* item, const QKeySequence& keys) { GiveWindowKeys(*item, keys, window_); };
     if (commands_.open)
         windowKeys(add("OpenFile", QStringLiteral("Open…"), [this] { commands_.open(&window_); }), QKeySequence(Qt::CTRL | Qt::Key_O));
+    if (commands_.setPaused) {
+        QAction* pause = add("PauseCapture", QStringLiteral("Pause Capture"), [] {});
+        pause->setCheckable(true);
+        QObject::connect(pause, &QAction::triggered, dataListMenu_, [this](bool on) { commands_.setPaused(on); });
+    }
+    if (commands_.captures)
+        add("Captures", QStringLiteral("Captures…"), [this] { commands_.captures(); });
     add("CopyAllRows", QStringLiteral("Copy All Rows"), [this] { commands_.save.CopyAllRows(); });
     windowKeys(add("SaveRowsAs", SaveCommands::kSaveRowsCaption, [this] { commands_.save.SaveRowsAs(&window_); }), QKeySequence(Qt::CTRL | Qt::Key_S));
     windowKeys(add("SaveMidiFileAs", SaveCommands::kSaveMidiFileCaption, [this] { commands_.save.SaveMidiFileAs(&window_); }),
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     add("SaveSysExAs", SaveCommands::kSaveSysExCaption, [this] { commands_.save.SaveSysExAs(&window_, menuRow_); });
+    if (commands_.captureFile)
+        add("SaveCaptureAs", SaveCommands::kSaveCaptureCaption, [this] { commands_.save.SaveCaptureAs(&window_, commands_.captureFile); });
     if (!aboutAndQuit.isEmpty()) {
         dataListMenu_->addSeparator();
         dataListMenu_->addActions(aboutAndQuit);
@@ -184,5 +193,7 @@ void ListMenus::PrepareDataListMenu(int row)
     Item("ReadableColours")->setChecked(commands_.readable.IsOn());
     Item("ResetFilter")->setEnabled(!commands_.filter.Filter().ShowsEverything());
     Item("SaveSysExAs")->setEnabled(commands_.save.IsSysExRow(row));
+    if (QAction* pause = Item("PauseCapture"))
+        pause->setChecked(commands_.paused && commands_.paused());
     EnableSaving();
 }

@@ -25,6 +25,13 @@ struct DataListCommands {
     DetailsCommands& inspect;
     // "Open…": asks for files to open, each in a window of its own (the dialog over the given window).
     std::function<void(QWidget*)> open;
+    // "Captures…": the captures kept (none: not in this window's menu).
+    std::function<void()> captures;
+    // "Save Capture As…": the file the capture is in, written up to now (none: not in this window's menu).
+    std::function<QString()> captureFile;
+    // "Pause Capture" (none: not in this window's menu).
+    std::function<bool()> paused;
+    std::function<void(bool)> setPaused;
 };
 
 // The lists' right-click menus. The device list's (where the window has

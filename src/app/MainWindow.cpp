@@ -26,6 +26,7 @@
 #include "display/DataListView.h"
 #include "display/DeviceListView.h"
 #include "display/NoticeLine.h"
+#include "commands/CapturesCommands.h"
 #include "files/LiveCaptureFile.h"
 #include "prefs/Preferences.h"
 #include "prefs/WindowPlacement.h"
@@ -151,9 +152,20 @@ void MainWindow::CreateControls(WindowPlatform& platform)
 
     notice_ = new NoticeLine(*dataList_);
     panel_ = std::make_unique<DataListPanel>(*this,
-        DataListPanel::Parts { *monitor_, *dataList_, options_, options_, std::move(platform.chooseFile), std::move(platform.report),
-            [this](QWidget* over) { files_->Ask(over); }, deviceList_, [this] { monitor_->Rescan(); },
-            AboutAndQuitItems(*this, *AboutItem(), *QuitItem()) });
+        DataListPanel::Parts { .capture = *monitor_,
+            .list = *dataList_,
+            .filterOptions = options_,
+            .programOptions = options_,
+            .chooseFile = std::move(platform.chooseFile),
+            .report = std::move(platform.report),
+            .open = [this](QWidget* over) { files_->Ask(over); },
+            .captures = [this] { ShowCaptures(); },
+            .captureFile = [this] { return CaptureFileNow(); },
+            .paused = [this] { return monitor_->Paused(); },
+            .setPaused = [this](bool paused) { SetPaused(paused); },
+            .deviceList = deviceList_,
+            .rescan = [this] { monitor_->Rescan(); },
+            .aboutAndQuit = AboutAndQuitItems(*this, *AboutItem(), *QuitItem()) });
 
     connect(monitor_, &MidiMonitor::DeviceListChanged, this, &MainWindow::ShowDeviceList);
     connect(monitor_, &MidiMonitor::ScrollTo, dataList_, &DataListView::ShowNewRow);
@@ -205,6 +217,9 @@ void MainWindow::StartCaptureFile()
     captureFile_->Start();
     connect(&monitor_->View(), &RowView::Published, this, &MainWindow::OnPublished);
     connect(&monitor_->View(), &RowView::Reset, this, &MainWindow::OnPublished);
+    captures_ = new CapturesCommands(*this, options_,
+        { captureFile_->Folder().Path(), [this] { return captureFile_->Path(); }, [this](const QStringList& paths) { files_->Open(paths, this); }, {} });
+    captures_->KeepWhatTheOptionsSay();
     if (!leftOpen.isEmpty())
         QTimer::singleShot(0, this, [this, leftOpen] { files_->OpenRecovered(leftOpen); });
 }
@@ -212,11 +227,49 @@ void MainWindow::StartCaptureFile()
 void MainWindow::OnPublished()
 {
     captureFile_->Published();
-    const QString failure = captureFile_->Failure();
-    notice_->Say(failure.isEmpty() ? QString()
-                                   : QStringLiteral("The capture file could not be written (%1): the capture goes on in memory, "
-                                                    "and what was written is kept.")
-                                         .arg(failure));
+    ShowNotice();
+}
+
+void MainWindow::ShowNotice()
+{
+    QStringList lines;
+    if (pausedAt_)
+        lines << QStringLiteral("Capture is paused: messages that arrive are not kept (\"Pause Capture\" again to go on).");
+    const QString failure = captureFile_ ? captureFile_->Failure() : QString();
+    if (!failure.isEmpty())
+        lines << QStringLiteral("The capture file could not be written (%1): the capture goes on in memory, and what was written is kept.")
+                     .arg(failure);
+    notice_->Say(lines.join(QLatin1Char('\n')));
+}
+
+void MainWindow::ShowCaptures()
+{
+    if (captures_)
+        captures_->ShowWindow();
+}
+
+void MainWindow::SetPaused(bool paused)
+{
+    if (paused == pausedAt_.has_value())
+        return;
+    monitor_->SetPaused(paused);
+    if (paused) {
+        pausedAt_ = CaptureClock::Now(MidiMonitor::Now());
+    } else {
+        // The file marks the gap with its length.
+        if (captureFile_)
+            captureFile_->Writer().Paused({ pausedAt_->startedMs, pausedAt_->clockAtStart, MidiMonitor::Now() - pausedAt_->clockAtStart, 0 });
+        pausedAt_.reset();
+    }
+    ShowNotice();
+}
+
+QString MainWindow::CaptureFileNow()
+{
+    if (!captureFile_)
+        return {};
+    captureFile_->Writer().WaitUntilWritten();
+    return captureFile_->Path();
 }
 
 void MainWindow::OpenSetupClient()

@@ -25,6 +25,7 @@
 #include "prefs/Options.h"
 #include "prefs/Preferences.h"
 
+class CapturesCommands;
 class DataListView;
 class LiveCaptureFile;
 class NoticeLine;
@@ -141,6 +142,17 @@ private:
     void StartCaptureFile();
     // After each burst: the capture file's troubles said, memory kept small.
     void OnPublished();
+    // The line over the list: the capture file's troubles, a pause.
+    void ShowNotice();
+
+public:
+    // "Captures…", "Pause Capture", and the capture's file as written up to now ("Save Capture As…").
+    void ShowCaptures();
+    void SetPaused(bool paused);
+    QString CaptureFileNow();
+    CapturesCommands* Captures() { return captures_; }
+
+private:
     void OnApplicationActivated();
     void OnApplicationDeactivated();
 
@@ -159,6 +171,8 @@ private:
     std::unique_ptr<DataListPanel> panel_;
     FileOpener* files_ = nullptr;
     std::unique_ptr<LiveCaptureFile> captureFile_;
+    CapturesCommands* captures_ = nullptr;
+    std::optional<CaptureClock> pausedAt_; // while capture is paused: since when
     NoticeLine* notice_ = nullptr;
     QGroupBox* inputsBox_ = nullptr;
     DeviceListView* deviceList_ = nullptr;

@@ -72,6 +72,9 @@ public:
     void Rescan() { lifecycle_->Rescan(); }
     // Empties the capture: a new one begins.
     void Clear();
+    // "Pause Capture": while paused, the messages that arrive are not kept.
+    void SetPaused(bool paused) { store_->Stage().Pause(paused); }
+    bool Paused() { return store_->Stage().Paused(); }
     // Where the capture is written as it arrives; none: not written.
     void Record(MessageSink* file) { store_->Record(file); }
     void Release() { lifecycle_->Release(); }

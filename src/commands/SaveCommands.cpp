@@ -16,6 +16,7 @@
 
 #include "capture/RowView.h"
 #include "capture/SysExDump.h"
+#include "files/CaptureFolder.h"
 #include "files/MidiFileWriter.h"
 #include "files/RowsText.h"
 #include "files/SaveFile.h"
@@ -57,6 +58,7 @@ void WarnWithMessageBox(QWidget* parent, const QString& title, const QString& te
 const QString SaveCommands::kSaveRowsCaption = QStringLiteral("Save Rows As…");
 const QString SaveCommands::kSaveMidiFileCaption = QStringLiteral("Save as MIDI File…");
 const QString SaveCommands::kSaveSysExCaption = QStringLiteral("Save SysEx As…");
+const QString SaveCommands::kSaveCaptureCaption = QStringLiteral("Save Capture As…");
 const QString SaveCommands::kIncompleteSysExCaption
     = QStringLiteral("Save SysEx As… (incomplete: cut short, lost or still arriving; saved as received)");
 const QString SaveCommands::kIncompleteSysExNote = QStringLiteral(
@@ -208,6 +210,24 @@ QString SaveCommands::SaveSysExTo(const QString& path, int row)
     if (!dump)
         return QStringLiteral("The row is not part of a SysEx message.");
     return SaveSysExFile(path, *dump);
+}
+
+void SaveCommands::SaveCaptureAs(QWidget* parent, const std::function<QString()>& captureFile)
+{
+    const QString path = AskPath(parent, { kSaveCaptureCaption, {}, QStringLiteral("Capture (*.kcap);;All files (*)"), {} },
+        QStringLiteral("Capture"), QStringLiteral("kcap"));
+    if (path.isEmpty())
+        return;
+    const QString failed = SaveCaptureTo(path, captureFile());
+    if (!failed.isEmpty())
+        report_(parent, kSaveCaptureCaption, QStringLiteral("The capture could not be saved to %1: %2").arg(path, failed));
+}
+
+QString SaveCommands::SaveCaptureTo(const QString& path, const QString& captureFile)
+{
+    if (captureFile.isEmpty())
+        return QStringLiteral("This capture has no file (capture files could not be written).");
+    return CaptureFolder::Copy(captureFile, path);
 }
 
 void SaveCommands::CopyAllRows() const

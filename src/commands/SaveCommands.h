@@ -63,6 +63,12 @@ public:
     // Whether row `row` is part of a SysEx message.
     bool IsSysExRow(int row) const;
 
+    // "Save Capture As…": a copy of the capture's file (`captureFile` says
+    // which, once it is written up to now; empty where there is none), whole
+    // and ended, as a capture file that opens again as it is now.
+    void SaveCaptureAs(QWidget* parent, const std::function<QString()>& captureFile);
+    QString SaveCaptureTo(const QString& path, const QString& captureFile);
+
     // "Copy All Rows": every row as tab-separated text, a line each.
     void CopyAllRows() const;
     // Whether there is a row to save or copy.
@@ -75,6 +81,7 @@ public:
     static const QString kSaveRowsCaption;
     static const QString kSaveMidiFileCaption;
     static const QString kSaveSysExCaption;
+    static const QString kSaveCaptureCaption;
     static const QString kIncompleteSysExCaption;
     static const QString kIncompleteSysExNote;
 

@@ -8,6 +8,7 @@
 
 #include "files/CaptureBlocks.h"
 #include "files/CaptureFileReader.h"
+#include "files/SaveFile.h"
 
 namespace {
 
@@ -100,6 +101,29 @@ QStringList CaptureFolder::Keep(qint64 bytes, int days, const QString& live) con
         kept += entry.size;
     }
     return removed;
+}
+
+QString CaptureFolder::Copy(const QString& from, const QString& to)
+{
+    const std::optional<CaptureFileReader::Summary> summary = CaptureFileReader::Summarize(from);
+    QFile source(from);
+    if (!summary || !source.open(QIODevice::ReadOnly))
+        return QStringLiteral("%1 is no capture file that can be read").arg(QFileInfo(from).fileName());
+    return SaveFileWhole(to, [&](QIODevice& out) {
+        constexpr qint64 kPiece = qint64 { 1 } << 20;
+        for (qint64 left = static_cast<qint64>(summary->soundEnd); left > 0;) {
+            const QByteArray piece = source.read(std::min(left, kPiece));
+            if (piece.isEmpty() || out.write(piece) != piece.size())
+                return false;
+            left -= piece.size();
+        }
+        if (summary->closed)
+            return true;
+        std::vector<uint8_t> end;
+        CaptureBlocks::AppendBlock(end, CaptureFormat::BlockType::End, summary->blocks,
+            CaptureBlocks::EndPayload({ summary->messages, summary->rows, summary->lastWhen, 0, QDateTime::currentMSecsSinceEpoch() }));
+        return out.write(reinterpret_cast<const char*>(end.data()), static_cast<qint64>(end.size())) == static_cast<qint64>(end.size());
+    });
 }
 
 bool CaptureFolder::Remove(const QString& path)

@@ -52,6 +52,11 @@ public:
     QStringList Keep(qint64 bytes, int days, const QString& live) const;
     // Removes a capture file (and a lock left beside it).
     static bool Remove(const QString& path);
+    // Copies capture `from` to `to` as it is now, whole and ended: a capture
+    // still being written is copied up to its last whole block, and the copy
+    // gets the end block the capture has not yet. Returns what went wrong,
+    // empty on success.
+    static QString Copy(const QString& from, const QString& to);
 
 private:
     QString path_;

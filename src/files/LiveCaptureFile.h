@@ -32,8 +32,8 @@ public:
     // After each burst: takes in what the writer wrote, and lets go of what
     // memory need not keep.
     void Published();
-    // The file being written, and why writing stopped (empty while it goes on).
-    QString Path() const { return writer_->Path(); }
+    // The file of the capture going on, and why writing stopped (empty while it goes on).
+    const QString& Path() const { return current_; }
     QString Failure() const { return writer_->Failure(); }
 
 private:

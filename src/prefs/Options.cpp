@@ -128,6 +128,27 @@ void Options::SetReadableColours(bool on)
     store_.SetValue(Preferences::Key::kReadableColours, on);
 }
 
+int Options::CapturesKeepGigabytes() const
+{
+    const QVariant stored = store_.Value(Preferences::Key::kCapturesKeepGigabytes);
+    return stored.isValid() ? static_cast<int>(Preferences::ToInt64(stored)) : kDefaultKeepGigabytes;
+}
+
+void Options::SetCapturesKeepGigabytes(int gigabytes)
+{
+    store_.SetValue(Preferences::Key::kCapturesKeepGigabytes, static_cast<qlonglong>(gigabytes));
+}
+
+int Options::CapturesKeepDays() const
+{
+    return static_cast<int>(Preferences::ToInt64(store_.Value(Preferences::Key::kCapturesKeepDays)));
+}
+
+void Options::SetCapturesKeepDays(int days)
+{
+    store_.SetValue(Preferences::Key::kCapturesKeepDays, static_cast<qlonglong>(days));
+}
+
 QString Options::LastSaveFolder() const
 {
     return store_.Value(Preferences::Key::kLastSaveFolder).toString();
@@ -155,6 +176,8 @@ const std::array<QString, 4> kInspectorKeys { Preferences::Key::kInspectorX, Pre
     Preferences::Key::kInspectorWidth, Preferences::Key::kInspectorHeight };
 const std::array<QString, 4> kFileWindowKeys { Preferences::Key::kFileWindowX, Preferences::Key::kFileWindowY,
     Preferences::Key::kFileWindowWidth, Preferences::Key::kFileWindowHeight };
+const std::array<QString, 4> kCapturesWindowKeys { Preferences::Key::kCapturesWindowX, Preferences::Key::kCapturesWindowY,
+    Preferences::Key::kCapturesWindowWidth, Preferences::Key::kCapturesWindowHeight };
 } // namespace
 
 std::optional<QRect> Options::StoredGeometry(const std::array<QString, 4>& keys) const
@@ -199,4 +222,14 @@ std::optional<QRect> Options::FileWindowGeometry() const
 void Options::StoreFileWindowGeometry(const QRect& frame)
 {
     StoreGeometry(kFileWindowKeys, frame);
+}
+
+std::optional<QRect> Options::CapturesWindowGeometry() const
+{
+    return StoredGeometry(kCapturesWindowKeys);
+}
+
+void Options::StoreCapturesWindowGeometry(const QRect& frame)
+{
+    StoreGeometry(kCapturesWindowKeys, frame);
 }

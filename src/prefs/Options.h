@@ -81,12 +81,22 @@ public:
     Position StoredPosition() const;
     void StorePosition(int x, int y);
 
+    // How many captures the Captures folder keeps: at most so many gigabytes
+    // (2 unless chosen), and none older than so many days (0: no limit).
+    int CapturesKeepGigabytes() const;
+    void SetCapturesKeepGigabytes(int gigabytes);
+    int CapturesKeepDays() const;
+    void SetCapturesKeepDays(int days);
+    static constexpr int kDefaultKeepGigabytes = 2;
+
     // Where the inspector was left and its size; none before it was first placed.
     std::optional<QRect> InspectorGeometry() const;
     void StoreInspectorGeometry(const QRect& frame);
-    // The same for the window of an opened file.
+    // The same for the window of an opened file, and the Captures window.
     std::optional<QRect> FileWindowGeometry() const;
     void StoreFileWindowGeometry(const QRect& frame);
+    std::optional<QRect> CapturesWindowGeometry() const;
+    void StoreCapturesWindowGeometry(const QRect& frame);
 
 private:
     // A window's place and size under four keys: x, y, width, height.

@@ -37,6 +37,15 @@ inline const QString kFilterHiddenKinds = QStringLiteral("Filter_Hidden_Kinds");
 inline const QString kFilterHiddenChannels = QStringLiteral("Filter_Hidden_Channels");
 inline const QString kFilterHiddenControllers = QStringLiteral("Filter_Hidden_Controllers");
 inline const QString kFilterHiddenDevices = QStringLiteral("Filter_Hidden_Devices");
+// The captures kept in the Captures folder: at most so many gigabytes, and
+// none older than so many days (0: no limit).
+inline const QString kCapturesKeepGigabytes = QStringLiteral("Captures_Keep_Gigabytes");
+inline const QString kCapturesKeepDays = QStringLiteral("Captures_Keep_Days");
+// Where the Captures window was left and its size.
+inline const QString kCapturesWindowX = QStringLiteral("Captures_Window_X");
+inline const QString kCapturesWindowY = QStringLiteral("Captures_Window_Y");
+inline const QString kCapturesWindowWidth = QStringLiteral("Captures_Window_Width");
+inline const QString kCapturesWindowHeight = QStringLiteral("Captures_Window_Height");
 // Where the inspector window was left and its size.
 inline const QString kInspectorX = QStringLiteral("Inspector_X");
 inline const QString kInspectorY = QStringLiteral("Inspector_Y");
