@@ -332,6 +332,26 @@ TEST(MessageStage, EachMessageGoesOnceToEverySinkInTheOrderMessagesBegin)
     EXPECT_EQ(capture.rows.Messages().Count(), 2) << "the rows are a sink too";
 }
 
+// Paused, the stage keeps nothing: a SysEx still arriving is cut short where
+// the pause begins, and what comes of it after is one without its start.
+TEST(MessageStage, PausedItKeepsNothingAndASysExArrivingIsCutShort)
+{
+    WordsCapture capture;
+    RecordingSink heard(capture.rows);
+    capture.stage.Connect(heard);
+    const uint32_t keys = capture.Device("Keys");
+    capture.Word(keys, 1, 0x030201F0);
+    capture.stage.Pause(true);
+    EXPECT_TRUE(capture.stage.Paused());
+    capture.Word(keys, 2, 0x07060504);
+    capture.Word(keys, 3, 0xF8);
+    capture.stage.Pause(false);
+    capture.Word(keys, 4, 0xF70908);
+    capture.Word(keys, 5, 0x403C90);
+    EXPECT_EQ(heard.heard, (QStringList { "Take 0 Keys@1 SysEx F0 01 02 03 (arriving)", "Grow 0 (cut short)",
+                               "Take 1 Keys@4 SysEx 08 09 F7 (ended)", "Take 2 Keys@5 Channel 90 3C 40" }));
+}
+
 TEST(SysExPacingCounters, WindowsRepaintsWithThe10thEventAndEvery50thAfter)
 {
     SysExPacing pacing { PlatformFlavour::Windows };

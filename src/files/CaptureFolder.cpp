@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <algorithm>
 
 #include "files/CaptureBlocks.h"
@@ -31,8 +32,9 @@ CaptureFileWriter::Begin CaptureFolder::NewCapture(const CaptureClock& started) 
     const QDateTime at = QDateTime::fromMSecsSinceEpoch(started.startedMs);
     const QString stem = QStringLiteral("Capture ") + at.toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
     QString path = QDir(path_).filePath(stem + QLatin1Char('.') + QLatin1String(kExtension));
-    for (int number = 2; QFileInfo::exists(path); ++number)
+    for (int number = 2; QFileInfo::exists(path) || issued_.contains(path); ++number)
         path = QDir(path_).filePath(QStringLiteral("%1 (%2).%3").arg(stem).arg(number).arg(QLatin1String(kExtension)));
+    issued_ << path;
     return { path, started };
 }
 
@@ -54,7 +56,15 @@ std::vector<CaptureFolder::Entry> CaptureFolder::List() const
         entry.closed = summary->closed;
         entries.push_back(std::move(entry));
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.started > b.started; });
+    // Captures begun in the same second are told apart by the number after their name.
+    const auto number = [](const QString& path) {
+        static const QRegularExpression suffix(QStringLiteral(" \\((\\d+)\\)\\.[^.]+$"));
+        const QRegularExpressionMatch match = suffix.match(path);
+        return match.hasMatch() ? match.captured(1).toInt() : 1;
+    };
+    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        return a.started != b.started ? a.started > b.started : number(a.path) > number(b.path);
+    });
     return entries;
 }
 

@@ -25,7 +25,7 @@ public:
 
     // A new capture's file, named by the time it started ("Capture
     // 2026-12-17 23.41.05.kcap", with a number after it where that is
-    // taken); the folder is made where it is missing.
+    // taken, or given already); the folder is made where it is missing.
     CaptureFileWriter::Begin NewCapture(const CaptureClock& started) const;
 
     struct Entry {
@@ -60,4 +60,5 @@ public:
 
 private:
     QString path_;
+    mutable QStringList issued_; // names given, whose files may not be made yet
 };
