@@ -53,6 +53,7 @@ protected:
 
 TEST_F(CaptureFilesTest, TheCaptureIsWrittenAsItArrivesAndAClearBeginsTheNextFile)
 {
+    window->CaptureFileNow(); // the writer's thread creates the file
     ASSERT_EQ(Files().size(), 1) << "a file from the start";
     EXPECT_EQ(QFileInfo(window->CaptureFile()->Path()).dir().dirName(), "Captures");
     EXPECT_EQ(QFileInfo(window->CaptureFile()->Path()).dir().absolutePath(), QFileInfo(RunFolder() + "/data/com.orvelle.kestrapod/Captures").absoluteFilePath())
