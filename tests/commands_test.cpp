@@ -193,6 +193,32 @@ TEST_F(SaveCommandsTest, RowsAreSavedAsShownTabSeparatedOrAsCsvByTheName)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({ "rows.CSV", "rows.txt" }));
 }
 
+// Where the capture's start is known, two more file types begin each line
+// with the time of day the message came, from that start.
+TEST_F(SaveCommandsTest, RowsCanBeSavedWithTheirTimeOfDayWhereTheStartIsKnown)
+{
+    Send({ 0x90, 0x3C, 0x64 });
+    chosen = InFolder("plain");
+    chosenFilter = SaveCommands::kTextWithTimeOfDay;
+    Commands().SaveRowsAs(nullptr);
+    EXPECT_FALSE(requests.back().filters.contains("time of day")) << "no start, no time of day";
+
+    SaveCommands commands = Commands();
+    commands.SetStarted([this] { return monitor->Started(); });
+    chosen = InFolder("timed");
+    commands.SaveRowsAs(nullptr);
+    EXPECT_TRUE(requests.back().filters.endsWith(SaveCommands::kTextWithTimeOfDay + ";;" + SaveCommands::kCsvWithTimeOfDay));
+    const QString expectedDay = monitor->Started()->TimeOfDay(5000);
+    EXPECT_EQ(FileBytes(InFolder("timed.txt")), (expectedDay + "\t5000\tSynth, \"Pro\"\tNote On\t1\t60 (C 5)\t100\n").toUtf8());
+    chosen = InFolder("timed.csv");
+    chosenFilter = SaveCommands::kCsvWithTimeOfDay;
+    commands.SaveRowsAs(nullptr);
+    EXPECT_TRUE(FileBytes(chosen).startsWith((expectedDay + ",5000,").toUtf8()));
+    chosenFilter = "CSV (*.csv)";
+    commands.SaveRowsAs(nullptr);
+    EXPECT_TRUE(FileBytes(chosen).startsWith("5000,")) << "the designed file types are as they were";
+}
+
 TEST_F(SaveCommandsTest, AFailedSaveSaysWhyAndLeavesNoFileUnderTheName)
 {
     Send({ 0x90, 0x3C, 0x64 });

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 #include "TestFiles.h"
@@ -30,7 +31,7 @@ TEST(RowsText, EveryRowIsWrittenAsShownInUtf8AndAProgressCanStopIt)
     const auto written = [&](RowsFormat format) {
         QBuffer out;
         out.open(QIODevice::WriteOnly);
-        EXPECT_TRUE(WriteRows(shown, shown.Count(), out, format));
+        EXPECT_TRUE(WriteRows(shown, shown.Count(), out, RowsLayout { format, {} }));
         return out.data();
     };
     EXPECT_EQ(written(RowsFormat::TabSeparated),
@@ -41,13 +42,32 @@ TEST(RowsText, EveryRowIsWrittenAsShownInUtf8AndAProgressCanStopIt)
     QBuffer out;
     out.open(QIODevice::WriteOnly);
     int heard = -1;
-    EXPECT_FALSE(WriteRows(shown, shown.Count(), out, RowsFormat::TabSeparated, [&](int count) { heard = count; return false; }));
+    EXPECT_FALSE(WriteRows(shown, shown.Count(), out, {}, [&](int count) { heard = count; return false; }));
     EXPECT_EQ(heard, 3);
 
     out.buffer().clear();
     out.seek(0);
-    EXPECT_TRUE(WriteRows(shown, 1, out, RowsFormat::TabSeparated)) << "the rows shown when the save began";
+    EXPECT_TRUE(WriteRows(shown, 1, out, {})) << "the rows shown when the save began";
     EXPECT_EQ(out.data().count('\n'), 1);
+}
+
+TEST(RowsText, EachLineCanBeginWithItsTimeOfDayWhereTheRowHasATime)
+{
+    CapturedRows rows;
+    RowView shown(rows);
+    const uint32_t keys = rows.InternDevice("Keys");
+    rows.Append(MessageOf(5000, keys, { 0x90, 60, 100 }));
+    rows.Append(MessageOf(90'001, keys, { 0xF0, 0xF7 }));
+    rows.Publish();
+    // Begun at 2026-12-17 23:59:00.000 UTC, when the program's clock said 1000, an hour east of UTC.
+    const CaptureClock started { QDateTime(QDate(2026, 12, 17), QTime(23, 59), QTimeZone(0)).toMSecsSinceEpoch(), 1000, 60 };
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(WriteRows(shown, shown.Count(), out, { RowsFormat::CommaSeparated, started }));
+    EXPECT_EQ(out.data(),
+        QByteArray("2026-12-18 00:59:04.000,5000,Keys,Note On,1,60 (C 5),100\r\n"
+                   "2026-12-18 01:00:29.001,90001,Keys,SysEx start byte:240,,,\r\n"
+                   ",,,SysEx end byte:247,,,\r\n"));
 }
 
 TEST(RowsText, TheFormatFollowsTheNamesExtension)

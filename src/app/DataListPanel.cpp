@@ -25,6 +25,7 @@ DataListPanel::DataListPanel(QWidget& window, Parts parts)
     filter_ = std::make_unique<FilterOptions>(parts.capture, parts.filterOptions);
     readable_ = std::make_unique<ReadableColours>(parts.programOptions, list);
     save_ = std::make_unique<SaveCommands>(parts.capture.View(), &parts.programOptions, std::move(parts.chooseFile), std::move(parts.report));
+    save_->SetStarted([&capture = parts.capture] { return capture.Started(); });
     inspect_ = std::make_unique<DetailsCommands>(window, parts.capture, list, parts.programOptions);
     filterWindow_ = new FilterCommands(window, parts.capture, list, *filter_);
     find_ = new FindCommands(window, parts.capture, list);

@@ -37,14 +37,14 @@ public:
         SaveCommands::Report report;         // none: a message box
         std::function<void(QWidget*)> open;  // "Open…"
         // Only where they apply: "Captures…", "Save Capture As…", "Pause Capture" (see DataListCommands).
-        std::function<void()> captures;
-        std::function<QString()> captureFile;
-        std::function<bool()> paused;
-        std::function<void(bool)> setPaused;
+        std::function<void()> captures {};
+        std::function<QString()> captureFile {};
+        std::function<bool()> paused {};
+        std::function<void(bool)> setPaused {};
         // The window's device list, which gets "Rescan Devices" (none for a file's window).
         QAbstractScrollArea* deviceList = nullptr;
-        std::function<void()> rescan;
-        QList<QAction*> aboutAndQuit;
+        std::function<void()> rescan {};
+        QList<QAction*> aboutAndQuit {};
     };
 
     DataListPanel(QWidget& window, Parts parts);

@@ -58,6 +58,8 @@ void WarnWithMessageBox(QWidget* parent, const QString& title, const QString& te
 const QString SaveCommands::kSaveRowsCaption = QStringLiteral("Save Rows As…");
 const QString SaveCommands::kSaveMidiFileCaption = QStringLiteral("Save as MIDI File…");
 const QString SaveCommands::kSaveSysExCaption = QStringLiteral("Save SysEx As…");
+const QString SaveCommands::kTextWithTimeOfDay = QStringLiteral("Text with time of day, tab-separated (*.txt)");
+const QString SaveCommands::kCsvWithTimeOfDay = QStringLiteral("CSV with time of day (*.csv)");
 const QString SaveCommands::kSaveCaptureCaption = QStringLiteral("Save Capture As…");
 const QString SaveCommands::kIncompleteSysExCaption
     = QStringLiteral("Save SysEx As… (incomplete: cut short, lost or still arriving; saved as received)");
@@ -86,10 +88,12 @@ QString SaveCommands::SaveFolder() const
     return StartingFolder(options_ ? options_->LastSaveFolder() : lastFolder_);
 }
 
-QString SaveCommands::AskPath(QWidget* parent, SaveRequest request, const QString& what, const QString& extension)
+QString SaveCommands::AskPath(QWidget* parent, SaveRequest request, const QString& what, const QString& extension, QString* chosenFilter)
 {
     request.suggestedPath = QDir(SaveFolder()).filePath(SuggestedFileName(what, QDateTime::currentDateTime(), extension));
     const SaveAnswer answer = choose_(parent, request);
+    if (chosenFilter)
+        *chosenFilter = answer.filter;
     QString path = WithFilterExtension(answer.path, answer.filter);
     if (path.isEmpty())
         return {};
@@ -110,22 +114,28 @@ void SaveCommands::SaveRowsAs(QWidget* parent)
 {
     if (!HasRows())
         return;
-    const QString path = AskPath(parent,
-        { kSaveRowsCaption, {}, QStringLiteral("Text, tab-separated (*.txt);;CSV (*.csv);;All files (*)"), {} },
-        QStringLiteral("MIDI rows"), QStringLiteral("txt"));
+    QString filters = QStringLiteral("Text, tab-separated (*.txt);;CSV (*.csv);;All files (*)");
+    if (started_ && started_())
+        filters += QStringLiteral(";;") + kTextWithTimeOfDay + QStringLiteral(";;") + kCsvWithTimeOfDay;
+    QString chosenFilter;
+    const QString path = AskPath(parent, { kSaveRowsCaption, {}, filters, {} }, QStringLiteral("MIDI rows"), QStringLiteral("txt"), &chosenFilter);
     if (path.isEmpty())
         return;
-    const QString failed = SaveRowsTo(path, parent);
+    const bool timeOfDay = chosenFilter == kTextWithTimeOfDay || chosenFilter == kCsvWithTimeOfDay;
+    const QString failed = SaveRowsTo(path, parent, timeOfDay);
     if (!failed.isEmpty() && failed != kSaveStopped)
         report_(parent, kSaveRowsCaption, QStringLiteral("The rows could not be saved to %1: %2").arg(path, failed));
 }
 
-QString SaveCommands::SaveRowsTo(const QString& path, QWidget* progressParent)
+QString SaveCommands::SaveRowsTo(const QString& path, QWidget* progressParent, bool timeOfDay)
 {
     const int count = rows_.Count();
+    RowsLayout layout { FormatForFileName(path), {} };
+    if (timeOfDay && started_)
+        layout.timeOfDay = started_();
     return SaveWithProgress(path, QStringLiteral("Saving rows…"), count, progressParent,
         [&](QIODevice& out, const std::function<bool(int)>& progress) {
-            return WriteRows(rows_, count, out, FormatForFileName(path), progress);
+            return WriteRows(rows_, count, out, layout, progress);
         });
 }
 
@@ -234,6 +244,6 @@ void SaveCommands::CopyAllRows() const
 {
     QBuffer text;
     text.open(QIODevice::WriteOnly);
-    WriteRows(rows_, rows_.Count(), text, RowsFormat::TabSeparated);
+    WriteRows(rows_, rows_.Count(), text, {});
     QGuiApplication::clipboard()->setText(QString::fromUtf8(text.data()));
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "capture/CaptureClock.h"
 #include "capture/SysExDump.h"
 
 class RowView;
@@ -41,14 +42,18 @@ public:
     // `options` keeps the folder last saved to between runs (none: for this run only).
     SaveCommands(const RowView& rows, Options* options = nullptr, ChooseFile choose = {}, Report report = {});
 
+    // When the capture began, where it is known: lets saved rows begin with their time of day.
+    void SetStarted(std::function<std::optional<CaptureClock>()> started) { started_ = std::move(started); }
+
     // "Save Rows As…": every row, as shown, to a UTF-8 file; tab-separated, or
     // comma-separated for a name ending in ".csv". A progress dialog that can
-    // cancel shows when it takes longer than half a second.
+    // cancel shows when it takes longer than half a second. Two more file
+    // types begin each line with its time of day, where the start is known.
     void SaveRowsAs(QWidget* parent);
     // The same to a chosen path. The file is written beside the path and
     // renamed onto it when whole, so a failed or cancelled save leaves any
     // file of that name as it was. Returns what went wrong, empty on success.
-    QString SaveRowsTo(const QString& path, QWidget* progressParent = nullptr);
+    QString SaveRowsTo(const QString& path, QWidget* progressParent = nullptr, bool timeOfDay = false);
 
     // "Save as MIDI File…": every row, as shown, as a Standard MIDI File
     // (see WriteMidiFile); what a MIDI file cannot hold is said in the dialog.
@@ -82,6 +87,8 @@ public:
     static const QString kSaveMidiFileCaption;
     static const QString kSaveSysExCaption;
     static const QString kSaveCaptureCaption;
+    static const QString kTextWithTimeOfDay;
+    static const QString kCsvWithTimeOfDay;
     static const QString kIncompleteSysExCaption;
     static const QString kIncompleteSysExNote;
 
@@ -94,11 +101,13 @@ private:
     std::optional<SysExDump> SysExAt(int row) const;
     // Asks for a path, adds the chosen filter's extension where the name has
     // none, and remembers its folder; empty when cancelled.
-    QString AskPath(QWidget* parent, SaveRequest request, const QString& what, const QString& extension);
+    // `chosenFilter`, where given, hears the file type chosen.
+    QString AskPath(QWidget* parent, SaveRequest request, const QString& what, const QString& extension, QString* chosenFilter = nullptr);
 
     const RowView& rows_; // what the list shows
     Options* options_;
     QString lastFolder_; // this run's, where no options keep it
     ChooseFile choose_;
     Report report_;
+    std::function<std::optional<CaptureClock>()> started_;
 };

@@ -1,6 +1,7 @@
 #include "files/RowsText.h"
 
 #include <QIODevice>
+#include <QStringList>
 
 #include "capture/RowView.h"
 
@@ -16,21 +17,35 @@ RowsFormat FormatForFileName(const QString& fileName)
     return fileName.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive) ? RowsFormat::CommaSeparated : RowsFormat::TabSeparated;
 }
 
-bool WriteRows(const RowView& rows, int count, QIODevice& out, RowsFormat format, const std::function<bool(int)>& progress)
+bool WriteRows(const RowView& rows, int count, QIODevice& out, const RowsLayout& layout, const std::function<bool(int)>& progress)
 {
-    const QByteArray ending = LineEnding(format);
+    const QByteArray ending = LineEnding(layout.format);
+    const CapturedRows& captured = rows.Rows();
     QByteArray chunk;
     chunk.reserve(kWriteChunk + 1024);
-    for (int row = 0; row < count; ++row) {
-        chunk += RowLine(rows, row, format).toUtf8();
-        chunk += ending;
-        if (chunk.size() >= kWriteChunk) {
-            if (out.write(chunk) != chunk.size())
-                return false;
-            chunk.clear();
-        }
-        if (progress && (row + 1) % kProgressEvery == 0 && !progress(row + 1))
+    QStringList cells;
+    bool written = true;
+    // A batch of rows at a time, so that progress can stop the writing between them.
+    for (int from = 0; written && from < count; from += kProgressEvery) {
+        const int to = std::min(count, from + kProgressEvery);
+        rows.ForEachShown(from, to, [&](int, const DataRow& row) {
+            if (!written)
+                return;
+            cells.clear();
+            for (int column = 0; column < kDataListColumns; ++column)
+                cells << CellText(row, column, captured.DeviceName(row.device));
+            // Where the row gives no time (a SysEx's later bytes), no time of day either.
+            if (layout.timeOfDay)
+                cells.prepend(cells.front().isEmpty() ? QString() : layout.timeOfDay->TimeOfDay(row.when));
+            chunk += JoinCells(cells, layout.format).toUtf8();
+            chunk += ending;
+            if (chunk.size() >= kWriteChunk) {
+                written = out.write(chunk) == chunk.size();
+                chunk.clear();
+            }
+        });
+        if (written && progress && to < count && !progress(to))
             return false;
     }
-    return out.write(chunk) == chunk.size() && (!progress || progress(count));
+    return written && out.write(chunk) == chunk.size() && (!progress || progress(count));
 }
