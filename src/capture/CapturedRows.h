@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <cstdint>
 #include <optional>
 
@@ -69,7 +70,20 @@ public:
     template <class Visit>
     void ForEachRow(int from, int to, Visit&& visit) const
     {
-        rows_.ForEach(from, to, [&](int row, const RowIndex::Place& place) { visit(row, RowAt(place)); });
+        rows_.ForEachStretch(from, to, [&](int firstRow, int count, const RowIndex::Place& first) {
+            if (!first.isPart) {
+                messages_.ForEach(first.message, first.message + count,
+                    [&](int id, const Message& message) { visit(firstRow + (id - first.message), MessageRow(message, id)); });
+                return;
+            }
+            // The bytes these rows show, kept apart: a visit may read other messages.
+            const Message message = messages_.At(first.message);
+            const std::span<const uint8_t> shown = message.bytes.subspan(static_cast<size_t>(first.part), static_cast<size_t>(count));
+            const QVarLengthArray<uint8_t, 256> bytes(shown.begin(), shown.end());
+            const DataRow start = MessageRow(message, first.message);
+            for (int k = 0; k < count; ++k)
+                visit(firstRow + k, PartRow(start, first.part + k, bytes[k]));
+        });
     }
     // The message a row shows, and which of its bytes for a SysEx's row.
     RowIndex::Place PlaceOf(int row) const { return rows_.At(row); }
@@ -88,31 +102,40 @@ private:
     DataRow RowAt(const RowIndex::Place& place) const
     {
         const Message message = messages_.At(place.message);
-        DataRow shown { message.when, message.device, RowKind::Message, 0, 0, 0, place.message };
+        const DataRow shown = MessageRow(message, place.message);
+        return place.isPart ? PartRow(shown, place.part, message.bytes[static_cast<size_t>(place.part)]) : shown;
+    }
+    // The row of a message shown whole: its first three bytes as status and data.
+    static DataRow MessageRow(const Message& message, int id)
+    {
+        DataRow shown { message.when, message.device, RowKind::Message, 0, 0, 0, id };
         if (message.kind == MessageKind::Loss) {
             shown.kind = RowKind::Overflow;
             shown.data1 = static_cast<uint8_t>(message.cause);
             return shown;
         }
         const std::span<const uint8_t> bytes = message.bytes;
-        if (!place.isPart) {
-            // A message row shows its first three bytes as status and data.
-            shown.status = bytes.empty() ? 0 : bytes[0];
-            shown.data1 = bytes.size() > 1 ? bytes[1] : 0;
-            shown.data2 = bytes.size() > 2 ? bytes[2] : 0;
-            return shown;
-        }
-        const uint8_t byte = bytes[static_cast<size_t>(place.part)];
-        if (place.part == 0 && byte == 0xF0) {
-            shown.kind = RowKind::SysExStart;
-            shown.status = byte;
-        } else if (byte == 0xF7) {
-            shown.kind = RowKind::SysExEnd;
-        } else {
-            shown.kind = RowKind::SysExByte;
-            shown.data1 = byte;
-        }
+        shown.status = bytes.empty() ? 0 : bytes[0];
+        shown.data1 = bytes.size() > 1 ? bytes[1] : 0;
+        shown.data2 = bytes.size() > 2 ? bytes[2] : 0;
         return shown;
+    }
+    // The row of byte `part` of a SysEx (`whole`: its message's row).
+    static DataRow PartRow(DataRow whole, int part, uint8_t byte)
+    {
+        whole.status = 0;
+        whole.data1 = 0;
+        whole.data2 = 0;
+        if (part == 0 && byte == 0xF0) {
+            whole.kind = RowKind::SysExStart;
+            whole.status = byte;
+        } else if (byte == 0xF7) {
+            whole.kind = RowKind::SysExEnd;
+        } else {
+            whole.kind = RowKind::SysExByte;
+            whole.data1 = byte;
+        }
+        return whole;
     }
 
     MessageLog messages_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -57,6 +58,19 @@ public:
             message.end = static_cast<SysExEnd>(Detail(record));
         message.bytes = BytesOf(record, message.kind);
         return message;
+    }
+    // Messages `from` to `to` (not included) in order: `visit(id, message)`,
+    // quicker than At for each; a message's bytes are good during its visit.
+    template <class Visit>
+    void ForEach(int from, int to, Visit&& visit) const
+    {
+        if (from < archived_) {
+            const int end = std::min(to, archived_);
+            ForEachArchived(*archive_, from, end, visit);
+            from = end;
+        }
+        for (int id = from; id < to; ++id)
+            visit(id, At(id));
     }
     int32_t When(int id) const { return id < archived_ ? archive_->At(id).when : records_[static_cast<size_t>(id)].when; }
     uint32_t Device(int id) const { return id < archived_ ? archive_->At(id).device : records_[static_cast<size_t>(id)].packed & kDeviceMask; }

@@ -33,21 +33,21 @@ public:
     }
     // `count` rows for bytes `firstPart` onwards of SysEx `id`.
     void AddParts(int id, int firstPart, int count);
-    // Each row from `from` to `to` (not included) in order, with its place:
-    // `visit(row, place)`. The same as At for each, without looking each up.
+    // Rows `from` to `to` (not included), a stretch at a time: `visit(firstRow,
+    // count, first)`, where the stretch's rows show messages `first.message`
+    // onwards, a row each, or bytes `first.part` onwards of SysEx
+    // `first.message`.
     template <class Visit>
-    void ForEach(int from, int to, Visit&& visit) const
+    void ForEachStretch(int from, int to, Visit&& visit) const
     {
         if (from >= to)
             return;
         At(from); // finds the run of the first
         for (size_t run = lastFound_; from < to && run < runs_.size(); ++run) {
-            const Run& found = runs_[run];
             const int end = std::min(to, EndOf(run));
-            for (; from < end; ++from) {
-                const int offset = from - found.firstRow;
-                visit(from, found.parts ? Place { found.message, found.part + offset, true } : Place { found.message + offset, 0, false });
-            }
+            if (end > from)
+                visit(from, end - from, InRun(run, from));
+            from = end;
         }
     }
 

@@ -106,6 +106,23 @@ std::unique_ptr<CaptureFileReader> CaptureFileReader::Follow(const QString& path
     return reader;
 }
 
+std::unique_ptr<CaptureFileReader> CaptureFileReader::Another() const
+{
+    std::unique_ptr<CaptureFileReader> other(new CaptureFileReader);
+    other->file_.setFileName(file_.fileName());
+    if (!other->file_.open(QIODevice::ReadOnly))
+        return nullptr;
+    other->header_ = header_;
+    other->devices_ = devices_;
+    other->deviceOfNumber_ = deviceOfNumber_;
+    other->chunks_ = chunks_;
+    other->pieces_ = pieces_;
+    other->count_ = count_;
+    other->unknownDevice_ = unknownDevice_;
+    other->following_ = following_;
+    return other;
+}
+
 bool CaptureFileReader::Append(uint64_t offset, uint32_t size)
 {
     std::array<uint8_t, CF::kBlockHeaderSize> header;
@@ -320,20 +337,32 @@ std::optional<int> CaptureFileReader::ChunkOfNumber(uint64_t number) const
 
 int CaptureFileReader::ChunkOfId(int id) const
 {
+    // Messages are mostly asked for one after another: in the block of the last one.
+    if (lastChunk_ < chunks_.size()) {
+        const Chunk& last = chunks_[lastChunk_];
+        if (id >= last.firstId && id < last.firstId + static_cast<int>(last.messages))
+            return static_cast<int>(lastChunk_);
+    }
     const auto after = std::upper_bound(chunks_.begin(), chunks_.end(), id, [](int wanted, const Chunk& chunk) { return wanted < chunk.firstId; });
     // Blocks of pieces alone hold no message: the last block that begins at or before it and holds some.
     auto found = std::prev(after);
     while (found != chunks_.begin() && found->messages == 0)
         --found;
-    return static_cast<int>(found - chunks_.begin());
+    lastChunk_ = static_cast<size_t>(found - chunks_.begin());
+    return static_cast<int>(lastChunk_);
 }
 
 const std::vector<uint8_t>& CaptureFileReader::Payload(int chunk) const
 {
     ++uses_;
+    if (cache_[lastCached_].chunk == chunk) {
+        cache_[lastCached_].used = uses_;
+        return cache_[lastCached_].payload;
+    }
     for (Cached& cached : cache_) {
         if (cached.chunk == chunk) {
             cached.used = uses_;
+            lastCached_ = static_cast<size_t>(&cached - cache_.data());
             return cached.payload;
         }
     }
@@ -341,6 +370,7 @@ const std::vector<uint8_t>& CaptureFileReader::Payload(int chunk) const
     const Chunk& found = chunks_[static_cast<size_t>(chunk)];
     oldest.chunk = chunk;
     oldest.used = uses_;
+    lastCached_ = static_cast<size_t>(&oldest - cache_.data());
     oldest.payload.resize(found.payloadSize);
     // Read and checked once when the file was opened; a read that fails now gives zeros.
     if (!file_.seek(static_cast<qint64>(found.payloadAt))
@@ -349,18 +379,49 @@ const std::vector<uint8_t>& CaptureFileReader::Payload(int chunk) const
     return oldest.payload;
 }
 
-uint32_t CaptureFileReader::LocalDevice(uint16_t device) const
-{
-    if (following_)
-        return device;
-    if (device < deviceOfNumber_.size() && deviceOfNumber_[device] != UINT32_MAX)
-        return deviceOfNumber_[device];
-    return unknownDevice_;
-}
-
 Message CaptureFileReader::At(int id) const
 {
-    const int index = ChunkOfId(id);
+    return Decode(ChunkOfId(id), id);
+}
+
+int CaptureFileReader::Read(int from, int to, MessageBatch& batch) const
+{
+    if (from < 0 || from >= std::min(to, count_))
+        return 0;
+    const int index = ChunkOfId(from);
+    const Chunk& chunk = chunks_[static_cast<size_t>(index)];
+    const int end = std::min({ to, chunk.firstId + static_cast<int>(chunk.messages), from + MessageBatch::kSize });
+    const auto recordOf = [&](int id) {
+        return Payload(index).data() + chunk.RecordsAt() + size_t { static_cast<uint32_t>(id - chunk.firstId) } * CF::kMessageRecordSize;
+    };
+    const uint8_t* record = recordOf(from);
+    int read = 0;
+    for (int id = from; id < end; ++id, record += CF::kMessageRecordSize) {
+        const uint8_t kind = record[6] & ~CF::kSentBit;
+        const uint32_t size = CF::Get<uint32_t>(record + 8);
+        if (kind < static_cast<uint8_t>(MessageKind::SysEx) && size <= CF::kInPlaceBytes) {
+            // The most of a capture: a message whose bytes are in its record, made in place.
+            Message& message = batch.Make(read);
+            message.kind = static_cast<MessageKind>(kind);
+            message.direction = (record[6] & CF::kSentBit) ? Direction::Sent : Direction::Received;
+            message.when = CF::Get<int32_t>(record);
+            message.device = LocalDevice(CF::Get<uint16_t>(record + 4));
+            std::memcpy(batch.ShortBytes(read), record + 12, CF::kInPlaceBytes);
+            message.bytes = { batch.ShortBytes(read), size };
+            ++read;
+            continue;
+        }
+        const Message message = Decode(index, id);
+        batch.Put(read++, message);
+        if (message.bytes.size() > MessageBatch::kShortBytes)
+            break; // its bytes are in the block read, or put together from its pieces
+        record = recordOf(id); // putting a SysEx together may have read other blocks in its place
+    }
+    return read;
+}
+
+Message CaptureFileReader::Decode(int index, int id) const
+{
     const Chunk& chunk = chunks_[static_cast<size_t>(index)];
     const std::vector<uint8_t>& payload = Payload(index);
     const uint8_t* record = payload.data() + chunk.RecordsAt() + size_t { static_cast<uint32_t>(id - chunk.firstId) } * CF::kMessageRecordSize;
@@ -383,7 +444,8 @@ Message CaptureFileReader::At(int id) const
         const uint32_t at = CF::Get<uint32_t>(record + 12);
         bytes = uint64_t { at } + size <= chunk.bytes ? std::span(payload.data() + chunk.BytesAt() + at, size) : std::span<const uint8_t> {};
     }
-    const auto pieces = pieces_.find(id);
+    // Only a SysEx goes on in later blocks.
+    const auto pieces = message.IsSysEx() ? pieces_.find(id) : pieces_.end();
     if (pieces == pieces_.end()) {
         message.bytes = bytes;
         return message;

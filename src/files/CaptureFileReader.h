@@ -50,6 +50,9 @@ public:
     static std::unique_ptr<CaptureFileReader> Follow(const QString& path);
     // A messages block the writer wrote: at `offset`, `size` bytes with its header.
     bool Append(uint64_t offset, uint32_t size);
+    // Another reader of the same messages, with a file handle of its own, for
+    // another thread; without the rows. None when the file cannot be opened again.
+    std::unique_ptr<CaptureFileReader> Another() const;
     ~CaptureFileReader() override;
 
     const CaptureFormat::Header& Header() const { return header_; }
@@ -69,6 +72,7 @@ public:
 
     int Count() const override { return count_; }
     Message At(int id) const override;
+    int Read(int from, int to, MessageBatch& batch) const override;
     std::optional<int> Previous(int id, std::optional<uint32_t> device) const override;
 
 private:
@@ -108,7 +112,16 @@ private:
     std::optional<int> ChunkOfNumber(uint64_t number) const;
     int ChunkOfId(int id) const;
     const std::vector<uint8_t>& Payload(int chunk) const;
-    uint32_t LocalDevice(uint16_t device) const;
+    // Message `id` of chunk `index`.
+    Message Decode(int index, int id) const;
+    uint32_t LocalDevice(uint16_t device) const
+    {
+        if (following_)
+            return device;
+        if (device < deviceOfNumber_.size() && deviceOfNumber_[device] != UINT32_MAX)
+            return deviceOfNumber_[device];
+        return unknownDevice_;
+    }
 
     mutable QFile file_;
     CaptureFormat::Header header_;
@@ -134,6 +147,8 @@ private:
         uint64_t used = 0;
     };
     mutable std::array<Cached, 4> cache_;
+    mutable size_t lastCached_ = 0;
+    mutable size_t lastChunk_ = SIZE_MAX; // the block of the last message asked for
     mutable uint64_t uses_ = 0;
     mutable std::vector<uint8_t> assembled_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -49,28 +50,38 @@ inline size_t Padded(size_t size)
     return (size + kAlignment - 1) / kAlignment * kAlignment;
 }
 
-// Little-endian numbers into and out of bytes.
-template <class Number>
-void Put(std::vector<uint8_t>& out, Number value)
-{
-    uint8_t bytes[sizeof(Number)];
-    for (size_t i = 0; i < sizeof(Number); ++i)
-        bytes[i] = static_cast<uint8_t>(static_cast<uint64_t>(value) >> (8 * i));
-    out.insert(out.end(), bytes, bytes + sizeof(Number));
-}
+// Little-endian numbers into and out of bytes: copied as they are where the
+// machine is little-endian, else a byte at a time.
 template <class Number>
 void PutAt(uint8_t* at, Number value)
 {
-    for (size_t i = 0; i < sizeof(Number); ++i)
-        at[i] = static_cast<uint8_t>(static_cast<uint64_t>(value) >> (8 * i));
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(at, &value, sizeof(Number));
+    } else {
+        for (size_t i = 0; i < sizeof(Number); ++i)
+            at[i] = static_cast<uint8_t>(static_cast<uint64_t>(value) >> (8 * i));
+    }
+}
+template <class Number>
+void Put(std::vector<uint8_t>& out, Number value)
+{
+    const size_t at = out.size();
+    out.resize(at + sizeof(Number));
+    PutAt(out.data() + at, value);
 }
 template <class Number>
 Number Get(const uint8_t* at)
 {
-    uint64_t value = 0;
-    for (size_t i = 0; i < sizeof(Number); ++i)
-        value |= uint64_t { at[i] } << (8 * i);
-    return static_cast<Number>(value);
+    if constexpr (std::endian::native == std::endian::little) {
+        Number value;
+        std::memcpy(&value, at, sizeof(Number));
+        return value;
+    } else {
+        uint64_t value = 0;
+        for (size_t i = 0; i < sizeof(Number); ++i)
+            value |= uint64_t { at[i] } << (8 * i);
+        return static_cast<Number>(value);
+    }
 }
 
 } // namespace CaptureFormat
