@@ -26,3 +26,16 @@ double MillisPerIteration(benchmark::State& state, Run&& run)
     const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
     return spent.count() / static_cast<double>(state.iterations());
 }
+
+#include <fstream>
+#include <string>
+
+// The process's own memory (what no file backs), in MB, from /proc/self/status; -1 where there is none.
+inline double RssAnonMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("RssAnon:", 0) == 0)
+            return std::stod(line.substr(8)) / 1024.0;
+    return -1;
+}

@@ -166,6 +166,7 @@ TEST(CaptureFile, WrittenAsItArrivesAndOpenedAgainItShowsTheSameRowsAndMessages)
     LiveState expected;
     for (int id = 0; id < capture.live.rows.Messages().Count(); ++id)
         expected.Take(id, capture.live.rows.Messages().At(id));
+    opened.capture->WaitForLiveState();
     EXPECT_EQ(opened.capture->Live().ChannelLines(opened.capture->Rows()), expected.ChannelLines(capture.live.rows));
     EXPECT_EQ(opened.capture->Live().TimingLines(opened.capture->Rows(), 6000, true), expected.TimingLines(capture.live.rows, 6000, true));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "capture/CaptureClock.h"
@@ -31,4 +32,7 @@ public:
     virtual bool ActiveSensingRead() const = 0;
     // Shows the rows through `filter`, active sensing hidden or not.
     virtual void ApplyFilter(const ViewFilter& filter, bool hideActiveSensing) = 0;
+    // `changed` hears when the live state changes other than with the rows
+    // published (a capture file's, once it is worked out).
+    virtual void WhenLiveStateChanges(std::function<void()> changed) { (void)changed; }
 };

@@ -20,7 +20,5 @@ void CaptureStore::Record(MessageSink* file)
 
 void CaptureStore::Hold(std::shared_ptr<const MessageArchive> archive, const RowIndex& rows)
 {
-    for (int id = 0; id < archive->Count(); ++id)
-        live_.Take(id, archive->At(id));
     rows_->Hold(std::move(archive), rows);
 }

@@ -29,8 +29,10 @@ public:
     // after the rows; none: no longer written.
     void Record(MessageSink* file);
     // Holds the messages of `archive` (a capture opened from a file) in
-    // `rows`, where there were none; each device's live state is made from them.
+    // `rows`, where there were none. Their live state is made apart (see SetLive).
     void Hold(std::shared_ptr<const MessageArchive> archive, const RowIndex& rows);
+    // The live state of the messages held, made from them elsewhere.
+    void SetLive(LiveState&& live) { live_ = std::move(live); }
 
 private:
     MessageStage stage_;

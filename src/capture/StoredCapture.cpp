@@ -6,6 +6,48 @@ StoredCapture::StoredCapture(QObject* parent)
 {
 }
 
+StoredCapture::~StoredCapture()
+{
+    stop_ = true;
+    if (working_.joinable())
+        working_.join();
+}
+
+void StoredCapture::Hold(std::shared_ptr<const MessageArchive> archive, const RowIndex& rows, std::unique_ptr<const MessageArchive> reader)
+{
+    store_->Hold(std::move(archive), rows);
+    if (!reader)
+        return;
+    working_ = std::thread([this, reader = std::move(reader)] {
+        auto live = std::make_unique<LiveState>();
+        constexpr int kBatch = 1 << 16;
+        for (int from = 0; from < reader->Count(); from += kBatch) {
+            if (stop_)
+                return;
+            ForEachArchived(*reader, from, std::min(reader->Count(), from + kBatch), [&](int id, const Message& message) { live->Take(id, message); });
+        }
+        made_ = std::move(live);
+        // Taken in on the window's thread; never run once this capture is gone.
+        QMetaObject::invokeMethod(this, &StoredCapture::TakeLiveState, Qt::QueuedConnection);
+    });
+}
+
+void StoredCapture::TakeLiveState()
+{
+    if (!working_.joinable())
+        return;
+    working_.join();
+    store_->SetLive(std::move(*made_));
+    made_.reset();
+    if (liveChanged_)
+        liveChanged_();
+}
+
+void StoredCapture::WaitForLiveState()
+{
+    TakeLiveState(); // joins the thread: it waits for it
+}
+
 int32_t StoredCapture::TimeNow() const
 {
     const MessageLog& messages = store_->Rows().Messages();

@@ -2,6 +2,10 @@
 
 #include <QObject>
 #include <QString>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
 
 #include "capture/Capture.h"
 #include "capture/CaptureStore.h"
@@ -16,11 +20,19 @@ class StoredCapture : public QObject, public Capture {
     Q_OBJECT
 public:
     explicit StoredCapture(QObject* parent = nullptr);
+    ~StoredCapture() override;
 
     // While the capture is made: where its messages go.
     MessageStage& Stage() { return store_->Stage(); }
-    // Or: the messages of a capture file, in its rows.
-    void Hold(std::shared_ptr<const MessageArchive> archive, const RowIndex& rows) { store_->Hold(std::move(archive), rows); }
+    // Or: the messages of a capture file, in its rows. Their live state is
+    // worked out from `reader` (the same messages, read apart) on a thread
+    // of its own, as a long capture may take seconds: until it is there, the
+    // live state is empty.
+    void Hold(std::shared_ptr<const MessageArchive> archive, const RowIndex& rows, std::unique_ptr<const MessageArchive> reader);
+    // Whether the live state is all there.
+    bool LiveStateReady() const { return !working_.joinable(); }
+    // Waits for it (tests).
+    void WaitForLiveState();
     // Shows what was given.
     void Publish() { store_->Rows().Publish(); }
 
@@ -33,8 +45,16 @@ public:
     void SetStarted(const CaptureClock& started) { started_ = started; }
     bool ActiveSensingRead() const override { return true; }
     void ApplyFilter(const ViewFilter& filter, bool hideActiveSensing) override;
+    void WhenLiveStateChanges(std::function<void()> changed) override { liveChanged_ = std::move(changed); }
 
 private:
+    void TakeLiveState();
+
     CaptureStore* store_ = nullptr;
     std::optional<CaptureClock> started_;
+    std::function<void()> liveChanged_;
+    // The live state's making.
+    std::thread working_;
+    std::atomic<bool> stop_ = false;
+    std::unique_ptr<LiveState> made_;
 };

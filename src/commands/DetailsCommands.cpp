@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QKeySequence>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -55,6 +56,11 @@ DetailsCommands::DetailsCommands(QWidget& window, Capture& capture, DataListView
     connect(&dataList_, &DataListView::SelectedRowChanged, this, [this] {
         if (inspector_->isVisible())
             RefreshMessage();
+    });
+    // A capture file's live state comes once it is worked out: what the inspector says may change with it.
+    capture_.WhenLiveStateChanges([guard = QPointer<DetailsCommands>(this)] {
+        if (guard && guard->inspector_->isVisible())
+            guard->Refresh();
     });
     // The list shows the view: its rows are what the inspector's row numbers count.
     RowView& view = capture_.View();

@@ -214,7 +214,8 @@ OpenedCapture OpenFileAsCapture(const QString& path)
         opened.capture->SetStarted(reader->Header());
         opened.closed = reader->Closed();
         const RowIndex rows = reader->Rows();
-        opened.capture->Hold(std::move(reader), rows);
+        std::unique_ptr<const MessageArchive> another = reader->Another();
+        opened.capture->Hold(std::move(reader), rows, std::move(another));
         opened.capture->Publish();
         return opened;
     }

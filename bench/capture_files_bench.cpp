@@ -1,0 +1,184 @@
+// Capture files' figures:
+//  - the writer at 100,000 messages a second, paced as the display tick
+//    hands them over (1,000 every 10 ms) for three seconds: the share of a
+//    core its thread takes;
+//  - a capture file of 100,000,000 messages (two devices: notes,
+//    controllers, the clock, a 32-byte SysEx now and then) written as fast
+//    as the writer goes, then opened as a window opens it: the time until
+//    its first and last rows are there to be shown, a filter change and a
+//    find over all of it, and the program's own memory (RssAnon) holding it.
+// KESTRAPOD_BENCH_MESSAGES sets another count. Printed at the end with their budgets.
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <array>
+#include <cstdio>
+#include <ctime>
+#include <malloc.h>
+#include <map>
+#include <string>
+#include <thread>
+
+#include "BenchSupport.h"
+#include "capture/RowFinder.h"
+#include "capture/RowView.h"
+#include "capture/StoredCapture.h"
+#include "files/CaptureFileWriter.h"
+#include "files/OpenedFile.h"
+
+namespace {
+
+struct Figure {
+    double value;
+    std::string unit;
+    std::string budget;
+};
+std::map<std::string, Figure> g_figures;
+
+double Seconds(clockid_t clock)
+{
+    timespec now {};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// Message `i` of the long capture; its bytes live in `bytes` until the next call.
+Message LongCaptureMessage(int i, std::array<uint8_t, 32>& bytes)
+{
+    Message message;
+    message.when = 1000 + i / 100;
+    message.device = static_cast<uint32_t>(i & 1);
+    const auto low = static_cast<uint8_t>(i & 127);
+    if (i % 1000 == 999) {
+        message.kind = MessageKind::SysEx;
+        bytes.fill(low);
+        bytes.front() = 0xF0;
+        bytes.back() = 0xF7;
+        message.bytes = bytes;
+        return message;
+    }
+    size_t size = 3;
+    if (i % 8 == 0) {
+        message.kind = MessageKind::RealTime;
+        bytes[0] = 0xF8;
+        size = 1;
+    } else {
+        bytes[0] = static_cast<uint8_t>((i % 3 == 0 ? 0xB0 : 0x90) | (i >> 3 & 15));
+        bytes[1] = low;
+        bytes[2] = static_cast<uint8_t>(127 - low);
+    }
+    message.bytes = std::span<const uint8_t>(bytes.data(), size);
+    return message;
+}
+
+CaptureFileWriter::DeviceName BenchDevices()
+{
+    return [](uint32_t device) { return QStringLiteral("Bench device %1").arg(device); };
+}
+
+void BM_Writer_HundredThousandMessagesPerSecond(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    std::array<uint8_t, 32> bytes {};
+    double writerShare = 0;
+    for (auto _ : state) {
+        CaptureFileWriter writer(BenchDevices(), {});
+        writer.Start({ QDir(folder.path()).filePath(QStringLiteral("paced.kcap")), CaptureClock::Now(1000) });
+        const double process = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+        const double thread = Seconds(CLOCK_THREAD_CPUTIME_ID);
+        const double wall = Seconds(CLOCK_MONOTONIC);
+        auto next = std::chrono::steady_clock::now();
+        int id = 0;
+        for (int tick = 0; tick < 300; ++tick) {
+            for (int k = 0; k < 1000; ++k, ++id)
+                writer.Take(id, LongCaptureMessage(id, bytes));
+            writer.Flush();
+            next += std::chrono::milliseconds(10);
+            std::this_thread::sleep_until(next);
+        }
+        writer.WaitUntilWritten();
+        const double others = (Seconds(CLOCK_PROCESS_CPUTIME_ID) - process) - (Seconds(CLOCK_THREAD_CPUTIME_ID) - thread);
+        writerShare = 100.0 * others / (Seconds(CLOCK_MONOTONIC) - wall);
+        writer.Stop();
+        QFile::remove(QDir(folder.path()).filePath(QStringLiteral("paced.kcap")));
+    }
+    state.counters["writer_core_percent"] = writerShare;
+    g_figures["the writer's thread at 100,000 messages a second"] = { writerShare, "% of a core", "under 10%" };
+}
+BENCHMARK(BM_Writer_HundredThousandMessagesPerSecond)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+int LongCaptureCount()
+{
+    const QByteArray set = qgetenv("KESTRAPOD_BENCH_MESSAGES");
+    return set.isEmpty() ? 100'000'000 : set.toInt();
+}
+
+void BM_LongCapture(benchmark::State& state)
+{
+    const int count = LongCaptureCount();
+    const std::string many = QLocale(QLocale::English).toString(count).toStdString();
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("long.kcap"));
+    std::array<uint8_t, 32> bytes {};
+    for (auto _ : state) {
+        double started = Seconds(CLOCK_MONOTONIC);
+        {
+            CaptureFileWriter writer(BenchDevices(), {});
+            writer.Start({ path, CaptureClock::Now(1000) });
+            for (int id = 0; id < count; ++id) {
+                writer.Take(id, LongCaptureMessage(id, bytes));
+                if (id % 4096 == 4095)
+                    writer.Flush();
+            }
+            writer.Stop();
+        }
+        const double writing = Seconds(CLOCK_MONOTONIC) - started;
+        g_figures["writing " + many + " messages"] = { writing, "s (" + std::to_string(QFileInfo(path).size() / 1'000'000) + " MB)", "" };
+        malloc_trim(0); // what the writer's queue held goes back before the figure
+        g_figures["memory before opening"] = { RssAnonMegabytes(), "MB RssAnon", "" };
+
+        started = Seconds(CLOCK_MONOTONIC);
+        OpenedCapture opened = OpenFileAsCapture(path);
+        if (!opened.capture) {
+            state.SkipWithError(qPrintable(opened.error));
+            return;
+        }
+        const RowView& view = opened.capture->View();
+        const QString first = view.Text(0, 2);
+        const QString last = view.Text(view.Count() - 1, 2);
+        g_figures["opening it, first and last rows shown"] = { Seconds(CLOCK_MONOTONIC) - started, "s", "under 1 s" };
+        state.counters["rows"] = view.Count();
+        if (first.isEmpty() || last.isEmpty())
+            state.SkipWithError("a row came out empty");
+        g_figures["memory holding it"] = { RssAnonMegabytes(), "MB RssAnon", "under 500 MB" };
+
+        ViewFilter filter;
+        filter.SetChannelHidden(1, true);
+        filter.SetKindHidden(ViewFilter::Kind::TimingClock, true);
+        started = Seconds(CLOCK_MONOTONIC);
+        opened.capture->ApplyFilter(filter, false);
+        const int shown = opened.capture->View().Count();
+        g_figures["a filter change over it"] = { Seconds(CLOCK_MONOTONIC) - started, "s", "under 2 s" };
+        state.counters["shown"] = shown;
+
+        RowFinder finder;
+        started = Seconds(CLOCK_MONOTONIC);
+        finder.Find(QStringLiteral("SysEx end"), opened.capture->View());
+        g_figures["a find over it"] = { Seconds(CLOCK_MONOTONIC) - started, "s", "under 2 s" };
+        state.counters["found"] = finder.Count();
+        g_figures["memory holding it, filtered and searched"] = { RssAnonMegabytes(), "MB RssAnon", "under 500 MB" };
+        QFile::remove(path);
+    }
+}
+BENCHMARK(BM_LongCapture)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    RunBenchmarks(argc, argv);
+    for (const auto& [name, figure] : g_figures)
+        std::printf("%s: %.2f %s%s\n", name.c_str(), figure.value, figure.unit.c_str(),
+            figure.budget.empty() ? "" : (" (budget: " + figure.budget + ")").c_str());
+    return 0;
+}
