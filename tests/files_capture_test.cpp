@@ -8,13 +8,19 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <ctime>
 #include <string>
+#include <sys/resource.h>
+#include <thread>
 #include <vector>
 
 #include "TestMessages.h"
 #include "capture/StoredCapture.h"
 #include "files/CaptureFileReader.h"
 #include "files/CaptureFileWriter.h"
+#include "files/CaptureFolder.h"
 #include "files/Crc32c.h"
 #include "files/LiveCaptureFile.h"
 #include "files/OpenedFile.h"
@@ -241,6 +247,73 @@ TEST(CaptureFile, AByteFlippedAnywhereLosesAtMostItsBlockAndIsSaid)
     }
 }
 
+// As a full disk: writing past `bytes` fails (EFBIG) instead of ending the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        signal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = before_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, signal_);
+    }
+
+private:
+    rlimit before_ {};
+    void (*signal_)(int) = nullptr;
+};
+
+double ProcessCpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+TEST(CaptureFile, OnAFullDiskTheWriterSaysWhyKeepsWhatItWroteWholeAndRests)
+{
+    RecordedCapture capture;
+    std::vector<uint32_t> played;
+    {
+        const FileSizeLimit limit(8192);
+        for (int tick = 0; tick < 40 && capture.writer.Failure().isEmpty(); ++tick) {
+            for (int k = 0; k < 50; ++k) {
+                const auto n = static_cast<uint32_t>(played.size());
+                played.push_back(0x90U | ((n & 0x7FU) << 8) | (((n >> 7) & 0x7FU) << 16));
+                capture.Word(capture.keys, static_cast<int32_t>(5000 + n), played.back());
+            }
+            capture.Tick();
+            capture.writer.WaitUntilWritten();
+        }
+        EXPECT_FALSE(capture.writer.Failure().isEmpty()) << "the limit was never met";
+        // A failed file has nothing left to do once what it wrote is made
+        // durable (within a second): its thread sleeps; a spinning one takes the whole wait.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+        const double cpu = ProcessCpuSeconds();
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        EXPECT_LT(ProcessCpuSeconds() - cpu, 0.15) << "the writer's thread spins after the failure";
+    }
+    capture.writer.Stop();
+    EXPECT_LE(capture.Bytes().size(), 8192);
+    const OpenedCapture opened = OpenFileAsCapture(capture.path);
+    ASSERT_TRUE(opened.capture) << opened.error.toStdString();
+    const MessageLog& kept = opened.capture->Rows().Messages();
+    ASSERT_GT(kept.Count(), 50) << "the blocks written before the disk was full";
+    ASSERT_LT(kept.Count(), static_cast<int>(played.size()));
+    for (int id = 0; id < kept.Count(); ++id) {
+        const Message message = kept.At(id);
+        const uint32_t word = played[static_cast<size_t>(id)];
+        ASSERT_EQ(message.bytes.size(), 3u);
+        EXPECT_EQ(message.bytes[1] | (message.bytes[2] << 8), static_cast<int>((word >> 8) & 0xFFFF)) << "message " << id;
+    }
+}
+
 TEST(CaptureFile, AReaderWrittenFromTheFormatPageAgreesWithTheProgram)
 {
     RecordedCapture capture;
@@ -282,7 +355,8 @@ TEST(LiveCaptureFile, MessagesBeyondWhatMemoryKeepsAreReadBackFromTheFile)
     QTemporaryDir folder;
     WordsCapture everything; // keeps every message in memory
     WordsCapture live;
-    LiveCaptureFile file(folder.path(), live.rows, [] { return CaptureClock::Now(0); }, 100);
+    const CaptureFolder captures(folder.path());
+    LiveCaptureFile file([&captures](const CaptureClock& started) { return captures.NewCapture(started); }, live.rows, [] { return CaptureClock::Now(0); }, 100);
     live.stage.Connect(file.Writer());
     file.Start();
     const auto play = [&](int32_t when, uint32_t word, bool keys) {

@@ -3,7 +3,9 @@
 #include <QDateTime>
 #include <QFile>
 #include <QLockFile>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 
 #include "files/SyncToDisk.h"
 
@@ -275,15 +277,18 @@ void CaptureFileWriter::Process(Item& item)
 bool CaptureFileWriter::WriteOut(const std::vector<uint8_t>& bytes)
 {
     const qint64 before = file_->file.size();
+    errno = 0;
     const qint64 written = file_->file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    file_->unsynced = true;
     if (written != static_cast<qint64>(bytes.size())) {
-        const QString why = file_->file.errorString();
+        // The system's own words ("No space left on device"): QFile has none for a write cut short.
+        const int code = errno;
+        const QString why = code != 0 ? QString::fromLocal8Bit(std::strerror(code)) : file_->file.errorString();
         // What was written before stays whole: a block half written goes.
         file_->file.resize(before);
         Fail(why);
         return false;
     }
-    file_->unsynced = true;
     return true;
 }
 
@@ -296,12 +301,13 @@ void CaptureFileWriter::Fail(const QString& why)
 
 void CaptureFileWriter::SyncIfDue(bool now)
 {
-    if (!file_ || !file_->unsynced || file_->failed)
+    // A file that failed is still made durable: what it holds up to the failure is whole.
+    if (!file_ || !file_->unsynced)
         return;
     const auto at = std::chrono::steady_clock::now();
     if (!now && at - file_->lastSync < std::chrono::milliseconds(kSyncEveryMs))
         return;
-    if (!SyncToDisk(file_->file))
+    if (!SyncToDisk(file_->file) && !file_->failed)
         Fail(file_->file.errorString());
     file_->unsynced = false;
     file_->lastSync = at;
