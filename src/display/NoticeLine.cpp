@@ -4,8 +4,10 @@
 #include <QAccessible>
 #include <QEvent>
 
+// A sibling of the list rather than a child of its viewport: screen readers
+// see the list's rows as its children, and would not reach the line there.
 NoticeLine::NoticeLine(QAbstractScrollArea& list)
-    : QLabel(list.viewport())
+    : QLabel(list.parentWidget())
     , list_(list)
 {
     setObjectName(QStringLiteral("NoticeLine"));
@@ -17,6 +19,7 @@ NoticeLine::NoticeLine(QAbstractScrollArea& list)
     setFrameShape(QFrame::StyledPanel);
     setWordWrap(true);
     list.viewport()->installEventFilter(this);
+    list.installEventFilter(this);
     hide();
 }
 
@@ -36,14 +39,14 @@ void NoticeLine::Say(const QString& text)
 
 bool NoticeLine::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == list_.viewport() && event->type() == QEvent::Resize)
+    if ((watched == list_.viewport() || watched == &list_) && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         Place();
     return QLabel::eventFilter(watched, event);
 }
 
 void NoticeLine::Place()
 {
-    const QRect area = list_.viewport()->rect();
+    const QRect area(list_.viewport()->mapTo(parentWidget(), QPoint()), list_.viewport()->size());
     const int height = qMin(heightForWidth(area.width()), area.height());
     setGeometry(area.left(), area.bottom() + 1 - height, area.width(), height);
     raise();

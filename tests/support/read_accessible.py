@@ -14,7 +14,7 @@
 #   read_accessible.py APP_NAME --menubar             the names of the menu bar's items
 #   read_accessible.py APP_NAME --text NAME           the whole text of the text field named NAME
 #   read_accessible.py APP_NAME --press NAME          does what a check box or button named NAME does when pressed
-#   read_accessible.py APP_NAME --named PREFIX        the names that start with PREFIX, one a line
+#   read_accessible.py APP_NAME --named PREFIX        the names that start with PREFIX, one a line (not rows or cells)
 #   read_accessible.py APP_NAME --checked NAME        "checked" or "unchecked": the check box named NAME
 #   read_accessible.py APP_NAME --serve              requests on stdin (see serve)
 # After any of them, --columns 0,1 reads only those columns of a table.
@@ -95,9 +95,7 @@ def main():
     if sys.argv[2:3] == ["--named"]:
         for app in pyatspi.Registry.getDesktop(0):
             if app is not None and app.name == sys.argv[1]:
-                found = []
-                pyatspi.findAllDescendants(app, lambda n: n is not None and n.name.startswith(sys.argv[3]) and not found.append(n.name))
-                print("\n".join(found))
+                print("\n".join(names_starting(app, sys.argv[3])))
                 return 0
         return 1
     if sys.argv[2:3] == ["--links"]:
@@ -124,6 +122,18 @@ def find_in(node, name, roles, depth=0):
         if found is not None:
             return found
     return None
+
+
+def names_starting(node, prefix, depth=0):
+    """The names below NODE that start with PREFIX; a list or a table is
+    named, but its rows and cells are not looked into (see find_in)."""
+    if node is None or depth > 20:
+        return []
+    found = [node.name] if node.name.startswith(prefix) else []
+    if node.getRole() not in (pyatspi.ROLE_LIST, pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE):
+        for child in node:
+            found += names_starting(child, prefix, depth + 1)
+    return found
 
 
 def find_named(app_name, name, roles):
