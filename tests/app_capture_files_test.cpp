@@ -34,7 +34,7 @@ protected:
         WindowDisplayTickTest::SetUp();
         StartWindow({ "Keys" });
     }
-    QString Folder() const { return window->CaptureFile()->Folder().Path(); }
+    QString Folder() const { return window->CapturesFolder()->Path(); }
     QStringList Files() const { return QDir(Folder()).entryList({ "*.kcap" }, QDir::Files, QDir::Name); }
     static QStringList Rows(const RowView& view)
     {

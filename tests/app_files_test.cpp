@@ -134,4 +134,45 @@ TEST(CommandLineFiles, TheArgumentsLeftAreFilesToOpen)
     EXPECT_EQ(FilesToOpen({ "kestrapod" }), QStringList());
 }
 
+TEST(CommandLineRequests, PrintAndCaptureTakeTheirFileAndWhatGoesWithThem)
+{
+    using What = CommandLineRequest::What;
+    struct Case {
+        QStringList arguments;
+        What what;
+        QString file;
+        bool timeOfDay;
+        std::optional<int> durationMs;
+    };
+    const Case cases[] = {
+        { { "kestrapod", "a.kcap", "-style", "fusion" }, What::Window, "", false, {} },
+        { { "kestrapod", "--print", "a.kcap" }, What::Print, "a.kcap", false, {} },
+        { { "kestrapod", "--print=a b.mid", "--time-of-day" }, What::Print, "a b.mid", true, {} },
+        { { "kestrapod", "--capture", "rig.kcap" }, What::Capture, "rig.kcap", false, {} },
+        { { "kestrapod", "--capture", "rig.kcap", "--duration", "2.5" }, What::Capture, "rig.kcap", false, 2500 },
+        { { "kestrapod", "--help", "--capture", "x" }, What::Help, "", false, {} },
+        { { "kestrapod", "--print", "a", "--capture", "b" }, What::Wrong, "", false, {} },
+        { { "kestrapod", "--time-of-day", "a.kcap" }, What::Wrong, "", false, {} },
+        { { "kestrapod", "--duration", "5" }, What::Wrong, "", false, {} },
+        { { "kestrapod", "--capture", "rig.kcap", "--duration", "0" }, What::Wrong, "", false, {} },
+        { { "kestrapod", "--capture", "rig.kcap", "--duration", "soon" }, What::Wrong, "", false, {} },
+        { { "kestrapod", "--capture", "rig.kcap", "--duration", "1e12" }, What::Wrong, "", false, {} },
+        { { "kestrapod", "--print" }, What::Wrong, "", false, {} },
+    };
+    for (const Case& expected : cases) {
+        const CommandLineRequest request = ReadCommandLine(expected.arguments);
+        const std::string line = expected.arguments.join(' ').toStdString();
+        EXPECT_EQ(request.what, expected.what) << line;
+        if (expected.what == What::Wrong) {
+            EXPECT_FALSE(request.wrong.isEmpty()) << line;
+            continue;
+        }
+        EXPECT_EQ(request.file, expected.file) << line;
+        EXPECT_EQ(request.timeOfDay, expected.timeOfDay) << line;
+        EXPECT_EQ(request.durationMs, expected.durationMs) << line;
+        EXPECT_TRUE(request.wrong.isEmpty()) << line << ": " << request.wrong.toStdString();
+    }
+    EXPECT_TRUE(ReadCommandLine({ "kestrapod", "--help" }).helpText.contains("--capture <FILE>"));
+}
+
 } // namespace

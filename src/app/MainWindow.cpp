@@ -27,6 +27,7 @@
 #include "display/DeviceListView.h"
 #include "display/NoticeLine.h"
 #include "commands/CapturesCommands.h"
+#include "files/CaptureFolder.h"
 #include "files/LiveCaptureFile.h"
 #include "prefs/Preferences.h"
 #include "prefs/WindowPlacement.h"
@@ -209,16 +210,17 @@ void MainWindow::Open()
 
 void MainWindow::StartCaptureFile()
 {
-    captureFile_ = std::make_unique<LiveCaptureFile>(QDir(Preferences::FolderFor(flavour_)).filePath(QStringLiteral("Captures")),
+    captureFolder_ = std::make_unique<CaptureFolder>(QDir(Preferences::FolderFor(flavour_)).filePath(QStringLiteral("Captures")));
+    captureFile_ = std::make_unique<LiveCaptureFile>([this](const CaptureClock& started) { return captureFolder_->NewCapture(started); },
         monitor_->Rows(), [this] { return *monitor_->Started(); });
     // Found before this run's own capture begins: every capture left open is one a crash left.
-    const QStringList leftOpen = captureFile_->Folder().LeftOpen({});
+    const QStringList leftOpen = captureFolder_->LeftOpen({});
     monitor_->Record(&captureFile_->Writer());
     captureFile_->Start();
     connect(&monitor_->View(), &RowView::Published, this, &MainWindow::OnPublished);
     connect(&monitor_->View(), &RowView::Reset, this, &MainWindow::OnPublished);
     captures_ = new CapturesCommands(*this, options_,
-        { captureFile_->Folder().Path(), [this] { return captureFile_->Path(); }, [this](const QStringList& paths) { files_->Open(paths, this); }, {} });
+        { captureFolder_->Path(), [this] { return captureFile_->Path(); }, [this](const QStringList& paths) { files_->Open(paths, this); }, {} });
     captures_->KeepWhatTheOptionsSay();
     if (!leftOpen.isEmpty())
         QTimer::singleShot(0, this, [this, leftOpen] { files_->OpenRecovered(leftOpen); });
@@ -279,7 +281,7 @@ void MainWindow::OpenSetupClient()
     // Without a MIDI service to register with, the first scan alone builds the device list.
     watcher_ = watchSetup_([this] { monitor_->SetupChanged(); });
     if (watcher_)
-        watcher_->Register(QStringLiteral("test"));
+        watcher_->Register(QLatin1String(SetupWatcher::kClientName));
 }
 
 void MainWindow::ReleaseDevices()

@@ -27,6 +27,7 @@
 
 class CapturesCommands;
 class DataListView;
+class CaptureFolder;
 class LiveCaptureFile;
 class NoticeLine;
 
@@ -89,6 +90,7 @@ public:
     FileOpener& Files() { return *files_; }
     // The live capture's file (none before Open).
     LiveCaptureFile* CaptureFile() { return captureFile_.get(); }
+    const CaptureFolder* CapturesFolder() const { return captureFolder_.get(); }
     // The line over the data list's bottom edge (the capture file's troubles).
     NoticeLine& Notice() { return *notice_; }
     void OpenFiles(const QStringList& paths) { files_->Open(paths, this); }
@@ -170,6 +172,7 @@ private:
     std::unique_ptr<SettingsCommands> settings_;
     std::unique_ptr<DataListPanel> panel_;
     FileOpener* files_ = nullptr;
+    std::unique_ptr<CaptureFolder> captureFolder_;
     std::unique_ptr<LiveCaptureFile> captureFile_;
     CapturesCommands* captures_ = nullptr;
     std::optional<CaptureClock> pausedAt_; // while capture is paused: since when

@@ -10,9 +10,9 @@
 
 int main(int argc, char** argv)
 {
+    SilenceAlsaErrors();
     if (const std::optional<int> answered = AnswerCommandLine(argc, argv))
         return *answered;
-    SilenceAlsaErrors();
     // High-resolution displays and the dark appearance are Qt 6's defaults.
     MonitorApplication app(argc, argv);
     QuitOnTerminationSignals();

@@ -2,8 +2,8 @@
 
 #include "capture/CapturedRows.h"
 
-LiveCaptureFile::LiveCaptureFile(const QString& folder, CapturedRows& rows, std::function<CaptureClock()> started, int keptInMemory)
-    : folder_(folder)
+LiveCaptureFile::LiveCaptureFile(NewFile newFile, CapturedRows& rows, std::function<CaptureClock()> started, int keptInMemory)
+    : newFile_(std::move(newFile))
     , rows_(rows)
     , started_(std::move(started))
     , keptInMemory_(keptInMemory)
@@ -17,7 +17,7 @@ LiveCaptureFile::~LiveCaptureFile() = default;
 CaptureFileWriter::Begin LiveCaptureFile::NewCapture()
 {
     // The rows are emptied with each new file: nothing read back from the last one is theirs.
-    CaptureFileWriter::Begin begin = folder_.NewCapture(started_());
+    CaptureFileWriter::Begin begin = newFile_(started_());
     current_ = begin.path;
     reader_.reset();
     unreadable_.clear();

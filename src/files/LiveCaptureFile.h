@@ -6,27 +6,27 @@
 
 #include "files/CaptureFileReader.h"
 #include "files/CaptureFileWriter.h"
-#include "files/CaptureFolder.h"
 
 class CapturedRows;
 
-// The live capture's file: it begins in the Captures folder when the
-// capture begins and goes on in a new one after each Clear (CaptureFileWriter
-// writes it), and it is the live capture's store beyond what memory keeps:
+// The live capture's file: it begins when the capture begins and goes on in
+// a new one after each Clear (CaptureFileWriter writes it), and it is the live capture's store beyond what memory keeps:
 // once more than kKeptInMemory messages are held, the older ones are let go
 // and read back from the file.
 class LiveCaptureFile {
 public:
     static constexpr int kKeptInMemory = 1 << 21;
 
+    // Names the file of a capture that begins at the time given.
+    using NewFile = std::function<CaptureFileWriter::Begin(const CaptureClock& started)>;
+
     // `rows` is the live capture's, whose device names it writes; `started`
     // says when the capture began (its start, or its last Clear).
-    LiveCaptureFile(const QString& folder, CapturedRows& rows, std::function<CaptureClock()> started, int keptInMemory = kKeptInMemory);
+    LiveCaptureFile(NewFile newFile, CapturedRows& rows, std::function<CaptureClock()> started, int keptInMemory = kKeptInMemory);
     ~LiveCaptureFile();
 
     // The writer, to be connected to the capture's stage.
     CaptureFileWriter& Writer() { return *writer_; }
-    const CaptureFolder& Folder() const { return folder_; }
     // Begins the capture's file.
     void Start();
     // After each burst: takes in what the writer wrote, and lets go of what
@@ -39,7 +39,7 @@ public:
 private:
     CaptureFileWriter::Begin NewCapture();
 
-    CaptureFolder folder_;
+    NewFile newFile_;
     CapturedRows& rows_;
     std::function<CaptureClock()> started_;
     const int keptInMemory_;

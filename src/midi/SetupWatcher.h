@@ -12,6 +12,9 @@
 // platform (SetupWatcher_<platform>.cpp).
 class SetupWatcher {
 public:
+    // The name the program registers under.
+    static constexpr auto kClientName = "test";
+
     // Makes a watcher that hands every change to `onChanged`; the window is given one of these.
     using Factory = std::function<std::unique_ptr<SetupWatcher>(std::function<void()> onChanged)>;
     static std::unique_ptr<SetupWatcher> Make(std::function<void()> onChanged);
