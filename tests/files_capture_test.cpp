@@ -247,6 +247,41 @@ TEST(CaptureFile, AByteFlippedAnywhereLosesAtMostItsBlockAndIsSaid)
     }
 }
 
+// Save Capture As… and the closing of a capture a crash left open keep every
+// block that can be read: none yet, or those after a damaged one.
+TEST(CaptureFile, ACopyAndAClosingKeepEveryBlockThatCanBeRead)
+{
+    RecordedCapture empty;
+    empty.writer.WaitUntilWritten(); // the header alone: nothing arrived yet
+    RecordedCapture played;
+    PlayEverything(played);
+    played.writer.WaitUntilWritten(); // left open, as a crash leaves it
+    QByteArray damaged = played.Bytes();
+    const std::vector<int> starts = BlockStarts(damaged);
+    ASSERT_GE(starts.size(), 4u);
+    damaged[starts[1] + 2] = static_cast<char>(damaged[starts[1] + 2] ^ 0x5A); // the second block's header
+    const QString damagedPath = Write(played.folder, "damaged.kcap", damaged);
+
+    for (const QString& path : { empty.path, damagedPath }) {
+        const OpenedCapture original = OpenFileAsCapture(path);
+        ASSERT_TRUE(original.capture) << original.error.toStdString();
+        const QStringList rows = RowsOf(original.capture->Rows());
+        const QString copy = path + ".copy.kcap";
+        ASSERT_EQ(CaptureFolder::Copy(path, copy), QString());
+        const OpenedCapture copied = OpenFileAsCapture(copy);
+        ASSERT_TRUE(copied.capture) << path.toStdString() << ": " << copied.error.toStdString();
+        EXPECT_TRUE(copied.closed);
+        EXPECT_EQ(RowsOf(copied.capture->Rows()), rows) << path.toStdString();
+
+        ASSERT_TRUE(CaptureFolder::CloseLeftOpen(path));
+        const OpenedCapture closed = OpenFileAsCapture(path);
+        ASSERT_TRUE(closed.capture) << closed.error.toStdString();
+        EXPECT_TRUE(closed.closed);
+        EXPECT_EQ(RowsOf(closed.capture->Rows()), rows) << path.toStdString();
+    }
+    EXPECT_GT(RowsOf(OpenFileAsCapture(damagedPath).capture->Rows()).size(), 10) << "what followed the damage";
+}
+
 // As a full disk: writing past `bytes` fails (EFBIG) instead of ending the process.
 class FileSizeLimit {
 public:

@@ -51,12 +51,21 @@ std::optional<CaptureFileReader::Summary> CaptureFileReader::Summarize(const QSt
     Summary summary;
     summary.header = { CF::Get<int64_t>(head.data() + 16), CF::Get<int32_t>(head.data() + 24), CF::Get<int32_t>(head.data() + 28) };
     uint64_t at = CF::kHeaderSize;
+    summary.soundEnd = at;
     bool sawMessage = false;
     int32_t firstWhen = 0;
     std::vector<uint8_t> payload;
     // Each block's header; the payloads of the small blocks, and the first
-    // bytes of the first and last messages blocks.
-    for (std::array<uint8_t, CF::kBlockHeaderSize> header; reader.ReadBlockHeader(at, fileSize, header);) {
+    // bytes of the first and last messages blocks. Damage is stepped over
+    // as the reader steps over it: what follows it counts.
+    for (std::array<uint8_t, CF::kBlockHeaderSize> header;;) {
+        if (!reader.ReadBlockHeader(at, fileSize, header)) {
+            const std::optional<uint64_t> next = reader.NextBlockAfter(at, fileSize);
+            if (!next)
+                break;
+            at = *next;
+            continue;
+        }
         const auto type = static_cast<CF::BlockType>(header[4]);
         const uint32_t size = CF::Get<uint32_t>(header.data() + 8);
         const uint64_t payloadAt = at + CF::kBlockHeaderSize;

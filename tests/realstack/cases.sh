@@ -421,6 +421,51 @@ PY
   check "exit status $PROGRAM_STATUS" [ "$PROGRAM_STATUS" = 0 ]
 }
 
+a_capture_file_kept_through_sigkill() {
+  # Notes that count themselves in their data bytes go into a raw port, as
+  # from a cable; the program is killed with SIGKILL while they arrive. Its
+  # capture file keeps them in order up to the last second, and the next
+  # start opens it in a window titled "(recovered)".
+  [ -z "${PROGRAM_PID:-}" ] || stop_program
+  local captures=$XDG_DATA_HOME/com.orvelle.kestrapod/Captures reader=$here_realstack/../support/read_capture.py
+  rm -rf "$captures"
+  start_real_program
+  shown() { [ -n "$(main_window_id)" ]; }
+  wait_for 30 shown || { echo "the window did not appear" >&2; return 1; }
+  wait_log '^mac device list changed$' 1 20 || { echo "no first scan" >&2; return 1; }
+  sleep 1
+  (
+    exec 7>"$(virmidi 0)"
+    for ((i = 0; i < 3000; i++)); do
+      printf "\\x90\\x$(printf %02x $((i % 128)))\\x$(printf %02x $((i / 128)))" >&7
+      sleep 0.01
+    done
+  ) &
+  local sender=$!
+  wait_log '^MIDI: 144 ' 300 60 || { kill "$sender"; echo "the notes did not arrive" >&2; return 1; }
+  kill -KILL "$PROGRAM_PID"
+  wait "$PROGRAM_PID" 2>/dev/null
+  PROGRAM_PID=
+  local had; had=$(log_count '^MIDI: 144 ')
+  kill "$sender" 2>/dev/null; wait "$sender" 2>/dev/null
+  local files; files=$(find "$captures" -name '*.kcap')
+  check "capture files after SIGKILL: [$files]" [ "$(wc -l <<<"$files")" = 1 ] && [ -n "$files" ] || return 1
+  local out; out=$(python3 "$reader" "$files" | awk 'NR > 1 && !/^lost:/ { print $NF }')
+  local kept; kept=$(wc -l <<<"$out")
+  local expected; expected=$(for ((i = 0; i < kept; i++)); do printf '90%02X%02X\n' $((i % 128)) $((i / 128)); done)
+  echo "SIGKILL with $had notes in the window: the file kept the first $kept, in order" > "$RESULTS/capture_file.measured"
+  check "the file does not hold the notes' beginning in order" [ "$out" = "$expected" ] || return 1
+  check "the file kept $kept of the $had notes the window had" [ "$kept" -ge $((had - 100)) ] || return 1
+  start_real_program
+  local name; name=$(basename "$files")
+  recovered() { xdotool search --onlyvisible --name "^$(sed 's/[.()]/\\&/g' <<<"$name") \\(recovered\\)" >/dev/null 2>&1; }
+  wait_for 30 recovered || { echo "no window titled \"$name (recovered)\"" >&2; return 1; }
+  local printed; printed=$(env -u DISPLAY "$PROGRAM" --print "$files" 2>/dev/null | awk -F'\t' '$1 != ""' | wc -l)
+  check "--print gives $printed rows of the $kept messages kept" [ "$printed" = "$kept" ] || return 1
+  stop_program
+  check "exit status $PROGRAM_STATUS" [ "$PROGRAM_STATUS" = 0 ]
+}
+
 # ---- the run ---------------------------------------------------------------
 
 start=$SECONDS
@@ -434,7 +479,7 @@ if wait_for 30 main_window_up; then
   for case in idle_ten_seconds every_message_kind sysex_short_long_and_with_clock_inside sysex_cut_short_by_a_note \
       bursts hotplug_while_a_clock_runs unplug_and_replug_while_open when_never_goes_back \
       clock_tempo_and_jitter_in_the_inspector sigterm_exits_cleanly \
-      hidden_and_shown_real_time_in_a_second_run a_midi_file_beside_live_input; do
+      hidden_and_shown_real_time_in_a_second_run a_midi_file_beside_live_input a_capture_file_kept_through_sigkill; do
     run_step "$case" "$case"
   done
 else
