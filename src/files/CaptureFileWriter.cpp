@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QLockFile>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -68,6 +69,10 @@ MessagesBlock& CaptureFileWriter::Current()
             if (lastOfDevice_[device] >= 0)
                 lastOfDevice.emplace_back(static_cast<uint32_t>(device), static_cast<uint64_t>(lastOfDevice_[device]));
         current_.emplace(messages_, rows_, std::move(lastOfDevice));
+        if (room_.capacity() > 0)
+            current_->UseRoom(std::move(room_));
+        current_->Reserve(lastBlockMessages_, lastBlockBytes_);
+        room_ = {};
     }
     return *current_;
 }
@@ -142,6 +147,8 @@ void CaptureFileWriter::Paused(const CaptureBlocks::Pause& pause)
 void CaptureFileWriter::HandCurrentBlock()
 {
     if (current_ && !current_->Empty()) {
+        lastBlockMessages_ = current_->MessageCount();
+        lastBlockBytes_ = current_->ByteCount();
         Item item;
         item.kind = Item::Kind::Messages;
         item.messages = std::move(current_);
@@ -168,14 +175,21 @@ void CaptureFileWriter::Flush()
     HandCurrentBlock();
     if (gathered_.empty())
         return;
+    bool asleep = false;
     {
         std::lock_guard lock(mutex_);
         handed_ += gathered_.size();
         for (Item& item : gathered_)
             queue_.push_back(std::move(item));
+        asleep = asleep_;
+        if (room_.capacity() == 0 && !spareRooms_.empty()) {
+            room_ = std::move(spareRooms_.back());
+            spareRooms_.pop_back();
+        }
     }
     gathered_.clear();
-    wake_.notify_all();
+    if (asleep)
+        wake_.notify_all();
 }
 
 QString CaptureFileWriter::Path() const
@@ -199,6 +213,7 @@ std::vector<CaptureFileWriter::Written> CaptureFileWriter::TakeWritten()
 void CaptureFileWriter::WaitUntilWritten()
 {
     Flush();
+    wake_.notify_all(); // now, not when it next looks
     std::unique_lock lock(mutex_);
     done_.wait(lock, [this] { return processed_ >= handed_; });
 }
@@ -206,13 +221,24 @@ void CaptureFileWriter::WaitUntilWritten()
 void CaptureFileWriter::Run()
 {
     std::unique_lock lock(mutex_);
+    bool busy = false; // blocks came last time: more are looked for soon
     for (;;) {
         const auto due = [this] { return !queue_.empty() || stopping_; };
+        using Clock = std::chrono::steady_clock;
+        Clock::time_point until = Clock::time_point::max();
+        if (busy)
+            until = Clock::now() + std::chrono::milliseconds(kLookAgainMs);
         if (file_ && file_->unsynced)
-            wake_.wait_until(lock, file_->lastSync + std::chrono::milliseconds(kSyncEveryMs), due);
-        else
+            until = std::min(until, file_->lastSync + std::chrono::milliseconds(kSyncEveryMs));
+        // Not looking again soon: a handover wakes it.
+        asleep_ = !busy;
+        if (until == Clock::time_point::max())
             wake_.wait(lock, due);
+        else
+            wake_.wait_until(lock, until, due);
+        asleep_ = false;
         std::vector<Item> items = std::exchange(queue_, {});
+        busy = !items.empty();
         lock.unlock();
         for (Item& item : items)
             Process(item);
@@ -258,7 +284,10 @@ void CaptureFileWriter::Process(Item& item)
         if (WriteOut(bytes)) {
             std::lock_guard lock(mutex_);
             written_.push_back({ file_->file.fileName(), item.messages->NextMessage() - item.messages->MessageCount(),
-                static_cast<uint32_t>(item.messages->MessageCount()), offset, static_cast<uint32_t>(bytes.size()) });
+                static_cast<uint32_t>(item.messages->MessageCount()), offset,
+                std::make_shared<const std::vector<uint8_t>>(std::move(bytes)) });
+            if (spareRooms_.size() < kSpareRooms)
+                spareRooms_.push_back(item.messages->TakeRoom());
         }
         return;
     }
@@ -307,7 +336,7 @@ void CaptureFileWriter::SyncIfDue(bool now)
     const auto at = std::chrono::steady_clock::now();
     if (!now && at - file_->lastSync < std::chrono::milliseconds(kSyncEveryMs))
         return;
-    if (!SyncToDisk(file_->file) && !file_->failed)
+    if (!(file_->file.flush() && SyncDescriptorToDisk(file_->file.handle())) && !file_->failed)
         Fail(file_->file.errorString());
     file_->unsynced = false;
     file_->lastSync = at;

@@ -3,10 +3,9 @@
 
 #include "files/SyncToDisk.h"
 
-#include <QFile>
 #include <unistd.h>
 
-bool SyncToDisk(QFile& file)
+bool SyncDescriptorToDisk(int descriptor)
 {
-    return file.flush() && ::fdatasync(file.handle()) == 0;
+    return ::fdatasync(descriptor) == 0;
 }

@@ -1,11 +1,17 @@
-// Other POSIX systems (macOS): fsync.
+// Other POSIX systems (macOS): fsync hands the data to the drive, which may
+// keep it in its own cache; F_FULLFSYNC, where there is one, asks the drive
+// to write it out too.
 
 #include "files/SyncToDisk.h"
 
-#include <QFile>
+#include <fcntl.h>
 #include <unistd.h>
 
-bool SyncToDisk(QFile& file)
+bool SyncDescriptorToDisk(int descriptor)
 {
-    return file.flush() && ::fsync(file.handle()) == 0;
+#ifdef F_FULLFSYNC
+    if (::fcntl(descriptor, F_FULLFSYNC) == 0)
+        return true;
+#endif
+    return ::fsync(descriptor) == 0;
 }

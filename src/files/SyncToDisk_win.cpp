@@ -2,10 +2,9 @@
 
 #include "files/SyncToDisk.h"
 
-#include <QFile>
 #include <io.h>
 
-bool SyncToDisk(QFile& file)
+bool SyncDescriptorToDisk(int descriptor)
 {
-    return file.flush() && (file.handle() < 0 || ::_commit(file.handle()) == 0);
+    return ::_commit(descriptor) == 0;
 }

@@ -5,10 +5,13 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <io.h>
 #include <string>
 
 #include "commands/SpaceKeyPlatform.h"
 #include "core/PlatformLog.h"
+#include "files/SyncToDisk.h"
 #include "midi/SystemInputCount.h"
 
 namespace {
@@ -84,6 +87,27 @@ int main()
         Check(g_narrow == narrow && narrow.find("MIDI: 144 60 100 0\n") != std::string::npos,
             "the debug log's sink writes its line whole, with its line ending (here only in the system's code page)", g_narrow);
     }
+
+    // Making a capture file durable: a file written through a descriptor is
+    // committed and reads back whole; a descriptor that is no file is refused.
+    char folder[MAX_PATH] = {};
+    char path[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, folder);
+    GetTempFileNameA(folder, "kcp", 0, path);
+    const int descriptor = _open(path, _O_WRONLY | _O_BINARY | _O_TRUNC);
+    const char block[] = "KCHK a block";
+    const bool wrote = descriptor >= 0 && _write(descriptor, block, sizeof block) == static_cast<int>(sizeof block);
+    Check(wrote && SyncDescriptorToDisk(descriptor), "a capture file's descriptor is made durable");
+    if (descriptor >= 0)
+        _close(descriptor);
+    char back[sizeof block] = {};
+    const int reading = _open(path, _O_RDONLY | _O_BINARY);
+    Check(reading >= 0 && _read(reading, back, sizeof back) == static_cast<int>(sizeof back) && std::string(back) == block,
+        "what was made durable reads back whole");
+    if (reading >= 0)
+        _close(reading);
+    DeleteFileA(path);
+    Check(!SyncDescriptorToDisk(9999), "a descriptor that is no file is not said to be durable");
 
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed == 0 ? 0 : 1;
