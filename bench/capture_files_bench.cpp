@@ -96,9 +96,11 @@ void BM_Writer_HundredThousandMessagesPerSecond(benchmark::State& state)
             next += std::chrono::milliseconds(10);
             std::this_thread::sleep_until(next);
         }
+        const double handing = Seconds(CLOCK_THREAD_CPUTIME_ID) - thread;
         writer.WaitUntilWritten();
         const double others = (Seconds(CLOCK_PROCESS_CPUTIME_ID) - process) - (Seconds(CLOCK_THREAD_CPUTIME_ID) - thread);
         writerShare = 100.0 * others / (Seconds(CLOCK_MONOTONIC) - wall);
+        g_figures["handing a message to the writer, on the tick's thread"] = { handing * 1e9 / id, "ns", "" };
         writer.Stop();
         QFile::remove(QDir(folder.path()).filePath(QStringLiteral("paced.kcap")));
     }

@@ -33,6 +33,8 @@
 #include "display/DataListView.h"
 #include "capture/DataRow.h"
 #include "capture/MidiLogLine.h"
+#include "files/CaptureFolder.h"
+#include "files/LiveCaptureFile.h"
 #include "midi/PortMidiThread.h"
 #include "midi/PortMidiWords.h"
 #include "TestMessages.h"
@@ -118,6 +120,55 @@ BENCHMARK_CAPTURE(TickEventsPerSecond, CompactFiltered, 1, PortMidiThread::Polli
 // queues and the tick into rows.
 BENCHMARK_CAPTURE(TickEventsPerSecond, InputThreadQueuesFourDevices, 4, PortMidiThread::Polling::OwnThread)
     ->Unit(benchmark::kMillisecond);
+
+// The tick as a long capture meets it, the rows growing (no Clear), with the
+// capture written to its file as it arrives (the writer's thread, and the
+// live capture letting go of what the file keeps) or not written.
+void TickWithCaptureFile(benchmark::State& state, bool written)
+{
+    standin::Reset();
+    standin::AddInput(kDevice.toStdString());
+    Menus menus;
+    auto window = std::make_unique<MainWindow>(PlatformFlavour::Mac, menus, PortMidiThread::Polling::ByCaller);
+    window->Monitor().ScanTimer().Fire();
+    QTemporaryDir folder;
+    MidiMonitor& monitor = window->Monitor();
+    std::unique_ptr<LiveCaptureFile> file;
+    if (written) {
+        file = std::make_unique<LiveCaptureFile>([&folder](const CaptureClock& started) { return CaptureFolder(folder.path()).NewCapture(started); },
+            monitor.Rows(), [&monitor] { return *monitor.Started(); });
+        monitor.Record(&file->Writer());
+        file->Start();
+    }
+    const auto previous = SetDebugLogSink([](const QString&) {});
+    int64_t events = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < kEventsPerTick; ++i)
+            standin::Send(kDevice.toStdString(), { static_cast<uint8_t>(0x90 | (i & 1)), static_cast<uint8_t>(i & 127), 0x40 });
+        state.ResumeTiming();
+        monitor.Midi().PollOnce();
+        monitor.DisplayTick();
+        if (file)
+            file->Published();
+        events += kEventsPerTick;
+    }
+    state.SetItemsProcessed(events);
+    state.counters["rows"] = monitor.Rows().Count();
+    if (file) {
+        monitor.Record(nullptr);
+        file->Writer().Stop();
+        if (!file->Failure().isEmpty())
+            state.SkipWithError(qPrintable(file->Failure()));
+    }
+    SetDebugLogSink(previous);
+    file.reset();
+    window.reset();
+    standin::Reset();
+}
+// The same ticks for both (8 million events each), three times, the median compared.
+BENCHMARK_CAPTURE(TickWithCaptureFile, NotWritten, false)->Iterations(2000)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TickWithCaptureFile, Written, true)->Iterations(2000)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 // PortMidi read on the UI thread, the same log line, and each event decoded into six items.
 void BM_Tick_EventsPerSecond_Naive(benchmark::State& state)
@@ -371,6 +422,10 @@ public:
         std::printf("  rows saved per second (1M rows to a file): tab-separated %12.0f   CSV %12.0f\n",
             Get("SaveRowsPerSecond/TabSeparated/iterations:3").itemsPerSecond,
             Get("SaveRowsPerSecond/CommaSeparated/iterations:3").itemsPerSecond);
+        const double notWritten = Get("TickWithCaptureFile/NotWritten/iterations:2000/repeats:3_median").itemsPerSecond;
+        const double written = Get("TickWithCaptureFile/Written/iterations:2000/repeats:3_median").itemsPerSecond;
+        std::printf("  events/s through a tick, rows growing: capture file written %.0f, not written %.0f: %.0f%% (budget: at least 80%%)\n",
+            written, notWritten, notWritten > 0 ? 100.0 * written / notWritten : 0.0);
         std::printf("  budgets: >= 1000000 events/s, <= 32 bytes/row, <= 2x, >= 1000000 rows saved/s\n");
     }
 

@@ -247,6 +247,34 @@ TEST(CaptureFile, AByteFlippedAnywhereLosesAtMostItsBlockAndIsSaid)
     }
 }
 
+// Nobody waits for the writer here: each tick's messages reach the file on
+// their own, soon, whether the writing thread was asleep or still busy with
+// the tick before.
+TEST(CaptureFile, EachTicksMessagesReachTheFileWithoutBeingWaitedFor)
+{
+    RecordedCapture capture;
+    const auto fileHolds = [&](int messages) {
+        for (int look = 0; look < 100; ++look) {
+            if (CaptureFileReader::Summarize(capture.path) && CaptureFileReader::Summarize(capture.path)->messages >= static_cast<uint64_t>(messages))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    };
+    int sent = 0;
+    for (int tick = 0; tick < 5; ++tick) {
+        for (int k = 0; k < 20; ++k, ++sent)
+            capture.Word(capture.keys, 5000 + sent, 0x643C90);
+        capture.Tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(fileHolds(sent)) << "the busy writer's last blocks";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // asleep again
+    capture.Word(capture.keys, 6000, 0x643C90);
+    capture.Tick();
+    EXPECT_TRUE(fileHolds(sent + 1)) << "a block handed to a sleeping writer";
+}
+
 // Save Capture As… and the closing of a capture a crash left open keep every
 // block that can be read: none yet, or those after a damaged one.
 TEST(CaptureFile, ACopyAndAClosingKeepEveryBlockThatCanBeRead)

@@ -1,6 +1,7 @@
 #include "files/CaptureBlocks.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "files/Crc32c.h"
 
@@ -78,6 +79,12 @@ MessagesBlock::MessagesBlock(uint64_t firstMessage, uint64_t firstRow, std::vect
 {
 }
 
+void MessagesBlock::Reserve(size_t messages, size_t bytes)
+{
+    records_.reserve(messages * CF::kMessageRecordSize);
+    bytes_.reserve(bytes);
+}
+
 uint32_t MessagesBlock::KeepBytes(std::span<const uint8_t> bytes)
 {
     const auto at = static_cast<uint32_t>(bytes_.size());
@@ -87,20 +94,22 @@ uint32_t MessagesBlock::KeepBytes(std::span<const uint8_t> bytes)
 
 void MessagesBlock::Take(int id, const Message& message)
 {
-    std::array<uint8_t, CF::kMessageRecordSize> record {};
-    CF::PutAt<int32_t>(record.data(), message.when);
-    CF::PutAt<uint16_t>(record.data() + 4, static_cast<uint16_t>(message.device));
+    // Written in place: this runs for every message on the tick's thread.
+    const size_t at = records_.size();
+    records_.resize(at + CF::kMessageRecordSize); // zeros
+    uint8_t* record = records_.data() + at;
+    CF::PutAt<int32_t>(record, message.when);
+    CF::PutAt<uint16_t>(record + 4, static_cast<uint16_t>(message.device));
     record[6] = static_cast<uint8_t>(static_cast<uint8_t>(message.kind) | (message.direction == Direction::Sent ? CF::kSentBit : 0));
     if (message.kind == MessageKind::Loss)
         record[7] = static_cast<uint8_t>(message.cause);
     else if (message.IsSysEx())
         record[7] = static_cast<uint8_t>(message.end);
-    CF::PutAt<uint32_t>(record.data() + 8, static_cast<uint32_t>(message.bytes.size()));
+    CF::PutAt<uint32_t>(record + 8, static_cast<uint32_t>(message.bytes.size()));
     if (message.bytes.size() <= CF::kInPlaceBytes)
-        std::copy(message.bytes.begin(), message.bytes.end(), record.begin() + 12);
+        std::memcpy(record + 12, message.bytes.data(), message.bytes.size());
     else
-        CF::PutAt<uint32_t>(record.data() + 12, KeepBytes(message.bytes));
-    records_.insert(records_.end(), record.begin(), record.end());
+        CF::PutAt<uint32_t>(record + 12, KeepBytes(message.bytes));
     if (message.IsSysEx())
         rows_.AddParts(id, 0, static_cast<int>(message.bytes.size()));
     else

@@ -50,6 +50,17 @@ public:
     // block, its last message before it.
     MessagesBlock(uint64_t firstMessage, uint64_t firstRow, std::vector<std::pair<uint32_t, uint64_t>> lastOfDevice);
 
+    // Room for so many messages and bytes, so that a block as large as the
+    // last one grows without copying itself.
+    void Reserve(size_t messages, size_t bytes);
+    // The room of the records, to be used again by a later block (UseRoom):
+    // memory the tick's thread need not take from the allocator again.
+    std::vector<uint8_t> TakeRoom() { records_.clear(); return std::move(records_); }
+    void UseRoom(std::vector<uint8_t>&& room)
+    {
+        records_ = std::move(room);
+        records_.clear();
+    }
     void Take(int id, const Message& message);
     // More of SysEx `id`, whose bytes so far are `before`.
     void Grow(int id, size_t before, std::span<const uint8_t> bytes, SysExEnd end);

@@ -132,16 +132,15 @@ std::unique_ptr<CaptureFileReader> CaptureFileReader::Another() const
     return other;
 }
 
-bool CaptureFileReader::Append(uint64_t offset, uint32_t size)
+bool CaptureFileReader::Append(uint64_t offset, std::span<const uint8_t> block)
 {
-    std::array<uint8_t, CF::kBlockHeaderSize> header;
-    const uint64_t fileSize = offset + size;
-    if (!ReadBlockHeader(offset, fileSize, header) || static_cast<CF::BlockType>(header[4]) != CF::BlockType::Messages)
+    if (block.size() < CF::kBlockHeaderSize || !HasBlockMagic(block.data())
+        || static_cast<CF::BlockType>(block[4]) != CF::BlockType::Messages)
         return false;
-    std::vector<uint8_t> payload;
-    if (!ReadPayload(offset + CF::kBlockHeaderSize, CF::Get<uint32_t>(header.data() + 8), CF::Get<uint32_t>(header.data() + 12), payload))
+    const uint32_t size = CF::Get<uint32_t>(block.data() + 8);
+    if (size > block.size() - CF::kBlockHeaderSize)
         return false;
-    TakeMessages(offset + CF::kBlockHeaderSize, payload);
+    TakeMessages(offset + CF::kBlockHeaderSize, block.subspan(CF::kBlockHeaderSize, size));
     return true;
 }
 
@@ -269,7 +268,7 @@ bool CaptureFileReader::Walk(QString& error)
     return true;
 }
 
-void CaptureFileReader::TakeMessages(uint64_t payloadAt, const std::vector<uint8_t>& payload)
+void CaptureFileReader::TakeMessages(uint64_t payloadAt, std::span<const uint8_t> payload)
 {
     if (payload.size() < CF::kMessagesFixedSize)
         return;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <span>
 #include <vector>
 
 #include "capture/MessageArchive.h"
@@ -48,8 +49,9 @@ public:
     // live capture no longer keeps in memory. Its devices are numbered as
     // the live capture numbers them.
     static std::unique_ptr<CaptureFileReader> Follow(const QString& path);
-    // A messages block the writer wrote: at `offset`, `size` bytes with its header.
-    bool Append(uint64_t offset, uint32_t size);
+    // A messages block the writer wrote at `offset`: `block`, its header and
+    // payload, as it went to the file (not read back: the writer has it at hand).
+    bool Append(uint64_t offset, std::span<const uint8_t> block);
     // Another reader of the same messages, with a file handle of its own, for
     // another thread; without the rows. None when the file cannot be opened again.
     std::unique_ptr<CaptureFileReader> Another() const;
@@ -107,7 +109,7 @@ private:
     bool ReadBlockHeader(uint64_t at, uint64_t fileSize, std::array<uint8_t, CaptureFormat::kBlockHeaderSize>& header) const;
     std::optional<uint64_t> NextBlockAfter(uint64_t at, uint64_t fileSize) const;
     bool ReadPayload(uint64_t at, uint32_t size, uint32_t checksum, std::vector<uint8_t>& out) const;
-    void TakeMessages(uint64_t payloadAt, const std::vector<uint8_t>& payload);
+    void TakeMessages(uint64_t payloadAt, std::span<const uint8_t> payload);
     // The chunk a message of the file is in (by its number); none when it was lost.
     std::optional<int> ChunkOfNumber(uint64_t number) const;
     int ChunkOfId(int id) const;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -44,7 +45,7 @@ public:
         uint64_t firstMessage = 0;
         uint32_t messages = 0;
         uint64_t offset = 0; // of its header
-        uint32_t size = 0;   // header and payload
+        std::shared_ptr<const std::vector<uint8_t>> block; // its header and payload, as written
     };
 
     CaptureFileWriter(DeviceName deviceName, NextFile next);
@@ -78,6 +79,10 @@ public:
     static constexpr int kMostMessagesInABlock = 16384;
     static constexpr size_t kMostBytesInABlock = size_t { 1 } << 20;
     static constexpr int kSyncEveryMs = 1000;
+    // While blocks keep coming the writing thread looks for more this often,
+    // rather than being woken for each: waking another thread costs the
+    // tick's thread more than the block it hands over.
+    static constexpr int kLookAgainMs = 50;
 
 private:
     // What the window's thread hands to the writing thread, in order.
@@ -104,6 +109,9 @@ private:
 
     // The window's thread's own.
     std::optional<MessagesBlock> current_;
+    size_t lastBlockMessages_ = 0; // the last block's size: the next one's room
+    size_t lastBlockBytes_ = 0;
+    std::vector<uint8_t> room_; // a written block's records' room, for the next block
     std::vector<Item> gathered_;
     std::vector<int64_t> lastOfDevice_; // by device: its last message, -1 before the first
     std::map<int, size_t> arriving_;    // SysEx messages still arriving: bytes so far
@@ -123,6 +131,9 @@ private:
     uint64_t handed_ = 0;
     uint64_t processed_ = 0;
     bool stopping_ = false;
+    bool asleep_ = false; // waiting, and not to look again soon: a handover wakes it
+    static constexpr size_t kSpareRooms = 2;
+    std::vector<std::vector<uint8_t>> spareRooms_; // written blocks' rooms, going back to the tick's thread
 
     // The writing thread's own.
     struct File;

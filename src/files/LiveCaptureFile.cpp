@@ -36,7 +36,7 @@ void LiveCaptureFile::Published()
             continue; // an earlier capture's last blocks
         if (!reader_ && unreadable_ != current_)
             reader_ = CaptureFileReader::Follow(current_);
-        if (reader_ && !reader_->Append(block.offset, block.size)) {
+        if (reader_ && !reader_->Append(block.offset, *block.block)) {
             // What cannot be read back stays in memory, from here on.
             unreadable_ = current_;
             reader_.reset();
