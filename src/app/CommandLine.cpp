@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QStringList>
+#include <cmath>
 #include <cstdio>
 
 #include "app/Headless.h"
@@ -67,7 +68,7 @@ CommandLineRequest ReadCommandLine(const QStringList& arguments)
             // Up to a year: a value beyond what a timer holds is a slip.
             if (!number || !(seconds > 0) || seconds > 365.0 * 24 * 3600)
                 return wrong(QStringLiteral("--duration takes a number of seconds, more than 0 (given: %1).").arg(parser.value(duration)));
-            request.durationMs = static_cast<int>(seconds * 1000 + 0.5);
+            request.durationMs = static_cast<int>(std::lround(seconds * 1000));
         }
     }
     if (request.what != CommandLineRequest::What::Window && request.file.isEmpty())

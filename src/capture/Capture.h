@@ -34,5 +34,5 @@ public:
     virtual void ApplyFilter(const ViewFilter& filter, bool hideActiveSensing) = 0;
     // `changed` hears when the live state changes other than with the rows
     // published (a capture file's, once it is worked out).
-    virtual void WhenLiveStateChanges(std::function<void()> changed) { (void)changed; }
+    virtual void WhenLiveStateChanges(const std::function<void()>& /*changed*/) {}
 };

@@ -45,7 +45,7 @@ public:
     void SetStarted(const CaptureClock& started) { started_ = started; }
     bool ActiveSensingRead() const override { return true; }
     void ApplyFilter(const ViewFilter& filter, bool hideActiveSensing) override;
-    void WhenLiveStateChanges(std::function<void()> changed) override { liveChanged_ = std::move(changed); }
+    void WhenLiveStateChanges(const std::function<void()>& changed) override { liveChanged_ = changed; }
 
 private:
     void TakeLiveState();

@@ -95,7 +95,8 @@ std::optional<CaptureFileReader::Summary> CaptureFileReader::Summarize(const QSt
             // The last message's time, from its record.
             if (messages > 0) {
                 std::array<uint8_t, 4> when {};
-                if (reader.file_.seek(static_cast<qint64>(payloadAt + CF::kMessagesFixedSize + (uint64_t { messages } - 1) * CF::kMessageRecordSize))
+                const uint64_t lastRecordAt = payloadAt + CF::kMessagesFixedSize + (uint64_t { messages } - 1) * CF::kMessageRecordSize;
+                if (reader.file_.seek(static_cast<qint64>(lastRecordAt))
                     && reader.file_.read(reinterpret_cast<char*>(when.data()), 4) == 4)
                     summary.lastWhen = CF::Get<int32_t>(when.data());
             }
