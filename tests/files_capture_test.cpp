@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "TestMessages.h"
+#include "capture/RowDetails.h"
 #include "capture/StoredCapture.h"
+#include "files/CaptureBlocks.h"
 #include "files/CaptureFileReader.h"
 #include "files/CaptureFileWriter.h"
 #include "files/CaptureFolder.h"
@@ -244,6 +246,39 @@ TEST(CaptureFile, AByteFlippedAnywhereLosesAtMostItsBlockAndIsSaid)
         ASSERT_GE(rows.size(), kept.size()) << "at " << at;
         EXPECT_EQ(rows.mid(0, kept.size()), kept) << "at " << at;
         EXPECT_LE(rows.size(), allRows.size()) << "at " << at;
+    }
+}
+
+// A record is believed no further than its bytes: a channel message whose
+// bytes do not make one is shown as stray bytes, and one with no bytes at
+// all still gets a row and a word from the inspector.
+TEST(CaptureFile, ARecordWhoseBytesMakeNoSuchMessageIsShownAsWhatItIs)
+{
+    QTemporaryDir folder;
+    MessagesBlock block(0, 0, {});
+    const std::vector<uint8_t> note = { 0x90, 0x3C, 0x64 };
+    const std::vector<uint8_t> notAStatus = { 0x3C, 0x64 };
+    const std::vector<uint8_t> tooShort = { 0x90, 0x3C };
+    int id = 0;
+    for (const std::vector<uint8_t>* bytes : { &note, &notAStatus, &tooShort, &note }) {
+        Message message;
+        message.when = 100 + id;
+        message.kind = MessageKind::Channel;
+        message.bytes = bytes == &note && id == 3 ? std::span<const uint8_t>() : std::span<const uint8_t>(*bytes);
+        block.Take(id++, message);
+    }
+    std::vector<uint8_t> file = CaptureBlocks::EncodeHeader({ 1'765'000'000'000, 0, 60 });
+    CaptureBlocks::AppendBlock(file, CF::BlockType::Device, 0, CaptureBlocks::DevicePayload(0, QStringLiteral("Keys")));
+    CaptureBlocks::AppendBlock(file, CF::BlockType::Messages, 1, block.Payload());
+    const QString path = Write(folder, "records.kcap", QByteArray(reinterpret_cast<const char*>(file.data()), static_cast<qsizetype>(file.size())));
+    const OpenedCapture opened = OpenFileAsCapture(path);
+    ASSERT_TRUE(opened.capture) << opened.error.toStdString();
+    const MessageLog& messages = opened.capture->Rows().Messages();
+    ASSERT_EQ(messages.Count(), 4);
+    const MessageKind expected[] = { MessageKind::Channel, MessageKind::Stray, MessageKind::Stray, MessageKind::Stray };
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(messages.At(k).kind, expected[k]) << "message " << k;
+        EXPECT_FALSE(DetailsOfRow(opened.capture->Rows(), opened.capture->Live(), k).meaning.isEmpty()) << "row " << k;
     }
 }
 

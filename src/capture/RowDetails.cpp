@@ -120,6 +120,9 @@ RowDetails DetailsOfRow(const CapturedRows& rows, const LiveState& live, int ind
             out.meaning << QStringLiteral("Incomplete: its start (F0) is no longer in the list");
         else if (message.end != SysExEnd::Ended)
             out.meaning << QStringLiteral("Incomplete: no F7 ended it (cut short, lost, or still arriving)");
+    } else if (bytes.empty()) {
+        // Only a damaged capture file gives a message no bytes.
+        out.meaning << QStringLiteral("No bytes: what was kept of this message holds none");
     } else {
         out.meaning = Lines(MessageMeaning(bytes, ContextOf(messages, live, id)));
     }

@@ -106,8 +106,10 @@ void MessagesBlock::Take(int id, const Message& message)
     else if (message.IsSysEx())
         record[7] = static_cast<uint8_t>(message.end);
     CF::PutAt<uint32_t>(record + 8, static_cast<uint32_t>(message.bytes.size()));
-    if (message.bytes.size() <= CF::kInPlaceBytes)
-        std::memcpy(record + 12, message.bytes.data(), message.bytes.size());
+    if (message.bytes.size() <= CF::kInPlaceBytes) {
+        if (!message.bytes.empty()) // a loss has none
+            std::memcpy(record + 12, message.bytes.data(), message.bytes.size());
+    }
     else
         CF::PutAt<uint32_t>(record + 12, KeepBytes(message.bytes));
     if (message.IsSysEx())

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <algorithm>
 
+#include "decode/MessageNames.h"
 #include "files/Crc32c.h"
 
 namespace CF = CaptureFormat;
@@ -17,6 +18,21 @@ QString Number(uint64_t value)
 bool HasBlockMagic(const uint8_t* at)
 {
     return std::equal(CF::kBlockMagic.begin(), CF::kBlockMagic.end(), at);
+}
+
+// A file's record is believed no further than its bytes: a channel, system
+// common or real-time message whose bytes do not make that message whole is
+// shown as the stray bytes it is, as the live list shows bytes that make no
+// message.
+MessageKind KindOfRecord(MessageKind named, std::span<const uint8_t> bytes)
+{
+    if (named != MessageKind::Channel && named != MessageKind::SystemCommon && named != MessageKind::RealTime)
+        return named;
+    if (bytes.empty() || MessageNames::KindOf(bytes[0]) != named
+        || bytes.size() != size_t { 1 } + static_cast<size_t>(MessageNames::DataBytes(bytes[0]))
+        || std::any_of(bytes.begin() + 1, bytes.end(), [](uint8_t byte) { return byte >= 0x80; }))
+        return MessageKind::Stray;
+    return named;
 }
 
 } // namespace
@@ -417,6 +433,7 @@ int CaptureFileReader::Read(int from, int to, MessageBatch& batch) const
             message.device = LocalDevice(CF::Get<uint16_t>(record + 4));
             std::memcpy(batch.ShortBytes(read), record + 12, CF::kInPlaceBytes);
             message.bytes = { batch.ShortBytes(read), size };
+            message.kind = KindOfRecord(message.kind, message.bytes);
             ++read;
             continue;
         }
@@ -457,6 +474,7 @@ Message CaptureFileReader::Decode(int index, int id) const
     const auto pieces = message.IsSysEx() ? pieces_.find(id) : pieces_.end();
     if (pieces == pieces_.end()) {
         message.bytes = bytes;
+        message.kind = KindOfRecord(message.kind, bytes);
         return message;
     }
     // A SysEx that went on in later blocks: put together from its pieces.
