@@ -28,7 +28,11 @@ public:
 
     // The index a device name is kept under; the same name always gets the same index.
     uint32_t InternDevice(const QString& name);
-    const QString& DeviceName(uint32_t index) const { return deviceNames_[static_cast<qsizetype>(index)]; }
+    const QString& DeviceName(uint32_t index) const
+    {
+        static const QString none;
+        return index < static_cast<uint32_t>(deviceNames_.size()) ? deviceNames_[static_cast<qsizetype>(index)] : none;
+    }
     // How many names are interned, and the index of one (none before it was interned).
     int DeviceCount() const { return static_cast<int>(deviceNames_.size()); }
     std::optional<uint32_t> FindDevice(const QString& name) const

@@ -268,8 +268,8 @@ bool CaptureFileReader::Walk(QString& error)
             break;
         }
     }
-    // A device named in a damaged block: its messages are shown from a device of its own.
-    if (!lost_.isEmpty()) {
+    // A device named in a damaged block (or in none): its messages are shown from a device of its own.
+    if (!lost_.isEmpty() || devices_.isEmpty()) {
         unknownDevice_ = static_cast<uint32_t>(devices_.size());
         devices_ << QStringLiteral("Unknown device (its name was lost)");
     }
