@@ -19,7 +19,6 @@ NoticeLine::NoticeLine(QAbstractScrollArea& list)
     setFrameShape(QFrame::StyledPanel);
     setWordWrap(true);
     list.viewport()->installEventFilter(this);
-    list.installEventFilter(this);
     hide();
 }
 
@@ -39,7 +38,7 @@ void NoticeLine::Say(const QString& text)
 
 bool NoticeLine::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == list_.viewport() || watched == &list_) && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+    if (watched == list_.viewport() && event->type() == QEvent::Resize)
         Place();
     return QLabel::eventFilter(watched, event);
 }
