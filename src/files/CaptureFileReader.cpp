@@ -66,32 +66,22 @@ std::optional<CaptureFileReader::Summary> CaptureFileReader::Summarize(const QSt
         return std::nullopt;
     Summary summary;
     summary.header = { CF::Get<int64_t>(head.data() + 16), CF::Get<int32_t>(head.data() + 24), CF::Get<int32_t>(head.data() + 28) };
-    uint64_t at = CF::kHeaderSize;
-    summary.soundEnd = at;
+    summary.soundEnd = CF::kHeaderSize;
     bool sawMessage = false;
     int32_t firstWhen = 0;
     std::vector<uint8_t> payload;
     // Each block's header; the payloads of the small blocks, and the first
     // bytes of the first and last messages blocks. Damage is stepped over
     // as the reader steps over it: what follows it counts.
-    for (std::array<uint8_t, CF::kBlockHeaderSize> header;;) {
-        if (!reader.ReadBlockHeader(at, fileSize, header)) {
-            const std::optional<uint64_t> next = reader.NextBlockAfter(at, fileSize);
-            if (!next)
-                break;
-            at = *next;
-            continue;
-        }
+    reader.WalkBlocks(fileSize, [&](uint64_t payloadAt, const BlockHeader& header) {
         const auto type = static_cast<CF::BlockType>(header[4]);
         const uint32_t size = CF::Get<uint32_t>(header.data() + 8);
-        const uint64_t payloadAt = at + CF::kBlockHeaderSize;
-        at = payloadAt + size;
-        summary.soundEnd = at;
+        summary.soundEnd = payloadAt + size;
         ++summary.blocks;
         const uint32_t wanted = type == CF::BlockType::Messages ? std::min<uint32_t>(size, CF::kMessagesFixedSize + CF::kMessageRecordSize) : size;
         payload.resize(wanted);
         if (!reader.file_.seek(static_cast<qint64>(payloadAt)) || reader.file_.read(reinterpret_cast<char*>(payload.data()), wanted) != wanted)
-            break;
+            return false;
         if (type == CF::BlockType::Device && size >= 8 && CF::Get<uint32_t>(payload.data() + 4) <= size - 8)
             summary.devices << QString::fromUtf8(reinterpret_cast<const char*>(payload.data() + 8), CF::Get<uint32_t>(payload.data() + 4));
         if (type == CF::BlockType::End && size >= CF::kEndSize) {
@@ -117,7 +107,8 @@ std::optional<CaptureFileReader::Summary> CaptureFileReader::Summarize(const QSt
                     summary.lastWhen = CF::Get<int32_t>(when.data());
             }
         }
-    }
+        return true;
+    }, [](uint64_t, std::optional<uint64_t>) {});
     summary.lengthMs = sawMessage ? int64_t { summary.lastWhen } - firstWhen : 0;
     return summary;
 }
@@ -161,7 +152,7 @@ bool CaptureFileReader::Append(uint64_t offset, std::span<const uint8_t> block)
     return true;
 }
 
-bool CaptureFileReader::ReadBlockHeader(uint64_t at, uint64_t fileSize, std::array<uint8_t, CF::kBlockHeaderSize>& header) const
+bool CaptureFileReader::ReadBlockHeader(uint64_t at, uint64_t fileSize, BlockHeader& header) const
 {
     if (fileSize < CF::kBlockHeaderSize || at > fileSize - CF::kBlockHeaderSize || !file_.seek(static_cast<qint64>(at))
         || file_.read(reinterpret_cast<char*>(header.data()), CF::kBlockHeaderSize) != static_cast<qint64>(CF::kBlockHeaderSize))
@@ -183,7 +174,7 @@ std::optional<uint64_t> CaptureFileReader::NextBlockAfter(uint64_t at, uint64_t 
         if (!file_.seek(static_cast<qint64>(from)) || file_.read(reinterpret_cast<char*>(window.data()), static_cast<qint64>(size)) != static_cast<qint64>(size))
             return std::nullopt;
         for (uint64_t k = 0; k + CF::kBlockHeaderSize <= size && k < kWindow; k += CF::kAlignment) {
-            std::array<uint8_t, CF::kBlockHeaderSize> header;
+            BlockHeader header;
             if (HasBlockMagic(window.data() + k) && ReadBlockHeader(from + k, fileSize, header))
                 return from + k;
         }
@@ -197,6 +188,27 @@ bool CaptureFileReader::ReadPayload(uint64_t at, uint32_t size, uint32_t checksu
     if (!file_.seek(static_cast<qint64>(at)) || file_.read(reinterpret_cast<char*>(out.data()), size) != static_cast<qint64>(size))
         return false;
     return Crc32c(out) == checksum;
+}
+
+template <class Block, class Damaged>
+void CaptureFileReader::WalkBlocks(uint64_t fileSize, Block&& block, Damaged&& damaged) const
+{
+    uint64_t at = CF::kHeaderSize;
+    BlockHeader header;
+    while (at < fileSize) {
+        if (!ReadBlockHeader(at, fileSize, header)) {
+            const std::optional<uint64_t> next = NextBlockAfter(at, fileSize);
+            damaged(at, next);
+            if (!next)
+                return;
+            at = *next;
+            continue;
+        }
+        const uint64_t payloadAt = at + CF::kBlockHeaderSize;
+        at = payloadAt + CF::Get<uint32_t>(header.data() + 8);
+        if (!block(payloadAt, header))
+            return;
+    }
 }
 
 bool CaptureFileReader::Walk(QString& error)
@@ -220,28 +232,13 @@ bool CaptureFileReader::Walk(QString& error)
     header_.clockAtStart = CF::Get<int32_t>(head.data() + 24);
     header_.utcOffsetMinutes = CF::Get<int32_t>(head.data() + 28);
 
-    uint64_t at = CF::kHeaderSize;
     std::vector<uint8_t> payload;
-    while (at < fileSize) {
-        std::array<uint8_t, CF::kBlockHeaderSize> header;
-        if (!ReadBlockHeader(at, fileSize, header)) {
-            const std::optional<uint64_t> next = NextBlockAfter(at, fileSize);
-            if (!next) {
-                lost_ << QStringLiteral("The file ends in a block cut short (%1 bytes): the program or the computer stopped while it was written, and what that block held is lost.")
-                             .arg(Number(fileSize - at));
-                break;
-            }
-            lost_ << QStringLiteral("Bytes %1 to %2 of the file are damaged and were passed over.").arg(Number(at), Number(*next - 1));
-            at = *next;
-            continue;
-        }
+    WalkBlocks(fileSize, [&](uint64_t payloadAt, const BlockHeader& header) {
         const auto type = static_cast<CF::BlockType>(header[4]);
         const uint32_t size = CF::Get<uint32_t>(header.data() + 8);
-        const uint64_t payloadAt = at + CF::kBlockHeaderSize;
-        at = payloadAt + size;
         if (!ReadPayload(payloadAt, size, CF::Get<uint32_t>(header.data() + 12), payload)) {
             lost_ << QStringLiteral("A damaged block at byte %1 was passed over.").arg(Number(payloadAt - CF::kBlockHeaderSize));
-            continue;
+            return true;
         }
         switch (type) {
         case CF::BlockType::Device:
@@ -267,7 +264,14 @@ bool CaptureFileReader::Walk(QString& error)
                     CF::Get<uint32_t>(payload.data() + 20), CF::Get<int64_t>(payload.data() + 24) };
             break;
         }
-    }
+        return true;
+    }, [&](uint64_t at, std::optional<uint64_t> next) {
+        if (next)
+            lost_ << QStringLiteral("Bytes %1 to %2 of the file are damaged and were passed over.").arg(Number(at), Number(*next - 1));
+        else
+            lost_ << QStringLiteral("The file ends in a block cut short (%1 bytes): the program or the computer stopped while it was written, and what that block held is lost.")
+                         .arg(Number(fileSize - at));
+    });
     // A device named in a damaged block (or in none): its messages are shown from a device of its own.
     if (!lost_.isEmpty() || devices_.isEmpty()) {
         unknownDevice_ = static_cast<uint32_t>(devices_.size());

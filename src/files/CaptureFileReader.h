@@ -106,7 +106,14 @@ private:
 
     CaptureFileReader() = default;
     bool Walk(QString& error);
-    bool ReadBlockHeader(uint64_t at, uint64_t fileSize, std::array<uint8_t, CaptureFormat::kBlockHeaderSize>& header) const;
+    using BlockHeader = std::array<uint8_t, CaptureFormat::kBlockHeaderSize>;
+    bool ReadBlockHeader(uint64_t at, uint64_t fileSize, BlockHeader& header) const;
+    // The blocks after the file's header, in order: `block(payloadAt, header)`
+    // for each whose header reads (false ends the walk), `damaged(at, next)`
+    // where one does not (`next`: the next block that reads; none where the
+    // file ends torn).
+    template <class Block, class Damaged>
+    void WalkBlocks(uint64_t fileSize, Block&& block, Damaged&& damaged) const;
     std::optional<uint64_t> NextBlockAfter(uint64_t at, uint64_t fileSize) const;
     bool ReadPayload(uint64_t at, uint32_t size, uint32_t checksum, std::vector<uint8_t>& out) const;
     void TakeMessages(uint64_t payloadAt, std::span<const uint8_t> payload);
