@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include "RowTexts.h"
 #include "WindowFixtures.h"
 #include "app/FileOpener.h"
 #include "app/FileWindow.h"
@@ -36,17 +37,7 @@ protected:
     }
     QString Folder() const { return window->CapturesFolder()->Path(); }
     QStringList Files() const { return QDir(Folder()).entryList({ "*.kcap" }, QDir::Files, QDir::Name); }
-    static QStringList Rows(const RowView& view)
-    {
-        QStringList rows;
-        for (int row = 0; row < view.Count(); ++row) {
-            QStringList cells;
-            for (int column = 0; column < kDataListColumns; ++column)
-                cells << view.Text(row, column);
-            rows << cells.join('|');
-        }
-        return rows;
-    }
+    static QStringList Rows(const RowView& view) { return RowTexts(view); }
     // The capture's file as written up to now, opened.
     OpenedCapture OpenedNow() { return OpenFileAsCapture(window->CaptureFileNow()); }
 };

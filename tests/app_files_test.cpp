@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include "RowTexts.h"
 #include "WindowFixtures.h"
 #include "app/CommandLine.h"
 #include "app/FileOpener.h"
@@ -39,17 +40,7 @@ protected:
         path = folder.filePath("capture.mid");
         ASSERT_EQ(window->Saving().SaveMidiFileTo(path), "");
     }
-    static QStringList Rows(const RowView& view)
-    {
-        QStringList rows;
-        for (int row = 0; row < view.Count(); ++row) {
-            QStringList cells;
-            for (int column = 0; column < kDataListColumns; ++column)
-                cells << view.Text(row, column);
-            rows << cells.join('|');
-        }
-        return rows;
-    }
+    static QStringList Rows(const RowView& view) { return RowTexts(view); }
 
     QTemporaryDir folder;
     QString path;

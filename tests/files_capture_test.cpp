@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "RowTexts.h"
 #include "TestMessages.h"
 #include "capture/RowDetails.h"
 #include "capture/StoredCapture.h"
@@ -111,14 +112,7 @@ void PlayEverything(RecordedCapture& capture)
 
 QStringList RowsOf(const CapturedRows& rows)
 {
-    QStringList lines;
-    for (int row = 0; row < rows.Count(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < kDataListColumns; ++column)
-            cells << rows.Text(row, column);
-        lines << cells.join(QLatin1Char('|'));
-    }
-    return lines;
+    return RowTexts(rows);
 }
 
 QString Describe(const Message& message, const QString& device)

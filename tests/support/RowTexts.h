@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QStringList>
+
+#include "capture/DataRow.h"
+
+// The rows as the list shows them, a line each: its six cells joined by '|'.
+// `Rows` is a view of them (RowView) or the rows captured (CapturedRows).
+template <class Rows>
+QStringList RowTexts(const Rows& rows)
+{
+    QStringList lines;
+    for (int row = 0; row < rows.Count(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < kDataListColumns; ++column)
+            cells << rows.Text(row, column);
+        lines << cells.join(QLatin1Char('|'));
+    }
+    return lines;
+}
