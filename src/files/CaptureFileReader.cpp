@@ -15,6 +15,11 @@ QString Number(uint64_t value)
     return QLocale(QLocale::English).toString(static_cast<qulonglong>(value));
 }
 
+CF::Header HeaderOf(const std::array<uint8_t, CF::kHeaderSize>& head)
+{
+    return { CF::Get<int64_t>(head.data() + 16), CF::Get<int32_t>(head.data() + 24), CF::Get<int32_t>(head.data() + 28) };
+}
+
 bool HasBlockMagic(const uint8_t* at)
 {
     return std::equal(CF::kBlockMagic.begin(), CF::kBlockMagic.end(), at);
@@ -52,6 +57,26 @@ std::unique_ptr<CaptureFileReader> CaptureFileReader::Open(const QString& path, 
     return reader;
 }
 
+std::optional<CaptureFileReader::Glance> CaptureFileReader::GlanceAt(const QString& path)
+{
+    CaptureFileReader reader;
+    reader.file_.setFileName(path);
+    if (!reader.file_.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    std::array<uint8_t, CF::kHeaderSize> head {};
+    if (!reader.ReadHead(head))
+        return std::nullopt;
+    Glance glance { HeaderOf(head), false };
+    const auto fileSize = static_cast<uint64_t>(reader.file_.size());
+    constexpr uint64_t kEndBlock = CF::kBlockHeaderSize + CF::kEndSize;
+    BlockHeader header;
+    std::vector<uint8_t> payload;
+    if (fileSize >= CF::kHeaderSize + kEndBlock && reader.ReadBlockHeader(fileSize - kEndBlock, fileSize, header)
+        && static_cast<CF::BlockType>(header[4]) == CF::BlockType::End && CF::Get<uint32_t>(header.data() + 8) == CF::kEndSize)
+        glance.closed = reader.ReadPayload(fileSize - CF::kEndSize, CF::kEndSize, CF::Get<uint32_t>(header.data() + 12), payload);
+    return glance;
+}
+
 std::optional<CaptureFileReader::Summary> CaptureFileReader::Summarize(const QString& path)
 {
     CaptureFileReader reader;
@@ -60,12 +85,10 @@ std::optional<CaptureFileReader::Summary> CaptureFileReader::Summarize(const QSt
         return std::nullopt;
     const auto fileSize = static_cast<uint64_t>(reader.file_.size());
     std::array<uint8_t, CF::kHeaderSize> head {};
-    if (reader.file_.read(reinterpret_cast<char*>(head.data()), CF::kHeaderSize) != static_cast<qint64>(CF::kHeaderSize)
-        || !std::equal(CF::kMagic.begin(), CF::kMagic.end(), head.begin())
-        || Crc32c(std::span(head.data(), CF::kHeaderChecksumAt)) != CF::Get<uint32_t>(head.data() + CF::kHeaderChecksumAt))
+    if (!reader.ReadHead(head))
         return std::nullopt;
     Summary summary;
-    summary.header = { CF::Get<int64_t>(head.data() + 16), CF::Get<int32_t>(head.data() + 24), CF::Get<int32_t>(head.data() + 28) };
+    summary.header = HeaderOf(head);
     summary.soundEnd = CF::kHeaderSize;
     bool sawMessage = false;
     int32_t firstWhen = 0;
@@ -152,6 +175,13 @@ bool CaptureFileReader::Append(uint64_t offset, std::span<const uint8_t> block)
     return true;
 }
 
+bool CaptureFileReader::ReadHead(std::array<uint8_t, CF::kHeaderSize>& head) const
+{
+    return file_.seek(0) && file_.read(reinterpret_cast<char*>(head.data()), CF::kHeaderSize) == static_cast<qint64>(CF::kHeaderSize)
+        && std::equal(CF::kMagic.begin(), CF::kMagic.end(), head.begin())
+        && Crc32c(std::span(head.data(), CF::kHeaderChecksumAt)) == CF::Get<uint32_t>(head.data() + CF::kHeaderChecksumAt);
+}
+
 bool CaptureFileReader::ReadBlockHeader(uint64_t at, uint64_t fileSize, BlockHeader& header) const
 {
     if (fileSize < CF::kBlockHeaderSize || at > fileSize - CF::kBlockHeaderSize || !file_.seek(static_cast<qint64>(at))
@@ -228,9 +258,7 @@ bool CaptureFileReader::Walk(QString& error)
         error = QStringLiteral("its header is damaged");
         return false;
     }
-    header_.startedMs = CF::Get<int64_t>(head.data() + 16);
-    header_.clockAtStart = CF::Get<int32_t>(head.data() + 24);
-    header_.utcOffsetMinutes = CF::Get<int32_t>(head.data() + 28);
+    header_ = HeaderOf(head);
 
     std::vector<uint8_t> payload;
     WalkBlocks(fileSize, [&](uint64_t payloadAt, const BlockHeader& header) {

@@ -43,6 +43,13 @@ public:
         int32_t lastWhen = 0;
     };
     static std::optional<Summary> Summarize(const QString& path);
+    // Only its header and whether it was closed (its last block a sound end
+    // block): two small reads, whatever the file's size.
+    struct Glance {
+        CaptureFormat::Header header;
+        bool closed = false;
+    };
+    static std::optional<Glance> GlanceAt(const QString& path);
 
     // Reads back the capture file this program is writing (`path`), block
     // by block as the writer says it wrote them (Append): the messages the
@@ -106,6 +113,8 @@ private:
 
     CaptureFileReader() = default;
     bool Walk(QString& error);
+    // The file's header, when it is a capture file's and sound.
+    bool ReadHead(std::array<uint8_t, CaptureFormat::kHeaderSize>& head) const;
     using BlockHeader = std::array<uint8_t, CaptureFormat::kBlockHeaderSize>;
     bool ReadBlockHeader(uint64_t at, uint64_t fileSize, BlockHeader& header) const;
     // The blocks after the file's header, in order: `block(payloadAt, header)`

@@ -38,22 +38,30 @@ CaptureFileWriter::Begin CaptureFolder::NewCapture(const CaptureClock& started) 
     return { path, started };
 }
 
-std::vector<CaptureFolder::Entry> CaptureFolder::List() const
+std::vector<CaptureFolder::Entry> CaptureFolder::List(Detail detail) const
 {
     std::vector<Entry> entries;
     const QFileInfoList files = QDir(path_).entryInfoList({ QStringLiteral("*.") + QLatin1String(kExtension) }, QDir::Files);
     for (const QFileInfo& file : files) {
-        const std::optional<CaptureFileReader::Summary> summary = CaptureFileReader::Summarize(file.filePath());
-        if (!summary)
-            continue;
         Entry entry;
         entry.path = file.filePath();
-        entry.started = QDateTime::fromMSecsSinceEpoch(summary->header.startedMs);
-        entry.lengthMs = summary->lengthMs;
         entry.size = file.size();
-        entry.devices = summary->devices;
-        entry.messages = summary->messages;
-        entry.closed = summary->closed;
+        if (detail == Detail::Glance) {
+            const std::optional<CaptureFileReader::Glance> glance = CaptureFileReader::GlanceAt(file.filePath());
+            if (!glance)
+                continue;
+            entry.started = QDateTime::fromMSecsSinceEpoch(glance->header.startedMs);
+            entry.closed = glance->closed;
+        } else {
+            const std::optional<CaptureFileReader::Summary> summary = CaptureFileReader::Summarize(file.filePath());
+            if (!summary)
+                continue;
+            entry.started = QDateTime::fromMSecsSinceEpoch(summary->header.startedMs);
+            entry.lengthMs = summary->lengthMs;
+            entry.devices = summary->devices;
+            entry.messages = summary->messages;
+            entry.closed = summary->closed;
+        }
         entries.push_back(std::move(entry));
     }
     // Captures begun in the same second are told apart by the number after their name.
@@ -71,7 +79,7 @@ std::vector<CaptureFolder::Entry> CaptureFolder::List() const
 QStringList CaptureFolder::LeftOpen(const QString& live) const
 {
     QStringList found;
-    for (const Entry& entry : List()) {
+    for (const Entry& entry : List(Detail::Glance)) {
         if (!entry.closed && entry.path != live && !BeingWritten(entry.path))
             found << entry.path;
     }
@@ -81,8 +89,12 @@ QStringList CaptureFolder::LeftOpen(const QString& live) const
 bool CaptureFolder::CloseLeftOpen(const QString& path)
 {
     const std::optional<CaptureFileReader::Summary> summary = CaptureFileReader::Summarize(path);
-    if (!summary || summary->closed)
-        return summary.has_value();
+    if (!summary)
+        return false;
+    // Closed as a start of the program sees it: by its last block.
+    const std::optional<CaptureFileReader::Glance> glance = CaptureFileReader::GlanceAt(path);
+    if (glance && glance->closed)
+        return true;
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite) || !file.resize(static_cast<qint64>(std::max<uint64_t>(summary->soundEnd, CaptureFormat::kHeaderSize))))
         return false;
@@ -101,7 +113,7 @@ QStringList CaptureFolder::Keep(qint64 bytes, int days, const QString& live) con
     qint64 kept = 0;
     bool full = false; // once a capture does not fit, no older one is kept
     const QDateTime oldest = QDateTime::currentDateTime().addDays(-days);
-    for (const Entry& entry : List()) { // the newest first
+    for (const Entry& entry : List(Detail::Glance)) { // the newest first
         const bool tooOld = days > 0 && entry.started < oldest;
         full = full || (bytes > 0 && kept + entry.size > bytes);
         if (entry.path != live && (tooOld || full) && Remove(entry.path)) {

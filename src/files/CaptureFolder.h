@@ -37,8 +37,12 @@ public:
         uint64_t messages = 0;
         bool closed = false;
     };
-    // Every capture file in the folder, the newest first.
-    std::vector<Entry> List() const;
+    // Every capture file in the folder, the newest first: summarized (length,
+    // devices, messages: every block header read), or at a glance (start,
+    // size, closed: the same few bytes of each, whatever its size, as a start
+    // of the program needs).
+    enum class Detail { Summary, Glance };
+    std::vector<Entry> List(Detail detail = Detail::Summary) const;
     // The captures a crash left open: not closed, and not being written by
     // a program running now (`live`, this program's own, is left out too).
     QStringList LeftOpen(const QString& live) const;
