@@ -8,7 +8,7 @@
 // see the list's rows as its children, and would not reach the line there.
 NoticeLine::NoticeLine(QAbstractScrollArea& list)
     : QLabel(list.parentWidget())
-    , list_(list)
+    , viewport_(list.viewport())
 {
     setObjectName(QStringLiteral("NoticeLine"));
     setTextFormat(Qt::PlainText);
@@ -38,14 +38,18 @@ void NoticeLine::Say(const QString& text)
 
 bool NoticeLine::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == list_.viewport() && event->type() == QEvent::Resize)
+    // The viewport itself, not through the list: the list may be going
+    // (this line outlives it) while its viewport still sends events.
+    if (watched == viewport_ && event->type() == QEvent::Resize)
         Place();
     return QLabel::eventFilter(watched, event);
 }
 
 void NoticeLine::Place()
 {
-    const QRect area(list_.viewport()->mapTo(parentWidget(), QPoint()), list_.viewport()->size());
+    if (!viewport_)
+        return;
+    const QRect area(viewport_->mapTo(parentWidget(), QPoint()), viewport_->size());
     const int height = qMin(heightForWidth(area.width()), area.height());
     setGeometry(area.left(), area.bottom() + 1 - height, area.width(), height);
     raise();

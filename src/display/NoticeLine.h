@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QPointer>
 
 class QAbstractScrollArea;
 
@@ -22,5 +23,5 @@ protected:
 private:
     void Place();
 
-    QAbstractScrollArea& list_;
+    QPointer<QWidget> viewport_; // the list's, which the line lies over
 };
