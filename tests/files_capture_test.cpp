@@ -243,6 +243,46 @@ TEST(CaptureFile, AByteFlippedAnywhereLosesAtMostItsBlockAndIsSaid)
     }
 }
 
+// A SysEx whose middle block is lost ends where the gap begins: the bytes
+// after it are not joined on as if they followed, and no row shows a byte
+// that is not there.
+TEST(CaptureFile, ASysExWhoseMiddleBlockIsLostEndsAtTheGap)
+{
+    RecordedCapture capture;
+    PlayEverything(capture);
+    capture.writer.Stop();
+    QByteArray damaged = capture.Bytes();
+    // The block of the second tick: it holds the SysEx's bytes 12 34 56 78.
+    const int middle = static_cast<int>(damaged.indexOf(QByteArray::fromHex("12345678")));
+    ASSERT_GT(middle, 0);
+    damaged[middle] = static_cast<char>(damaged[middle] ^ 0x5A);
+    const OpenedCapture opened = OpenFileAsCapture(Write(capture.folder, "gap.kcap", damaged));
+    ASSERT_TRUE(opened.capture);
+    EXPECT_FALSE(opened.lost.isEmpty());
+
+    const CapturedRows& rows = opened.capture->Rows();
+    const MessageLog& messages = rows.Messages();
+    int sysex = -1;
+    for (int id = 0; id < messages.Count(); ++id)
+        if (messages.At(id).bytes.size() >= 2 && messages.At(id).bytes[1] == 0x41)
+            sysex = id;
+    ASSERT_GE(sysex, 0);
+    const Message message = messages.At(sysex);
+    EXPECT_EQ(std::vector<uint8_t>(message.bytes.begin(), message.bytes.end()), (std::vector<uint8_t> { 0xF0, 0x41, 0x10, 0x42 }));
+    EXPECT_NE(message.end, SysExEnd::Ended) << "its F7 came after the gap";
+    int shown = 0;
+    for (int row = 0; row < rows.Count(); ++row) {
+        const RowIndex::Place place = rows.PlaceOf(row);
+        if (place.message != sysex)
+            continue;
+        ASSERT_TRUE(place.isPart);
+        EXPECT_EQ(place.part, shown) << "a row each, in order";
+        EXPECT_LT(place.part, static_cast<int>(message.bytes.size()));
+        ++shown;
+    }
+    EXPECT_EQ(shown, 4);
+}
+
 // A record is believed no further than its bytes: a channel message whose
 // bytes do not make one is shown as stray bytes, and one with no bytes at
 // all still gets a row and a word from the inspector.

@@ -157,6 +157,7 @@ std::unique_ptr<CaptureFileReader> CaptureFileReader::Another() const
     other->deviceOfNumber_ = deviceOfNumber_;
     other->chunks_ = chunks_;
     other->pieces_ = pieces_;
+    other->arriving_ = arriving_;
     other->count_ = count_;
     other->unknownDevice_ = unknownDevice_;
     other->following_ = following_;
@@ -353,6 +354,13 @@ void CaptureFileReader::TakeMessages(uint64_t payloadAt, std::span<const uint8_t
         sawMessage_ = true;
         lastWhen_ = last;
     }
+    // This block's pieces, by the SysEx they go on.
+    struct Found {
+        int id;
+        int holder; // the block its record is in
+        Piece piece;
+    };
+    std::vector<Found> pieces;
     for (uint32_t k = 0; k < chunk.pieces; ++k) {
         const uint8_t* piece = data + chunk.PiecesAt() + size_t { k } * CF::kPieceRecordSize;
         const std::optional<int> of = ChunkOfNumber(CF::Get<uint64_t>(piece));
@@ -362,8 +370,33 @@ void CaptureFileReader::TakeMessages(uint64_t payloadAt, std::span<const uint8_t
         if (!of || uint64_t { bytesAt } + size > chunk.bytes)
             continue; // its SysEx began in a block that was lost
         const int id = chunks_[static_cast<size_t>(*of)].firstId + static_cast<int>(CF::Get<uint64_t>(piece) - chunks_[static_cast<size_t>(*of)].firstNumber);
-        pieces_[id].push_back({ index, bytesAt, size, static_cast<SysExEnd>(std::min<uint32_t>(sizeAndEnd >> 24, 3)) });
+        pieces.push_back({ id, *of, { index, bytesAt, size, static_cast<SysExEnd>(std::min<uint32_t>(sizeAndEnd >> 24, 3)) } });
     }
+    // What is known of each SysEx this block goes on or shows: from the
+    // blocks before, or from its record when it begins here.
+    std::unordered_map<int, Arriving> seen;
+    const auto knownOf = [&](int id, int holder) -> Arriving& {
+        auto found = seen.find(id);
+        if (found != seen.end())
+            return found->second;
+        Arriving known;
+        if (const auto before = arriving_.find(id); before != arriving_.end())
+            known = { before->second.bytes, before->second.rows };
+        else if (holder == index)
+            known = ArrivingFromRecord(data + chunk.RecordsAt() + size_t { static_cast<uint32_t>(id - chunk.firstId) } * CF::kMessageRecordSize, chunk);
+        else
+            known.open = false; // it ended, or what came before was lost
+        // The bytes this block adds, up to a piece that ends it.
+        for (bool open = known.open; const Found& found : pieces) {
+            if (found.id != id || !open)
+                continue;
+            known.bytes += found.piece.size;
+            open = found.piece.end == SysExEnd::Arriving;
+        }
+        return seen.emplace(id, known).first->second;
+    };
+    for (const Found& found : pieces)
+        knownOf(found.id, found.holder);
     for (uint32_t k = 0; k < chunk.runs; ++k) {
         const uint8_t* run = data + chunk.RunsAt() + size_t { k } * CF::kRunRecordSize;
         const uint32_t firstRow = CF::Get<uint32_t>(run);
@@ -374,11 +407,52 @@ void CaptureFileReader::TakeMessages(uint64_t payloadAt, std::span<const uint8_t
         const Chunk& holder = chunks_[static_cast<size_t>(*of)];
         const int id = holder.firstId + static_cast<int>(CF::Get<uint64_t>(run + 8) - holder.firstNumber);
         const auto count = static_cast<int>(end - firstRow);
-        if (run[16] != 0)
-            rows_.AddParts(id, static_cast<int>(CF::Get<uint32_t>(run + 4)), count);
-        else
+        if (run[16] == 0) {
             rows_.AddMessages(id, std::min(count, count_ - id));
+            continue;
+        }
+        // A row for each byte, believed only where the bytes it shows are
+        // there and follow on from those shown before: a block lost in the
+        // middle of a SysEx ends what is shown of it.
+        Arriving& known = knownOf(id, *of);
+        const auto part = uint64_t { CF::Get<uint32_t>(run + 4) };
+        if (known.broken || part != known.rows || part + static_cast<uint64_t>(count) > known.bytes) {
+            known.broken = true;
+            continue;
+        }
+        rows_.AddParts(id, static_cast<int>(part), count);
+        known.rows = part + static_cast<uint64_t>(count);
+        known.shownHere = true;
     }
+    // Pieces go on a SysEx still arriving, unless this block's rows of it did
+    // not follow on from those before: they are past a gap.
+    for (const Found& found : pieces) {
+        Arriving& known = seen.at(found.id);
+        if (!known.open || (known.broken && !known.shownHere))
+            continue;
+        pieces_[found.id].push_back(found.piece);
+        known.open = found.piece.end == SysExEnd::Arriving;
+    }
+    for (const auto& [id, known] : seen) {
+        if (known.open && !known.broken)
+            arriving_[id] = known;
+        else
+            arriving_.erase(id);
+    }
+}
+
+CaptureFileReader::Arriving CaptureFileReader::ArrivingFromRecord(const uint8_t* record, const Chunk& chunk)
+{
+    // As Decode reads it: a loss has no bytes, bytes out of the block none.
+    Arriving known;
+    const uint8_t kind = record[6] & ~CF::kSentBit;
+    const uint32_t size = CF::Get<uint32_t>(record + 8);
+    if (kind >= static_cast<uint8_t>(MessageKind::Loss))
+        known.bytes = 0;
+    else if (size <= CF::kInPlaceBytes || uint64_t { CF::Get<uint32_t>(record + 12) } + size <= chunk.bytes)
+        known.bytes = size;
+    known.open = kind == static_cast<uint8_t>(MessageKind::SysEx) && static_cast<SysExEnd>(record[7]) == SysExEnd::Arriving;
+    return known;
 }
 
 std::optional<int> CaptureFileReader::ChunkOfNumber(uint64_t number) const

@@ -111,6 +111,16 @@ private:
         SysExEnd end;
     };
 
+    // What is known of a SysEx whose bytes are shown a row each.
+    struct Arriving {
+        uint64_t bytes = 0;  // its bytes so far, with the pieces of the block read
+        uint64_t rows = 0;   // the rows that show them so far
+        bool open = true;    // more pieces may follow
+        bool broken = false; // a run of rows that did not follow on: nothing more is shown
+        bool shownHere = false;
+    };
+    static Arriving ArrivingFromRecord(const uint8_t* record, const Chunk& chunk);
+
     CaptureFileReader() = default;
     bool Walk(QString& error);
     // The file's header, when it is a capture file's and sound.
@@ -151,6 +161,7 @@ private:
     std::vector<Chunk> chunks_;
     RowIndex rows_;
     std::unordered_map<int, std::vector<Piece>> pieces_;
+    std::unordered_map<int, Arriving> arriving_; // SysEx messages that may go on in later blocks
     int count_ = 0;
     uint32_t unknownDevice_ = 0; // where messages of a device whose name was lost are shown
     bool sawMessage_ = false;
