@@ -1,12 +1,14 @@
 # Sourced by scripts that need an X server without a display: start_xvfb
 # starts Xvfb on a display number it picks itself (so that several can start
-# at once) and exports DISPLAY; stop_xvfb ends it. Below them, a throw-away
+# at once) and exports DISPLAY; stop_xvfb ends it. The server does not reset
+# when its last client leaves: a program that connects while it resets (the
+# accessibility bus's launcher comes and goes first) is refused. Below them, a throw-away
 # HOME and the lookup of the program's main window.
 #   start_xvfb [WIDTHxHEIGHT]   the screen's size, 1280x800 unless given
 start_xvfb() {
   local number_file
   number_file=$(mktemp)
-  Xvfb -displayfd 9 -screen 0 "${1:-1280x800}x24" -nolisten tcp 9>"$number_file" >/dev/null 2>&1 &
+  Xvfb -displayfd 9 -screen 0 "${1:-1280x800}x24" -nolisten tcp -noreset 9>"$number_file" >/dev/null 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 1 100); do
     if [ -s "$number_file" ]; then
