@@ -19,8 +19,11 @@
 #include <malloc.h>
 #include <portmidi.h>
 
+#include <condition_variable>
 #include <cstdio>
 #include <map>
+#include <mutex>
+#include <thread>
 
 #include "app/MonitorApplication.h"
 #include "commands/SaveCommands.h"
@@ -131,6 +134,17 @@ void TickWithCaptureFile(benchmark::State& state, bool written)
     Menus menus;
     auto window = std::make_unique<MainWindow>(PlatformFlavour::Mac, menus, PortMidiThread::Polling::ByCaller);
     window->Monitor().ScanTimer().Fire();
+    // As in the program, where the MIDI thread and Qt's own threads live
+    // beside the tick, another thread is there for both: in a process of one
+    // thread the C library takes its locks the cheap way, and the file's
+    // writing thread would cost the tick that difference too.
+    std::mutex idle;
+    std::condition_variable wake;
+    bool done = false;
+    std::thread beside([&] {
+        std::unique_lock lock(idle);
+        wake.wait(lock, [&] { return done; });
+    });
     QTemporaryDir folder;
     MidiMonitor& monitor = window->Monitor();
     std::unique_ptr<LiveCaptureFile> file;
@@ -165,10 +179,16 @@ void TickWithCaptureFile(benchmark::State& state, bool written)
     file.reset();
     window.reset();
     standin::Reset();
+    {
+        std::lock_guard lock(idle);
+        done = true;
+    }
+    wake.notify_all();
+    beside.join();
 }
 // The same ticks for both (8 million events each), three times, the median compared.
-BENCHMARK_CAPTURE(TickWithCaptureFile, NotWritten, false)->Iterations(2000)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(TickWithCaptureFile, Written, true)->Iterations(2000)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TickWithCaptureFile, NotWritten, false)->Iterations(1000)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TickWithCaptureFile, Written, true)->Iterations(1000)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 // PortMidi read on the UI thread, the same log line, and each event decoded into six items.
 void BM_Tick_EventsPerSecond_Naive(benchmark::State& state)
