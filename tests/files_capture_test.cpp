@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -342,6 +343,38 @@ TEST(CaptureFile, EachTicksMessagesReachTheFileWithoutBeingWaitedFor)
     capture.Word(capture.keys, 6000, 0x643C90);
     capture.Tick();
     EXPECT_TRUE(fileHolds(sent + 1)) << "a block handed to a sleeping writer";
+}
+
+// The program's capture file gathers the ticks of a slow stream into one
+// block rather than a block a tick (each has a fixed cost on disk), and the
+// last block goes to the disk though no tick comes after it.
+TEST(CaptureFile, TheLiveFileGathersTicksIntoABlockAndWritesTheLastWithoutATick)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("live.kcap"));
+    WordsCapture live;
+    LiveCaptureFile file([&path](const CaptureClock& started) { return CaptureFileWriter::Begin { path, started }; }, live.rows,
+        [] { return CaptureClock { 1'765'000'000'000, 0, 60 }; });
+    live.stage.Connect(file.Writer());
+    file.Start();
+    const uint32_t clock = live.Device(QStringLiteral("Clock"));
+    // A clock at 120 BPM: a message, and a tick, every 21 ms.
+    constexpr int kTicks = 20;
+    for (int tick = 0; tick < kTicks; ++tick) {
+        live.Word(clock, 21 * tick, 0xF8);
+        live.rows.Publish();
+        live.stage.Flush();
+        file.Published();
+        QTest::qWait(21);
+    }
+    const auto summary = [&] { return CaptureFileReader::Summarize(path); };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return summary() && summary()->messages == kTicks; }, 2000))
+        << "the last block waits for no tick";
+    // The device's name, then the messages: about one block in 50 ms, not one a tick.
+    const uint32_t messageBlocks = summary()->blocks - 1;
+    EXPECT_GE(messageBlocks, 2u);
+    EXPECT_LE(messageBlocks, static_cast<uint32_t>(kTicks / 2)) << messageBlocks << " blocks for " << kTicks << " ticks";
+    EXPECT_EQ(RowsOf(OpenFileAsCapture(path).capture->Rows()), RowsOf(live.rows));
 }
 
 // Save Capture As… and the closing of a capture a crash left open keep every

@@ -81,7 +81,9 @@ MessagesBlock::MessagesBlock(uint64_t firstMessage, uint64_t firstRow, std::vect
 
 void MessagesBlock::Reserve(size_t messages, size_t bytes)
 {
-    records_.reserve(messages * CF::kMessageRecordSize);
+    // A room grows, and is cleared, only where it was smaller.
+    if (records_.size() < messages * CF::kMessageRecordSize)
+        records_.resize(messages * CF::kMessageRecordSize);
     bytes_.reserve(bytes);
 }
 
@@ -92,26 +94,21 @@ uint32_t MessagesBlock::KeepBytes(std::span<const uint8_t> bytes)
     return at;
 }
 
-void MessagesBlock::Take(int id, const Message& message)
+void MessagesBlock::GrowRoom()
 {
-    // Written in place: this runs for every message on the tick's thread.
-    const size_t at = records_.size();
-    records_.resize(at + CF::kMessageRecordSize); // zeros
-    uint8_t* record = records_.data() + at;
-    CF::PutAt<int32_t>(record, message.when);
-    CF::PutAt<uint16_t>(record + 4, static_cast<uint16_t>(message.device));
-    record[6] = static_cast<uint8_t>(static_cast<uint8_t>(message.kind) | (message.direction == Direction::Sent ? CF::kSentBit : 0));
+    records_.resize(std::max<size_t>(records_.size() * 2, 256 * CF::kMessageRecordSize));
+}
+
+void MessagesBlock::TakeOther(int id, const Message& message, uint8_t* record)
+{
     if (message.kind == MessageKind::Loss)
         record[7] = static_cast<uint8_t>(message.cause);
     else if (message.IsSysEx())
         record[7] = static_cast<uint8_t>(message.end);
-    CF::PutAt<uint32_t>(record + 8, static_cast<uint32_t>(message.bytes.size()));
-    if (message.bytes.size() <= CF::kInPlaceBytes) {
-        if (!message.bytes.empty()) // a loss has none
-            std::memcpy(record + 12, message.bytes.data(), message.bytes.size());
-    }
-    else
+    if (message.bytes.size() > CF::kInPlaceBytes)
         CF::PutAt<uint32_t>(record + 12, KeepBytes(message.bytes));
+    else if (!message.bytes.empty()) // a loss has none
+        std::memcpy(record + 12, message.bytes.data(), message.bytes.size());
     if (message.IsSysEx())
         rows_.AddParts(id, 0, static_cast<int>(message.bytes.size()));
     else
@@ -155,7 +152,7 @@ std::vector<uint8_t> MessagesBlock::Payload() const
     CF::Put<uint64_t>(out, firstRow_);
     CF::Put<uint32_t>(out, static_cast<uint32_t>(RowCount()));
     CF::Put<uint32_t>(out, static_cast<uint32_t>(lastOfDevice_.size()));
-    out.insert(out.end(), records_.begin(), records_.end());
+    out.insert(out.end(), records_.begin(), records_.begin() + static_cast<std::ptrdiff_t>(filled_));
     out.insert(out.end(), pieces_.begin(), pieces_.end());
     for (const auto& run : runs)
         out.insert(out.end(), run.begin(), run.end());

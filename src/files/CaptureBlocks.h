@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <utility>
 #include <vector>
@@ -54,19 +55,45 @@ public:
     // last one grows without copying itself.
     void Reserve(size_t messages, size_t bytes);
     // The room of the records, to be used again by a later block (UseRoom):
-    // memory the tick's thread need not take from the allocator again.
-    std::vector<uint8_t> TakeRoom() { records_.clear(); return std::move(records_); }
+    // memory the tick's thread need not take from the allocator, nor clear, again.
+    std::vector<uint8_t> TakeRoom()
+    {
+        filled_ = 0;
+        return std::move(records_);
+    }
     void UseRoom(std::vector<uint8_t>&& room)
     {
         records_ = std::move(room);
-        records_.clear();
+        filled_ = 0;
     }
-    void Take(int id, const Message& message);
+    // This runs for every message on the tick's thread: a record written in
+    // its room, every byte of it, and the row counted.
+    void Take(int id, const Message& message)
+    {
+        if (filled_ + CaptureFormat::kMessageRecordSize > records_.size())
+            GrowRoom();
+        uint8_t* record = records_.data() + filled_;
+        filled_ += CaptureFormat::kMessageRecordSize;
+        CaptureFormat::PutAt<int32_t>(record, message.when);
+        CaptureFormat::PutAt<uint16_t>(record + 4, static_cast<uint16_t>(message.device));
+        record[6] = static_cast<uint8_t>(static_cast<uint8_t>(message.kind) | (message.direction == Direction::Sent ? CaptureFormat::kSentBit : 0));
+        record[7] = 0;
+        CaptureFormat::PutAt<uint32_t>(record + 8, static_cast<uint32_t>(message.bytes.size()));
+        CaptureFormat::PutAt<uint32_t>(record + 12, 0);
+        if (message.kind == MessageKind::Channel || message.kind == MessageKind::RealTime || message.kind == MessageKind::SystemCommon) {
+            if (!message.bytes.empty() && message.bytes.size() <= CaptureFormat::kInPlaceBytes) {
+                std::memcpy(record + 12, message.bytes.data(), message.bytes.size());
+                rows_.AddMessage(id);
+                return;
+            }
+        }
+        TakeOther(id, message, record);
+    }
     // More of SysEx `id`, whose bytes so far are `before`.
     void Grow(int id, size_t before, std::span<const uint8_t> bytes, SysExEnd end);
 
-    bool Empty() const { return records_.empty() && pieces_.empty(); }
-    size_t MessageCount() const { return records_.size() / CaptureFormat::kMessageRecordSize; }
+    bool Empty() const { return filled_ == 0 && pieces_.empty(); }
+    size_t MessageCount() const { return filled_ / CaptureFormat::kMessageRecordSize; }
     size_t ByteCount() const { return bytes_.size(); }
     uint64_t FirstRow() const { return firstRow_; }
     uint64_t RowCount() const { return static_cast<uint64_t>(rows_.Count()); }
@@ -75,11 +102,15 @@ public:
 
 private:
     uint32_t KeepBytes(std::span<const uint8_t> bytes);
+    void GrowRoom();
+    // The rest of a record begun by Take: a SysEx, a loss, stray bytes, bytes that do not fit in it.
+    void TakeOther(int id, const Message& message, uint8_t* record);
 
     uint64_t firstMessage_;
     uint64_t firstRow_;
     std::vector<std::pair<uint32_t, uint64_t>> lastOfDevice_;
-    std::vector<uint8_t> records_;
+    std::vector<uint8_t> records_; // its room: records up to filled_, then room for more
+    size_t filled_ = 0;
     std::vector<uint8_t> pieces_;
     std::vector<uint8_t> bytes_;
     RowIndex rows_; // its rows count from the block's first

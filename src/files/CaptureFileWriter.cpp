@@ -69,6 +69,8 @@ MessagesBlock& CaptureFileWriter::Current()
             if (lastOfDevice_[device] >= 0)
                 lastOfDevice.emplace_back(static_cast<uint32_t>(device), static_cast<uint64_t>(lastOfDevice_[device]));
         current_.emplace(messages_, rows_, std::move(lastOfDevice));
+        if (gatherFor_.count() > 0)
+            currentBegan_ = std::chrono::steady_clock::now();
         if (room_.capacity() > 0)
             current_->UseRoom(std::move(room_));
         current_->Reserve(lastBlockMessages_, lastBlockBytes_);
@@ -92,7 +94,8 @@ void CaptureFileWriter::Take(int id, const Message& message)
         }
         lastOfDevice_.resize(message.device + 1, -1);
     }
-    Current().Take(id, message);
+    MessagesBlock& block = current_ ? *current_ : Current();
+    block.Take(id, message);
     if (message.IsSysEx()) {
         rows_ += message.bytes.size();
         if (message.end == SysExEnd::Arriving)
@@ -104,8 +107,10 @@ void CaptureFileWriter::Take(int id, const Message& message)
     lastWhen_ = message.when;
     if (message.kind != MessageKind::Loss)
         lastOfDevice_[message.device] = id;
-    if (current_->MessageCount() >= kMostMessagesInABlock || current_->ByteCount() >= kMostBytesInABlock)
+    if (block.MessageCount() >= kMostMessagesInABlock || block.ByteCount() >= kMostBytesInABlock) {
         HandCurrentBlock();
+        fullBlockGathered_ = true;
+    }
 }
 
 void CaptureFileWriter::Grow(int id, std::span<const uint8_t> bytes, SysExEnd end)
@@ -118,8 +123,10 @@ void CaptureFileWriter::Grow(int id, std::span<const uint8_t> bytes, SysExEnd en
     rows_ += bytes.size();
     if (end != SysExEnd::Arriving)
         arriving_.erase(arriving);
-    if (current_->ByteCount() >= kMostBytesInABlock)
+    if (current_->ByteCount() >= kMostBytesInABlock) {
         HandCurrentBlock();
+        fullBlockGathered_ = true;
+    }
 }
 
 void CaptureFileWriter::Clear()
@@ -155,6 +162,7 @@ void CaptureFileWriter::HandCurrentBlock()
         gathered_.push_back(std::move(item));
     }
     current_.reset();
+    holdingSaid_ = false;
 }
 
 void CaptureFileWriter::EndFile()
@@ -170,9 +178,31 @@ void CaptureFileWriter::EndFile()
     Flush();
 }
 
+void CaptureFileWriter::GatherFor(std::chrono::milliseconds span, std::function<void()> holding)
+{
+    gatherFor_ = span;
+    holding_ = std::move(holding);
+}
+
 void CaptureFileWriter::Flush()
 {
+    if (current_ && (gatherFor_.count() == 0 || std::chrono::steady_clock::now() - currentBegan_ >= gatherFor_))
+        HandCurrentBlock();
+    HandGathered();
+    if (current_ && !current_->Empty() && !holdingSaid_ && holding_) {
+        holdingSaid_ = true;
+        holding_();
+    }
+}
+
+void CaptureFileWriter::HandOver()
+{
     HandCurrentBlock();
+    HandGathered();
+}
+
+void CaptureFileWriter::HandGathered()
+{
     if (gathered_.empty())
         return;
     bool asleep = false;
@@ -188,7 +218,9 @@ void CaptureFileWriter::Flush()
         }
     }
     gathered_.clear();
-    if (asleep)
+    // A full block is worth waking the writing thread for, so that its room
+    // comes back soon: a flood then needs no new memory for each block.
+    if (asleep || std::exchange(fullBlockGathered_, false))
         wake_.notify_all();
 }
 
@@ -212,7 +244,7 @@ std::vector<CaptureFileWriter::Written> CaptureFileWriter::TakeWritten()
 
 void CaptureFileWriter::WaitUntilWritten()
 {
-    Flush();
+    HandOver();
     wake_.notify_all(); // now, not when it next looks
     std::unique_lock lock(mutex_);
     done_.wait(lock, [this] { return processed_ >= handed_; });

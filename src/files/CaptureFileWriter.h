@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -63,8 +64,16 @@ public:
     void Grow(int id, std::span<const uint8_t> bytes, SysExEnd end) override;
     // The capture ends here: the file is ended, and the next begins.
     void Clear() override;
-    // Hands what was gathered to the writing thread.
+    // Hands what was gathered to the writing thread: the block being made
+    // once it has gathered for as long as GatherFor says.
     void Flush() override;
+    // Messages go on into the same block over the ticks of `span` (none: a
+    // block each Flush), so that a slow stream (a clock) does not take a
+    // block, and its fixed cost on disk, for each message. `holding` is
+    // told when a Flush keeps a block back: HandOver, within `span`, hands
+    // it on when no tick does.
+    void GatherFor(std::chrono::milliseconds span, std::function<void()> holding);
+    void HandOver();
     // Capture was paused from `pause.startedMs` for `pause.lengthMs`.
     void Paused(const CaptureBlocks::Pause& pause);
 
@@ -73,12 +82,15 @@ public:
     QString Failure() const;
     // The messages blocks written since the last call, in order.
     std::vector<Written> TakeWritten();
-    // Waits until everything handed over so far is written (tests).
+    // Hands over what was gathered and waits until it is written (tests).
     void WaitUntilWritten();
 
     static constexpr int kMostMessagesInABlock = 16384;
     static constexpr size_t kMostBytesInABlock = size_t { 1 } << 20;
     static constexpr int kSyncEveryMs = 1000;
+    // What the program gathers for: with the writing thread's look again,
+    // data reaches the disk within 100 ms.
+    static constexpr std::chrono::milliseconds kGatherFor { 50 };
     // While blocks keep coming the writing thread looks for more this often,
     // rather than being woken for each: waking another thread costs the
     // tick's thread more than the block it hands over.
@@ -96,6 +108,7 @@ private:
 
     void Hand(Item item);
     void HandCurrentBlock();
+    void HandGathered();
     MessagesBlock& Current();
     void EndFile();
     void Run();
@@ -109,6 +122,11 @@ private:
 
     // The window's thread's own.
     std::optional<MessagesBlock> current_;
+    std::chrono::steady_clock::time_point currentBegan_;
+    std::chrono::milliseconds gatherFor_ { 0 };
+    std::function<void()> holding_;
+    bool holdingSaid_ = false; // holding_ was told of the current block
+    bool fullBlockGathered_ = false;
     size_t lastBlockMessages_ = 0; // the last block's size: the next one's room
     size_t lastBlockBytes_ = 0;
     std::vector<uint8_t> room_; // a written block's records' room, for the next block
@@ -132,7 +150,7 @@ private:
     uint64_t processed_ = 0;
     bool stopping_ = false;
     bool asleep_ = false; // waiting, and not to look again soon: a handover wakes it
-    static constexpr size_t kSpareRooms = 2;
+    static constexpr size_t kSpareRooms = 4;
     std::vector<std::vector<uint8_t>> spareRooms_; // written blocks' rooms, going back to the tick's thread
 
     // The writing thread's own.

@@ -10,6 +10,13 @@ LiveCaptureFile::LiveCaptureFile(NewFile newFile, CapturedRows& rows, std::funct
 {
     writer_ = std::make_unique<CaptureFileWriter>([this](uint32_t device) { return rows_.DeviceName(device); },
         [this] { return std::optional(NewCapture()); });
+    handOver_.setSingleShot(true);
+    handOver_.setInterval(CaptureFileWriter::kGatherFor);
+    QObject::connect(&handOver_, &QTimer::timeout, [this] { writer_->HandOver(); });
+    writer_->GatherFor(CaptureFileWriter::kGatherFor, [this] {
+        if (!handOver_.isActive())
+            handOver_.start();
+    });
 }
 
 LiveCaptureFile::~LiveCaptureFile() = default;
