@@ -117,7 +117,7 @@ private:
         uint64_t rows = 0;   // the rows that show them so far
         bool open = true;    // more pieces may follow
         bool broken = false; // a run of rows that did not follow on: nothing more is shown
-        bool shownHere = false;
+        bool shownHere = false; // the block being read gave rows of it
     };
     static Arriving ArrivingFromRecord(const uint8_t* record, const Chunk& chunk);
 
