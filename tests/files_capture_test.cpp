@@ -3,6 +3,7 @@
 // damaged anywhere, opens without a crash, keeps what came before, and says
 // what was lost; a reader written from docs/capture-format.md alone agrees.
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -345,10 +346,30 @@ TEST(CaptureFile, EachTicksMessagesReachTheFileWithoutBeingWaitedFor)
     EXPECT_TRUE(fileHolds(sent + 1)) << "a block handed to a sleeping writer";
 }
 
-// The program's capture file gathers the ticks of a slow stream into one
-// block rather than a block a tick (each has a fixed cost on disk), and the
-// last block goes to the disk though no tick comes after it.
-TEST(CaptureFile, TheLiveFileGathersTicksIntoABlockAndWritesTheLastWithoutATick)
+// Gathering: the ticks of a slow stream go into one block rather than a
+// block a tick (each has a fixed cost on disk); the writer says once that
+// it holds a block back, and HandOver hands it on.
+TEST(CaptureFile, TicksGoIntoOneBlockWhileTheWriterGathers)
+{
+    RecordedCapture capture;
+    int told = 0;
+    capture.writer.GatherFor(std::chrono::hours(1), [&] { ++told; });
+    for (int tick = 0; tick < 20; ++tick) {
+        capture.Word(capture.keys, 5000 + tick, 0xF8);
+        capture.Tick();
+    }
+    EXPECT_EQ(told, 1);
+    capture.writer.HandOver();
+    capture.writer.WaitUntilWritten();
+    const auto summary = CaptureFileReader::Summarize(capture.path);
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->messages, 20u);
+    EXPECT_EQ(summary->blocks, 2u) << "the device's name, then one block of messages";
+}
+
+// The program's capture file gathers for 50 ms, and its last block goes to
+// the disk though no tick comes after it.
+TEST(CaptureFile, TheLiveFileWritesItsLastBlockWithoutATick)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("live.kcap"));
@@ -360,20 +381,20 @@ TEST(CaptureFile, TheLiveFileGathersTicksIntoABlockAndWritesTheLastWithoutATick)
     const uint32_t clock = live.Device(QStringLiteral("Clock"));
     // A clock at 120 BPM: a message, and a tick, every 21 ms.
     constexpr int kTicks = 20;
+    QElapsedTimer elapsed;
+    elapsed.start();
     for (int tick = 0; tick < kTicks; ++tick) {
         live.Word(clock, 21 * tick, 0xF8);
-        live.rows.Publish();
         live.stage.Flush();
         file.Published();
         QTest::qWait(21);
     }
+    const qint64 playedMs = elapsed.elapsed();
     const auto summary = [&] { return CaptureFileReader::Summarize(path); };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return summary() && summary()->messages == kTicks; }, 2000))
-        << "the last block waits for no tick";
-    // The device's name, then the messages: about one block in 50 ms, not one a tick.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return summary() && summary()->messages == kTicks; }, 2000));
+    // A block in 50 ms at the most, however slowly this machine ran the ticks.
     const uint32_t messageBlocks = summary()->blocks - 1;
-    EXPECT_GE(messageBlocks, 2u);
-    EXPECT_LE(messageBlocks, static_cast<uint32_t>(kTicks / 2)) << messageBlocks << " blocks for " << kTicks << " ticks";
+    EXPECT_LE(messageBlocks, static_cast<uint32_t>(playedMs / 50 + 2)) << messageBlocks << " blocks in " << playedMs << " ms";
     EXPECT_EQ(RowsOf(OpenFileAsCapture(path).capture->Rows()), RowsOf(live.rows));
 }
 
