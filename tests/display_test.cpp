@@ -2,6 +2,9 @@
 // columns, colours and following rule.
 
 #include <QAbstractItemModelTester>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -12,6 +15,7 @@
 #include "display/ColumnFit.h"
 #include "capture/RowView.h"
 #include "display/DataListModel.h"
+#include "display/DataListView.h"
 #include "display/FollowRule.h"
 #include "display/StoredPlace.h"
 
@@ -150,6 +154,69 @@ TEST(DataListModel, ShowsThePublishedRowsInOneInsertionAndEmptiesWithTheCapture)
     rows.Publish();
     EXPECT_EQ(model.rowCount(), 1);
     EXPECT_EQ(model.data(model.index(0, 0)).toString(), "6000");
+}
+
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// A clock's rows come in below, out of sight, a few a tick: the scroll bar
+// (and the window behind it) is repainted only when its slider would move,
+// not each tick; the wheel, the bar and End still reach the newest row.
+TEST(DataListView, RowsOutOfSightRepaintTheScrollBarOnlyWhenItsSliderMoves)
+{
+    CapturedRows rows;
+    RowView view(rows);
+    DataListModel model(view);
+    DataListView list;
+    list.setModel(&model);
+    list.resize(500, 300);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    const uint32_t clock = rows.InternDevice("Clock");
+    int when = 0;
+    for (; when < 5000; ++when)
+        rows.Append(MessageOf(when, clock, { 0xF8 }));
+    rows.Publish();
+    list.SetScrollPosition(2500); // the slider mid-way: new rows move it up
+    QScrollBar* bar = list.verticalScrollBar();
+    QTest::qWait(50);
+    const PaintCounter counter(bar);
+    constexpr int kTicks = 200;
+    for (int tick = 0; tick < kTicks; ++tick, ++when) {
+        rows.Append(MessageOf(when, clock, { 0xF8 }));
+        rows.Publish();
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    // 200 rows of 5,200 move the slider a few pixels: a repaint for each, not one a tick.
+    EXPECT_GT(counter.paints, 0) << "the slider did move";
+    EXPECT_LT(counter.paints, kTicks / 5) << counter.paints << " repaints for " << kTicks << " ticks";
+
+    // The wheel reaches the newest row though the bar was not told of each.
+    for (int turn = 0; turn < 2000 && list.ScrollPosition() < model.rowCount() - list.VisibleRowCount(); ++turn) {
+        QWheelEvent down(QPointF(10, 10), list.viewport()->mapToGlobal(QPointF(10, 10)), {}, QPoint(0, -120), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(list.viewport(), &down);
+    }
+    EXPECT_EQ(list.ScrollPosition(), model.rowCount() - list.VisibleRowCount());
+    EXPECT_EQ(bar->maximum(), model.rowCount() - list.VisibleRowCount());
+    // So does the program's own move (End, following new rows).
+    list.SetScrollPosition(0);
+    rows.Append(MessageOf(when, clock, { 0xF8 }));
+    rows.Publish();
+    list.FollowNewRows();
+    EXPECT_EQ(list.ScrollPosition(), model.rowCount() - list.VisibleRowCount());
 }
 
 // Through a filter the model shows only the rows the view shows, in their

@@ -9,6 +9,7 @@
 #include <QScopedValueRollback>
 #include <QHelpEvent>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QToolTip>
 
 #include "capture/RowLines.h"
@@ -32,6 +33,7 @@ DataListView::DataListView(QWidget* parent)
     viewport()->setAutoFillBackground(false);
     rowHeight_ = fontMetrics().height() + 4;
     verticalScrollBar()->setSingleStep(1);
+    verticalScrollBar()->installEventFilter(this);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (!movingScroll_)
             OnUserMove();
@@ -155,16 +157,68 @@ int DataListView::ScrollPosition() const
 
 void DataListView::SetScrollPosition(int row)
 {
+    if (rangeBehind_)
+        ApplyScrollRange();
     const QScopedValueRollback moving(movingScroll_, true);
     verticalScrollBar()->setValue(row); // the bar clamps to the last page
 }
 
 void DataListView::UpdateScrollRange()
 {
+    // Rows added out of sight (a clock's, which the list does not scroll to)
+    // that would not move the slider by a pixel: telling the bar repaints it,
+    // and the window behind it, for nothing. It is told once they would, and
+    // before it is used, so every row can still be reached.
+    const QScrollBar* bar = verticalScrollBar();
+    const int maximum = LastPageTop();
+    if (bar->isVisible() && bar->pageStep() == VisibleRowCount() && bar->maximum() > 0 && maximum > bar->maximum()
+        && !bar->isSliderDown() && SliderRect(maximum) == SliderRect(bar->maximum())) {
+        rangeBehind_ = true;
+        return;
+    }
+    ApplyScrollRange();
+}
+
+void DataListView::ApplyScrollRange()
+{
     const QScopedValueRollback moving(movingScroll_, true);
     QScrollBar* bar = verticalScrollBar();
     bar->setPageStep(VisibleRowCount());
     bar->setRange(0, LastPageTop());
+    rangeBehind_ = false;
+}
+
+QRect DataListView::SliderRect(int maximum) const
+{
+    const QScrollBar* bar = verticalScrollBar();
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = Qt::Vertical;
+    option.minimum = bar->minimum();
+    option.maximum = maximum;
+    option.sliderPosition = qMin(bar->sliderPosition(), maximum);
+    option.sliderValue = qMin(bar->value(), maximum);
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.upsideDown = bar->invertedAppearance();
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+}
+
+bool DataListView::eventFilter(QObject* watched, QEvent* event)
+{
+    // The bar is about to be used: it is told of every row first.
+    if (watched == verticalScrollBar() && rangeBehind_) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+            ApplyScrollRange();
+            break;
+        default: break;
+        }
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
 }
 
 int DataListView::LastPageTop() const

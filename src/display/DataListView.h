@@ -97,12 +97,16 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void OnRowsInserted(int first, int last);
     void OnModelReset();
     void UpdateScrollRange();
+    void ApplyScrollRange();
+    // Where the scroll bar would draw its slider with this maximum.
+    QRect SliderRect(int maximum) const;
     void LayoutHeader();
     void ApplyColumnWidths();
     // The user resized a column: the others make the total the viewport's again.
@@ -129,6 +133,7 @@ private:
     mutable QRgb readableBackground_ = 0;
     mutable QHash<QRgb, QColor> readableKeys_;
     bool movingScroll_ = false; // the program, not the user, is moving the scroll bar
+    bool rangeBehind_ = false;  // rows were added that the scroll bar is not yet told of
     bool settingWidths_ = false; // the program, not the user, is resizing columns
     struct FittedColumn {
         int column = -1;
