@@ -154,6 +154,52 @@ TEST(InputThreadWait, FilteredActiveSensingKeepsTheThreadAsleepOnTheDescriptor)
     standin::Reset();
 }
 
+// A flood on the descriptor costs no more than reading on the timer: while
+// input goes on pass after pass the thread reads what came a millisecond at
+// a time rather than waking for each event; every event arrives, in order;
+// once the flood ends it sleeps on the descriptor again.
+TEST(InputThreadWait, AFloodIsReadAMillisecondAtATimeNotAWakeUpAnEvent)
+{
+    standin::Reset();
+    standin::AddInput("Keys");
+    PortMidiThread input;
+    const std::vector<OpenedInput> inputs = input.Rebuild(4096).inputs;
+    ASSERT_TRUE(input.WaitsForInput());
+    std::this_thread::sleep_for(50ms);
+    constexpr int kSends = 3000;
+    const int64_t before = ThreadSleeps(CallingThread::LeftOut);
+    const auto started = std::chrono::steady_clock::now();
+    int taken = 0;
+    bool inOrder = true;
+    for (int sent = 0; sent < kSends; ++sent) {
+        ASSERT_TRUE(standin::Send("Keys", { 0x90, static_cast<uint8_t>(sent % 128), static_cast<uint8_t>(sent / 128 + 1) }));
+        // A few microseconds apart, as a flood of single messages comes.
+        for (const auto until = std::chrono::steady_clock::now() + 40us; std::chrono::steady_clock::now() < until;) {
+            while (const std::optional<InputEntry> entry = inputs.front().queue->Pop()) {
+                inOrder = inOrder && WordOf(*entry) == (0x90u | uint32_t(taken % 128) << 8 | uint32_t(taken / 128 + 1) << 16);
+                ++taken;
+            }
+        }
+    }
+    const double floodMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    const int64_t sleeps = ThreadSleeps(CallingThread::LeftOut) - before;
+    while (taken < kSends) {
+        const std::optional<InputEntry> entry = WaitForEntry(*inputs.front().queue);
+        ASSERT_TRUE(entry.has_value()) << taken << " of " << kSends << " arrived";
+        inOrder = inOrder && WordOf(*entry) == (0x90u | uint32_t(taken % 128) << 8 | uint32_t(taken / 128 + 1) << 16);
+        ++taken;
+    }
+    EXPECT_TRUE(inOrder);
+    // On the timer: about a wake-up a millisecond (each event woke it before).
+    EXPECT_LE(sleeps, static_cast<int64_t>(floodMs * 1.5) + 20) << sleeps << " wake-ups in " << floodMs << " ms for " << kSends << " events";
+    std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(input.WaitsForInput());
+    const int64_t idleBefore = ThreadSleeps(CallingThread::LeftOut);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_LE(ThreadSleeps(CallingThread::LeftOut) - idleBefore, 3) << "asleep on the descriptor again";
+    standin::Reset();
+}
+
 // The kernel's queue as a test shapes it: waited on through the stand-in's
 // descriptor, and dropping events from the moment `dropping` is set.
 class KernelQueueDroppingOnCue : public KernelInputQueue {

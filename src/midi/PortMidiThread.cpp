@@ -206,6 +206,8 @@ bool PortMidiThread::PollPass()
     bool readAny = false;
     const bool allRead = ReadAllStreams(readAny);
     const int64_t now = NowMs();
+    inputGoesOn_ = readAny && readLastPass_;
+    readLastPass_ = readAny;
     if (readAny) {
         lastEventMs_ = now;
         overrunCheckOwed_ = true;
@@ -253,7 +255,12 @@ bool PortMidiThread::ReadAllStreams(bool& readAny)
 
 void PortMidiThread::SleepUntilInput(bool inputLeft)
 {
-    if (!WaitingForInput()) {
+    // While input goes on pass after pass (a flood), the descriptor would
+    // wake the thread for each event: it reads on the timer instead, what
+    // came in a millisecond at a time, and sleeps on the descriptor again
+    // after a pass that finds nothing. A clock's lone messages still wake it
+    // once each.
+    if (!WaitingForInput() || (inputGoesOn_ && !inputLeft)) {
         SleepOnTimer();
         return;
     }

@@ -158,6 +158,8 @@ private:
     int inputDescriptor_ = -1;       // polls readable while input waits; -1: read on a timer
     uint64_t handedAtLastPass_ = 0;  // HandedOverSoFar after the last pass
     int idleWakeUps_ = 0;            // in a row, woken by the descriptor while PortMidi took nothing
+    bool readLastPass_ = false;
+    bool inputGoesOn_ = false;       // the last two passes both read input: a flood, read on the timer
     bool queuedSinceNotice_ = false;
     std::function<void()> queued_;
     bool initialized_ = false;
