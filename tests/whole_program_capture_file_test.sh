@@ -129,7 +129,10 @@ echo "ok: on a full disk --capture says so and exits 1; the $full_kept messages 
 
 rm -rf "$captures_folder"
 PROGRAM_PID=
-limited env LD_LIBRARY_PATH="$standin" KESTRAPOD_STANDIN_SCENARIO="$WORK/long.scn" "$program" 2> >(cat >"$WORK/log") &
+# One subshell that becomes the program, so that $! is the program itself
+# (a function run in the background is a shell of its own, which a SIGTERM
+# would end and leave the program running).
+(trap '' XFSZ; ulimit -f 16; exec env LD_LIBRARY_PATH="$standin" KESTRAPOD_STANDIN_SCENARIO="$WORK/long.scn" "$program") 2> >(cat >"$WORK/log") &
 PROGRAM_PID=$!
 notice() { [ -n "$(read_list --named "The capture file could not be written")" ]; }
 wait_for 20 notice || fail "the window does not say the capture file could not be written"
@@ -138,3 +141,4 @@ sleep 1
 [ "$(rows)" -gt "$before" ] || fail "rows stopped arriving once the file could not be written"
 echo "ok: on a full disk the window says so over its list and the capture goes on in memory"
 stop_program
+[ "$PROGRAM_STATUS" = 0 ] || fail "after a full disk the program ended with status $PROGRAM_STATUS on SIGTERM"
