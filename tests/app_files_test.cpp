@@ -149,6 +149,11 @@ TEST(CommandLineRequests, PrintAndCaptureTakeTheirFileAndWhatGoesWithThem)
         { { "kestrapod", "--capture", "rig.kcap", "--duration", "soon" }, What::Wrong, "", false, {} },
         { { "kestrapod", "--capture", "rig.kcap", "--duration", "1e12" }, What::Wrong, "", false, {} },
         { { "kestrapod", "--print" }, What::Wrong, "", false, {} },
+        // Qt's own options are Qt's; any other is a slip, not a file.
+        { { "kestrapod", "-platform", "offscreen", "--reverse", "-stylesheet=a.qss", "a.mid" }, What::Window, "", false, {} },
+        { { "kestrapod", "--bogus" }, What::Wrong, "", false, {} },
+        { { "kestrapod", "-x", "a.mid" }, What::Wrong, "", false, {} },
+        { { "kestrapod", "--capture", "rig.kcap", "--durations=3" }, What::Wrong, "", false, {} },
     };
     for (const Case& expected : cases) {
         const CommandLineRequest request = ReadCommandLine(expected.arguments);
@@ -164,6 +169,9 @@ TEST(CommandLineRequests, PrintAndCaptureTakeTheirFileAndWhatGoesWithThem)
         EXPECT_TRUE(request.wrong.isEmpty()) << line << ": " << request.wrong.toStdString();
     }
     EXPECT_TRUE(ReadCommandLine({ "kestrapod", "--help" }).helpText.contains("--capture <FILE>"));
+    EXPECT_EQ(ReadCommandLine({ "kestrapod", "-h" }).what, What::Help);
+    EXPECT_EQ(ReadCommandLine({ "kestrapod", "-v" }).what, What::Version);
+    EXPECT_EQ(ReadCommandLine({ "kestrapod", "--bogus" }).wrong, "There is no option --bogus.");
 }
 
 } // namespace

@@ -9,6 +9,23 @@
 #include "app/Headless.h"
 #include "app/MonitorApplication.h"
 
+namespace {
+
+// The options Qt itself reads (QGuiApplication's and QApplication's), taken
+// out of the arguments when the application starts: not ours to refuse.
+bool IsQtsOwnOption(const QString& name)
+{
+    static const QStringList qts = { QStringLiteral("platform"), QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
+        QStringLiteral("plugin"), QStringLiteral("qmljsdebugger"), QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowicon"),
+        QStringLiteral("qwindowtitle"), QStringLiteral("reverse"), QStringLiteral("session"), QStringLiteral("display"),
+        QStringLiteral("geometry"), QStringLiteral("style"), QStringLiteral("stylesheet"), QStringLiteral("widgetcount"),
+        QStringLiteral("nograb"), QStringLiteral("dograb"), QStringLiteral("sync"), QStringLiteral("fontengine"),
+        QStringLiteral("dialogs"), QStringLiteral("testability") };
+    return qts.contains(name);
+}
+
+} // namespace
+
 CommandLineRequest ReadCommandLine(const QStringList& arguments)
 {
     const VersionRecord& version = MonitorApplication::Version();
@@ -31,7 +48,8 @@ CommandLineRequest ReadCommandLine(const QStringList& arguments)
     parser.addPositionalArgument(QStringLiteral("FILE"),
         QStringLiteral("Capture files (.kcap), MIDI files (.mid) and SysEx files (.syx) to open, each in a window of its own."),
         QStringLiteral("[FILE…]"));
-    // Anything else is left to Qt (-platform, -style and the like).
+    // "-platform" is one option, as Qt reads it, not seven letters.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.parse(arguments);
 
     CommandLineRequest request;
@@ -48,6 +66,10 @@ CommandLineRequest ReadCommandLine(const QStringList& arguments)
     if (parser.isSet(showVersion)) {
         request.what = CommandLineRequest::What::Version;
         return request;
+    }
+    for (const QString& name : parser.unknownOptionNames()) {
+        if (!IsQtsOwnOption(name))
+            return wrong(QStringLiteral("There is no option %1%2.").arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name));
     }
     if (parser.isSet(print) && parser.isSet(capture))
         return wrong(QStringLiteral("--print and --capture cannot go together."));
