@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "RowTexts.h"
 #include "LogCapture.h"
 #include "TestMessages.h"
 #include "capture/CapturedRows.h"
@@ -199,14 +200,7 @@ TEST(MidiFileReader, ChunksOfOtherTypesArePassedOverAndEndOfTrackEndsTheTrack)
 // The rows of a capture as the list shows them: a line per row, its six cells.
 QStringList Lines(const RowView& view)
 {
-    QStringList lines;
-    for (int row = 0; row < view.Count(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < kDataListColumns; ++column)
-            cells << view.Text(row, column);
-        lines << cells.join(" | ");
-    }
-    return lines;
+    return RowTexts(view, QStringLiteral(" | "));
 }
 
 // Joined, so that a difference reads as text.
