@@ -49,6 +49,30 @@ TEST_P(DisplayTickStartTest, TheTickRunsWhileInputArrivesAndStopsAfterATickThatF
     EXPECT_EQ(Events(), QStringList({ "Note On", "Note On" }));
 }
 
+// A lone message after a quiet spell (a clock's tick) is shown by the tick
+// its arrival asks for, and no timer wakes the window again for nothing;
+// messages that keep coming are gathered every 20 ms, not a tick each.
+TEST_P(DisplayTickStartTest, ALoneMessageTakesOneTickAndInputThatGoesOnWaitsForTheTimer)
+{
+    standin::OfferDescriptor(GetParam());
+    Start({ "Keys" });
+    QTest::qWait(40);
+    Send("Keys", { 0x90, 60, 0x64 });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return List().Count() == 1; }, 2000));
+    EXPECT_EQ(monitor->DisplayTimer().runMode(), Timer::RunMode::Off) << "a timer would wake the window for nothing";
+
+    QSignalSpy ticksThatScrolled(monitor, &MidiMonitor::ScrollTo);
+    QElapsedTimer sending;
+    sending.start();
+    for (uint8_t note = 0; note < 40; ++note) {
+        Send("Keys", { 0x90, note, 0x64 });
+        QTest::qWait(1);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return List().Count() == 41; }, 2000));
+    const qint64 periods = sending.elapsed() / monitor->DisplayTimer().period() + 2;
+    EXPECT_LE(ticksThatScrolled.count(), periods) << "forty notes over " << sending.elapsed() << " ms";
+}
+
 TEST(TickRequest, TheInputThreadAsksOnceUntilTheNextTickBegins)
 {
     int asked = 0;

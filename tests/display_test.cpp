@@ -3,6 +3,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QWheelEvent>
 #include <QSignalSpy>
@@ -202,6 +203,20 @@ TEST(DataListView, RowsOutOfSightRepaintTheScrollBarOnlyWhenItsSliderMoves)
     // 200 rows of 5,200 move the slider a few pixels: a repaint for each, not one a tick.
     EXPECT_GT(counter.paints, 0) << "the slider did move";
     EXPECT_LT(counter.paints, kTicks / 5) << counter.paints << " repaints for " << kTicks << " ticks";
+    // The bar not yet told of the last rows draws its slider where it would if it were.
+    struct OpenBar : QScrollBar {
+        using QScrollBar::initStyleOption;
+    } twin;
+    twin.resize(bar->size());
+    twin.setPageStep(bar->pageStep());
+    const auto sliderAt = [&](int maximum) {
+        twin.setRange(0, maximum);
+        twin.setValue(bar->value());
+        QStyleOptionSlider option;
+        twin.initStyleOption(&option);
+        return twin.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &twin);
+    };
+    EXPECT_EQ(sliderAt(bar->maximum()), sliderAt(model.rowCount() - list.VisibleRowCount()));
 
     // The wheel reaches the newest row though the bar was not told of each.
     for (int turn = 0; turn < 2000 && list.ScrollPosition() < model.rowCount() - list.VisibleRowCount(); ++turn) {

@@ -200,6 +200,31 @@ TEST(InputThreadWait, AFloodIsReadAMillisecondAtATimeNotAWakeUpAnEvent)
     standin::Reset();
 }
 
+// A steady clock's messages are each alone: the descriptor wakes the thread
+// once for each, and it goes straight back to sleep on it (reading on the
+// timer after each would wake it twice a message).
+TEST(InputThreadWait, ASteadyClockWakesTheThreadOnceAMessage)
+{
+    standin::Reset();
+    standin::AddInput("Clock");
+    PortMidiThread input;
+    const std::vector<OpenedInput> inputs = input.Rebuild(4096).inputs;
+    ASSERT_TRUE(input.WaitsForInput());
+    std::this_thread::sleep_for(50ms);
+    constexpr int kTicks = 12;
+    const int64_t before = ThreadSleeps(CallingThread::LeftOut);
+    for (int tick = 0; tick < kTicks; ++tick) {
+        ASSERT_TRUE(standin::Send("Clock", { 0xF8 }));
+        const std::optional<InputEntry> entry = WaitForEntry(*inputs.front().queue);
+        ASSERT_TRUE(entry.has_value()) << "tick " << tick;
+        EXPECT_EQ(WordOf(*entry), 0xF8u);
+        std::this_thread::sleep_for(20ms); // 120 BPM, 24 a quarter note
+    }
+    const int64_t sleeps = ThreadSleeps(CallingThread::LeftOut) - before;
+    EXPECT_LE(sleeps, kTicks + 3) << sleeps << " wake-ups for " << kTicks << " clock messages";
+    standin::Reset();
+}
+
 // The kernel's queue as a test shapes it: waited on through the stand-in's
 // descriptor, and dropping events from the moment `dropping` is set.
 class KernelQueueDroppingOnCue : public KernelInputQueue {

@@ -171,7 +171,11 @@ void ListMenus::BuildDataListMenu(const QList<QAction*>& aboutAndQuit)
     }
     // Nothing to save or copy in an empty list; Ctrl+S follows the item.
     if (QAbstractItemModel* rows = dataList_.model()) {
-        QObject::connect(rows, &QAbstractItemModel::rowsInserted, dataListMenu_, [this] { EnableSaving(); });
+        // Rows added to rows already there change nothing (a clock adds them 48 times a second).
+        QObject::connect(rows, &QAbstractItemModel::rowsInserted, dataListMenu_, [this](const QModelIndex&, int first) {
+            if (first == 0)
+                EnableSaving();
+        });
         QObject::connect(rows, &QAbstractItemModel::modelReset, dataListMenu_, [this] { EnableSaving(); });
     }
     PrepareDataListMenu(-1);

@@ -31,6 +31,8 @@ void InputIngestion::DisplayTick()
     for (InputDevice& device : devices_)
         readAny = ReadDevice(device) || readAny;
     PublishRows();
+    if (readAny)
+        sinceInputRead_.start();
     // Whatever is queued from now on starts the tick again.
     if (!readAny && !devices_.AnyQueued())
         displayTimer_->setRunMode(Timer::RunMode::Off);
@@ -40,10 +42,19 @@ void InputIngestion::Asked()
 {
     if (!open_ || displayTimer_->runMode() != Timer::RunMode::Off)
         return;
-    // The first tick runs now, so that input after a quiet spell shows at
-    // once; the rest follow every 20 ms while input arrives.
-    displayTimer_->setRunMode(Timer::RunMode::Repeating);
+    // Input after a quiet spell shows at once, and a lone message (a clock's
+    // tick, a note) needs no other tick: the window wakes once for it. Input
+    // that comes on soon after the last that was read (a flood, a fast
+    // clock) is gathered by the timer, every 20 ms until a tick finds
+    // nothing. Half a period: a 120 BPM clock's 20.8 ms, give or take its
+    // jitter, is a quiet spell.
+    if (sinceInputRead_.isValid() && sinceInputRead_.elapsed() < displayTimer_->period() / 2) {
+        displayTimer_->setRunMode(Timer::RunMode::Repeating);
+        return;
+    }
     DisplayTick();
+    if (devices_.AnyQueued())
+        displayTimer_->setRunMode(Timer::RunMode::Repeating);
 }
 
 bool InputIngestion::ReadDevice(InputDevice& device)

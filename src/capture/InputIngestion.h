@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <functional>
 
@@ -35,7 +36,8 @@ public:
     // Drains what the MIDI thread queued for every device; after a tick that
     // found nothing to read, the display tick's timer stops.
     void DisplayTick();
-    // The MIDI thread queued something: a tick now, and every 20 ms until one finds nothing.
+    // The MIDI thread queued something: a tick now after a quiet spell, or
+    // every 20 ms from now until one finds nothing.
     void Asked();
     // Shows everything the queues of the device set hold, before a rebuild drops them.
     void ShowQueued();
@@ -65,5 +67,6 @@ private:
     Timer* displayTimer_ = nullptr;
     TickRequest request_;
     MidiLogLine logLine_;
+    QElapsedTimer sinceInputRead_; // since the last tick that read something
     bool open_ = false; // a rebuild opened the devices; not given back since
 };

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QToolTip>
+#include <limits>
 
 #include "capture/RowLines.h"
 #include "display/CellColours.h"
@@ -172,7 +173,7 @@ void DataListView::UpdateScrollRange()
     const QScrollBar* bar = verticalScrollBar();
     const int maximum = LastPageTop();
     if (bar->isVisible() && bar->pageStep() == VisibleRowCount() && bar->maximum() > 0 && maximum > bar->maximum()
-        && !bar->isSliderDown() && SliderRect(maximum) == SliderRect(bar->maximum())) {
+        && !bar->isSliderDown() && maximum < SliderMovesAt()) {
         rangeBehind_ = true;
         return;
     }
@@ -203,6 +204,37 @@ QRect DataListView::SliderRect(int maximum) const
     option.pageStep = bar->pageStep();
     option.upsideDown = bar->invertedAppearance();
     return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+}
+
+int DataListView::SliderMovesAt()
+{
+    // Asking the style where the slider is costs more than the rest of a
+    // tick: it is asked a few times for each pixel the slider moves, not for
+    // every row.
+    const QScrollBar* bar = verticalScrollBar();
+    const SliderKey key { bar->maximum(), bar->value(), bar->pageStep(), bar->size() };
+    if (sliderMovesAt_ && sliderKey_ == key)
+        return *sliderMovesAt_;
+    const QRect now = SliderRect(key.maximum);
+    // The slider only shrinks and rises as the maximum grows: find the first
+    // maximum at which it has moved, doubling the step, then halving it.
+    int still = key.maximum;
+    int step = qMax(1, key.maximum);
+    int moved = still;
+    for (;;) {
+        moved = still > std::numeric_limits<int>::max() - step ? std::numeric_limits<int>::max() : still + step;
+        if (moved == std::numeric_limits<int>::max() || SliderRect(moved) != now)
+            break;
+        still = moved;
+        step *= 2;
+    }
+    while (moved - still > 1) {
+        const int middle = still + (moved - still) / 2;
+        (SliderRect(middle) == now ? still : moved) = middle;
+    }
+    sliderKey_ = key;
+    sliderMovesAt_ = moved;
+    return moved;
 }
 
 bool DataListView::eventFilter(QObject* watched, QEvent* event)

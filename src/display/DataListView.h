@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QHash>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 class QAbstractItemModel;
@@ -107,6 +108,8 @@ private:
     void ApplyScrollRange();
     // Where the scroll bar would draw its slider with this maximum.
     QRect SliderRect(int maximum) const;
+    // The least maximum at which the slider would be drawn elsewhere than now.
+    int SliderMovesAt();
     void LayoutHeader();
     void ApplyColumnWidths();
     // The user resized a column: the others make the total the viewport's again.
@@ -134,6 +137,15 @@ private:
     mutable QHash<QRgb, QColor> readableKeys_;
     bool movingScroll_ = false; // the program, not the user, is moving the scroll bar
     bool rangeBehind_ = false;  // rows were added that the scroll bar is not yet told of
+    struct SliderKey {
+        int maximum = 0;
+        int value = 0;
+        int pageStep = 0;
+        QSize size;
+        bool operator==(const SliderKey&) const = default;
+    };
+    SliderKey sliderKey_;                // the bar as it was when sliderMovesAt_ was found
+    std::optional<int> sliderMovesAt_;
     bool settingWidths_ = false; // the program, not the user, is resizing columns
     struct FittedColumn {
         int column = -1;

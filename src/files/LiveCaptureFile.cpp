@@ -38,6 +38,10 @@ void LiveCaptureFile::Start()
 
 void LiveCaptureFile::Published()
 {
+    // While ticks come, each hands on a block old enough: the timer is for
+    // after the last tick, so a steady clock never wakes the window for it.
+    if (handOver_.isActive())
+        handOver_.start();
     for (const CaptureFileWriter::Written& block : writer_->TakeWritten()) {
         if (block.path != current_)
             continue; // an earlier capture's last blocks

@@ -48,5 +48,5 @@ private:
     QString current_; // the file of the capture the rows hold
     std::shared_ptr<CaptureFileReader> reader_; // reads current_ back
     QString unreadable_; // a file a block of which could not be read back: its messages stay in memory
-    QTimer handOver_;    // a block the writer gathers goes to the disk though no tick comes
+    QTimer handOver_;    // a block the writer gathers goes to the disk though no tick comes after it
 };

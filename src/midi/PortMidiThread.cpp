@@ -206,7 +206,9 @@ bool PortMidiThread::PollPass()
     bool readAny = false;
     const bool allRead = ReadAllStreams(readAny);
     const int64_t now = NowMs();
-    inputGoesOn_ = readAny && readLastPass_;
+    // Input goes on when this pass reads and so did the last, a moment ago
+    // (a clock's messages come pass after pass too, but far apart).
+    inputGoesOn_ = readAny && readLastPass_ && now - lastEventMs_ <= kFloodGapMs;
     readLastPass_ = readAny;
     if (readAny) {
         lastEventMs_ = now;

@@ -102,6 +102,8 @@ public:
     static constexpr int kPollIntervalUs = 1000;
     static constexpr int kQuietPollIntervalUs = 2000;
     static constexpr int kQuietAfterMs = 1000;
+    // Passes that read less than this apart are one flood, read on the timer.
+    static constexpr int kFloodGapMs = 2;
     // Events read from one stream in one PortMidi call.
     static constexpr int kReadBatch = 64;
     // How often the kernel's drop count is read while events flow: after a

@@ -2,11 +2,13 @@
 #   idle_figures PID SECONDS   prints "W wake-ups/s, C% of a core" over SECONDS
 # Wake-ups are its threads' voluntary context switches (each is a thread going
 # to sleep, to be woken again); the core's share is their time on a CPU
-# (schedstat, in nanoseconds).
+# (schedstat, in nanoseconds). The stand-in's player thread, which plays the
+# devices' part inside the process, is left out.
 
 process_sum() { # PID: "SLEEPS NANOSECONDS" summed over the process's threads
   local sleeps=0 ns=0 task n
   for task in /proc/"$1"/task/*; do
+    [ "$(cat "$task/comm" 2>/dev/null)" = standin-player ] && continue
     n=$(sed -n 's/^voluntary_ctxt_switches:[[:space:]]*//p' "$task/status" 2>/dev/null) || n=0
     sleeps=$((sleeps + ${n:-0}))
     read -r n _ < "$task/schedstat" 2>/dev/null || n=0

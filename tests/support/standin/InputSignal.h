@@ -25,13 +25,21 @@ public:
         if (descriptor_ >= 0)
             close(descriptor_);
     }
-    void Raise()
+    // Under the state's lock: true when the caller is to Write once it has
+    // let go of the lock (so that the reader it wakes does not wait for it).
+    bool Raise()
     {
         if (raised_ || descriptor_ < 0)
-            return;
-        const uint64_t one = 1;
-        raised_ = write(descriptor_, &one, sizeof one) == sizeof one;
+            return false;
+        raised_ = true;
+        return true;
     }
+    void Write() const
+    {
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = write(descriptor_, &one, sizeof one);
+    }
+    // A Write still on its way leaves it raised, to be lowered by the next read.
     void Lower()
     {
         if (!raised_)
@@ -41,7 +49,8 @@ public:
     }
     int Descriptor() const { return descriptor_; }
 #else
-    void Raise() {}
+    bool Raise() { return false; }
+    void Write() const {}
     void Lower() {}
     int Descriptor() const { return -1; }
 #endif

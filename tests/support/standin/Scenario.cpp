@@ -5,6 +5,9 @@
 #include <condition_variable>
 #include <sstream>
 #include <thread>
+#ifdef __linux__
+#include <pthread.h>
+#endif
 
 #include "StandinState.h"
 #include "standin.h"
@@ -192,6 +195,10 @@ std::string PlayScenario(const std::string& text)
         epoch = s.epoch;
     }
     player.thread = std::thread([&player, lines = std::move(lines), epoch] {
+#ifdef __linux__
+        // Named so that measures of the program can leave out the devices' own work.
+        pthread_setname_np(pthread_self(), "standin-player");
+#endif
         for (const ScenarioLine& line : lines) {
             {
                 std::unique_lock lock(player.mutex);

@@ -135,7 +135,7 @@ size_t EventsFor(const std::vector<uint8_t>& bytes)
 namespace {
 
 bool SendLocked(State& s, const std::string& name, const std::vector<uint8_t>& bytes, bool onlyIfRoom,
-                int32_t lateMs = 0)
+                bool& signalOwed, int32_t lateMs = 0)
 {
     Device* device = s.FindInput(name);
     Stream* stream = device ? s.StreamOf(device) : nullptr;
@@ -144,8 +144,24 @@ bool SendLocked(State& s, const std::string& name, const std::vector<uint8_t>& b
     if (onlyIfRoom && stream->queue.size() - stream->count < EventsFor(bytes))
         return false;
     stream->Deliver(bytes, s.StampLocked(*stream) - lateMs, s.sequencerHoldsSysEx);
-    s.inputSignal.Raise();
+    signalOwed = s.inputSignal.Raise();
     return true;
+}
+
+// Sends under the lock and raises the descriptor after it.
+template <typename SendUnderLock>
+bool SendThenSignal(SendUnderLock send)
+{
+    auto& s = TheState();
+    bool signalOwed = false;
+    bool sent = false;
+    {
+        std::lock_guard lock(s.mutex);
+        sent = send(s, signalOwed);
+    }
+    if (signalOwed)
+        s.inputSignal.Write();
+    return sent;
 }
 
 void AddDevice(const std::string& name, bool input)
@@ -228,24 +244,20 @@ void SetOpenFails(const std::string& name, bool fails)
 
 bool Send(const std::string& name, const std::vector<uint8_t>& bytes)
 {
-    auto& s = TheState();
-    std::lock_guard lock(s.mutex);
-    return SendLocked(s, name, bytes, false);
+    return SendThenSignal([&](State& s, bool& signalOwed) { return SendLocked(s, name, bytes, false, signalOwed); });
 }
 
 bool SendAsOf(const std::string& name, const std::vector<uint8_t>& bytes, int32_t ms)
 {
-    auto& s = TheState();
-    std::lock_guard lock(s.mutex);
-    const int32_t late = s.fixedTime ? 0 : std::max(0, s.NowLocked() - ms);
-    return SendLocked(s, name, bytes, false, late);
+    return SendThenSignal([&](State& s, bool& signalOwed) {
+        const int32_t late = s.fixedTime ? 0 : std::max(0, s.NowLocked() - ms);
+        return SendLocked(s, name, bytes, false, signalOwed, late);
+    });
 }
 
 bool SendIfRoom(const std::string& name, const std::vector<uint8_t>& bytes)
 {
-    auto& s = TheState();
-    std::lock_guard lock(s.mutex);
-    return SendLocked(s, name, bytes, true);
+    return SendThenSignal([&](State& s, bool& signalOwed) { return SendLocked(s, name, bytes, true, signalOwed); });
 }
 
 void OnInitialize(std::function<void()> hook)
