@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -72,6 +73,35 @@ TEST_F(FilterTest, TheBoxesApplyAtOnceTheBoxSaysWhatIsShownAndTheChoiceIsStored)
     EXPECT_TRUE(again.hiddenControllers.test(69));
     EXPECT_TRUE(again.KindHidden(ViewFilter::Kind::TimingClock));
     EXPECT_EQ(window->Monitor().View().Filter(), again) << "applied at start";
+}
+
+// Active sensing that is not read at all cannot be shown by the filter: its
+// box says so while "Hide Active Sensing" is on, and is the filter's again
+// once it is off.
+TEST_F(FilterTest, TheActiveSensingBoxSaysItIsNotReadWhileHideActiveSensingIsOn)
+{
+    StartWindow({ "Keys" });
+    window->FilterWindow().ShowWindow();
+    QCheckBox* box = Filter().KindBox(ViewFilter::Kind::ActiveSensing);
+    const auto state = [&] {
+        return QStringList { box->isChecked() ? "ticked" : "unticked", box->isEnabled() ? "enabled" : "greyed",
+            Filter().ActiveSensingNote()->isVisibleTo(&Filter()) ? "note" : "no note" };
+    };
+    EXPECT_EQ(state(), QStringList({ "unticked", "greyed", "note" })) << "hidden by default";
+    EXPECT_EQ(box->accessibleDescription(), Filter().ActiveSensingNote()->text());
+
+    window->RightClickMenus().Item("HideActiveSensing")->trigger();
+    EXPECT_EQ(state(), QStringList({ "ticked", "enabled", "no note" }));
+    Send("Keys", { 0xFE });
+    Tick();
+    EXPECT_EQ(Events(), QStringList({ "Active Sensing" }));
+    Press(box);
+    EXPECT_EQ(List().Count(), 0) << "the box filters what is read";
+
+    window->RightClickMenus().Item("HideActiveSensing")->trigger();
+    EXPECT_EQ(state(), QStringList({ "unticked", "greyed", "note" }));
+    window->RightClickMenus().Item("HideActiveSensing")->trigger();
+    EXPECT_EQ(state(), QStringList({ "unticked", "enabled", "no note" })) << "the filter's own choice comes back";
 }
 
 TEST_F(FilterTest, TheChosenRowStaysChosenAndSavingAndCopyingTakeWhatIsShown)

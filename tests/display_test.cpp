@@ -46,26 +46,33 @@ TEST(CellColours, ContrastRatiosAreWcagsOwn)
 }
 
 // Each key keeps its hue and is darkened on a light list, lightened on a dark
-// one, just until it reads at 4.5:1; a colour that reads already is kept.
-TEST(CellColours, ReadableKeysKeepTheirHueAndReachFourAndAHalfToOne)
+// one, just until it reads at 4.8:1 (WCAG's 4.5:1 with a margin for
+// anti-aliased strokes); a colour that reads already is kept.
+TEST(CellColours, ReadableKeysKeepTheirHueAndReachFourAndAHalfToOneWithAMargin)
 {
+    EXPECT_DOUBLE_EQ(kReadableRatio, 4.8);
     for (const QColor background : { QColor(0xECECEC), QColor(0xFFFFFF), QColor(0x2D2D2D), QColor(Qt::black), QColor(0x808080) }) {
         for (const CellColour key : { CellColour::LightGreen, CellColour::DarkGreen, CellColour::Blue, CellColour::Red }) {
             const QColor designed = *TextColour(key);
             const QColor readable = ReadableOn(designed, background);
             const auto where = [&] { return designed.name().toStdString() + " on " + background.name().toStdString(); };
-            EXPECT_GE(ContrastRatio(readable, background), 4.5) << where();
+            EXPECT_GE(ContrastRatio(readable, background), 4.8) << where();
             EXPECT_NEAR(readable.hslHueF(), designed.hslHueF(), 0.02) << where();
             const bool light = ContrastRatio(background, Qt::black) > ContrastRatio(background, Qt::white); // black reads better on it
-            if (ContrastRatio(designed, background) < 4.5) {
+            if (ContrastRatio(designed, background) < 4.8) {
                 EXPECT_EQ(readable.lightness() < designed.lightness(), light) << where() << ": darker on light, lighter on dark";
                 const QColor hsl = readable.toHsl();
                 const QColor oneStepBack = QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), hsl.lightness() + (light ? 1 : -1));
-                EXPECT_LT(ContrastRatio(oneStepBack, background), 4.5) << where() << ": no further than needed";
+                EXPECT_LT(ContrastRatio(oneStepBack, background), 4.8) << where() << ": no further than needed";
             }
         }
     }
     EXPECT_EQ(ReadableOn(QColor(0x202020), QColor(0xECECEC)), QColor(0x202020)) << "already readable";
+    // A mid-grey that neither black nor white reaches 4.8:1 against gets the better of them.
+    const QColor midGrey = QColor::fromRgbF(0.47f, 0.47f, 0.47f);
+    ASSERT_LT(std::max(ContrastRatio(midGrey, Qt::black), ContrastRatio(midGrey, Qt::white)), 4.8);
+    const QColor best = ContrastRatio(midGrey, Qt::black) > ContrastRatio(midGrey, Qt::white) ? QColor(Qt::black) : QColor(Qt::white);
+    EXPECT_EQ(ReadableOn(QColor(0x00A000), midGrey), best);
 }
 
 TEST(ColumnFit, AColumnTakesWhatItLacksFromItsDonorAndTheTotalStays)

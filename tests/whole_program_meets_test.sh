@@ -85,6 +85,25 @@ xdotool key Down Down Down Down Down Return
 no_designed_greens() { [ "$(pixels 06FF06)" = 0 ] && [ "$(pixels 0C9449)" = 0 ]; }
 wait_for 3 no_designed_greens || fail "Readable Colours left the designed green keys on the light list"
 [ "$(read_list "MIDI Data" --count)" = 3 ] || fail "the rows changed"
+# As drawn, anti-aliased: the strongest pixel of each green key's text reads at
+# 4.5:1 or better against the list (the most common colour in the window).
+contrast=$("$SCREENGRAB" --window "$id" "$WORK/screen.png" all | python3 -c '
+import colorsys, sys
+counts = {int(c, 16): int(n) for c, n in (line.split() for line in sys.stdin)}
+def luminance(rgb):
+    def linear(c):
+        c /= 255
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = rgb >> 16, rgb >> 8 & 255, rgb & 255
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b)
+def ratio(a, b):
+    la, lb = sorted((luminance(a), luminance(b)))
+    return (lb + 0.05) / (la + 0.05)
+list_colour = max(counts, key=counts.get)
+greens = [c for c in counts if (lambda h, l, s: abs(h - 1 / 3) < 0.08 and s > 0.4)(*colorsys.rgb_to_hls((c >> 16) / 255, (c >> 8 & 255) / 255, (c & 255) / 255))]
+print("%.2f" % max(ratio(c, list_colour) for c in greens) if greens else "none")')
+awk -v c="$contrast" 'BEGIN { exit !(c != "none" && c >= 4.5) }' || fail "the readable green keys are drawn at $contrast:1 at best"
+echo "ok: the readable green keys are drawn at $contrast:1 against the list"
 stop_program
 stored=$(stored_rows)
 grep -qx 'Readable_Colours=True' <<<"$stored" || fail "Readable_Colours was not stored: $(tr '\n' ' ' <<<"$stored")"

@@ -57,7 +57,7 @@ void FilterCommands::RefreshWindow()
     for (int device = 0; device < rows.DeviceCount(); ++device)
         devices << rows.DeviceName(static_cast<uint32_t>(device));
     devicesShown_ = rows.DeviceCount();
-    window_->Show(filter_.Filter(), devices);
+    window_->Show(filter_.Filter(), devices, !filter_.IsHidden(FilterOptions::Kind::ActiveSensing));
 }
 
 void FilterCommands::Choose(const ViewFilter& filter)

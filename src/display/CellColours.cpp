@@ -40,8 +40,7 @@ QColor ReadableOn(const QColor& key, const QColor& background, double ratio)
     if (ContrastRatio(key, background) >= ratio)
         return key;
     // Toward black on a light background, toward white on a dark one, a step
-    // of lightness at a time; black and white reach 4.5:1 on any background
-    // that needs them.
+    // of lightness at a time.
     const bool darken = RelativeLuminance(background) > 0.18;
     const QColor hsl = key.toHsl();
     for (int lightness = hsl.lightness(); lightness >= 0 && lightness <= 255; lightness += darken ? -1 : 1) {

@@ -63,6 +63,12 @@ FilterWindow::FilterWindow(QWidget* parent)
             Send();
         });
     }
+    activeSensingNote_ = new QLabel(QStringLiteral("Active sensing is not read while \u201cHide Active Sensing\u201d is on."), kinds);
+    activeSensingNote_->setObjectName(QStringLiteral("ActiveSensingNote"));
+    activeSensingNote_->setWordWrap(true);
+    activeSensingNote_->setEnabled(false); // drawn grey, as the box it explains
+    activeSensingNote_->hide();
+    kindGrid->addWidget(activeSensingNote_, kindGrid->rowCount(), 0, 1, 2);
     auto* controllersLabel = new QLabel(QStringLiteral("Hide controllers:"), kinds);
     controllers_ = new QLineEdit(kinds);
     controllers_->setObjectName(QStringLiteral("HiddenControllers"));
@@ -99,7 +105,7 @@ FilterWindow::FilterWindow(QWidget* parent)
     connect(close, &QShortcut::activated, this, &QWidget::close);
 }
 
-void FilterWindow::Show(const ViewFilter& filter, const QStringList& devices)
+void FilterWindow::Show(const ViewFilter& filter, const QStringList& devices, bool activeSensingRead)
 {
     showing_ = true;
     filter_ = filter;
@@ -134,6 +140,14 @@ void FilterWindow::Show(const ViewFilter& filter, const QStringList& devices)
         channels_[static_cast<size_t>(channel)]->setChecked(!filter.ChannelHidden(channel));
     for (int kind = 0; kind < ViewFilter::kKinds; ++kind)
         kinds_[static_cast<size_t>(kind)]->setChecked(!filter.KindHidden(static_cast<ViewFilter::Kind>(kind)));
+    // What is never read cannot be shown: the box says so rather than
+    // promising rows that will not come.
+    QCheckBox* activeSensing = KindBox(ViewFilter::Kind::ActiveSensing);
+    activeSensing->setEnabled(activeSensingRead);
+    if (!activeSensingRead)
+        activeSensing->setChecked(false);
+    activeSensing->setAccessibleDescription(activeSensingRead ? QString() : activeSensingNote_->text());
+    activeSensingNote_->setVisible(!activeSensingRead);
     if (ParseControllers(controllers_->text()) != filter.hiddenControllers)
         controllers_->setText(ControllersText(filter.hiddenControllers));
     controllersNote_->clear();

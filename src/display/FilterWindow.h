@@ -23,8 +23,9 @@ public:
     explicit FilterWindow(QWidget* parent = nullptr);
 
     // Shows `filter`, with a box for each of `devices` (and each device it
-    // hides), without sending it back.
-    void Show(const ViewFilter& filter, const QStringList& devices);
+    // hides), without sending it back. While active sensing is not read at
+    // all, its box is unticked, greyed and says why.
+    void Show(const ViewFilter& filter, const QStringList& devices, bool activeSensingRead = true);
     ViewFilter Chosen() const { return filter_; }
 
     // "1, 7, 64-69" and back; none for a text that is not such a list.
@@ -35,6 +36,7 @@ public:
     QCheckBox* ChannelBox(int channel) const { return channels_[static_cast<size_t>(channel)]; }
     QCheckBox* KindBox(ViewFilter::Kind kind) const { return kinds_[static_cast<size_t>(kind)]; }
     QLineEdit* ControllersField() const { return controllers_; }
+    QLabel* ActiveSensingNote() const { return activeSensingNote_; }
 
 signals:
     void FilterChosen(const ViewFilter& filter);
@@ -52,4 +54,5 @@ private:
     std::vector<QCheckBox*> kinds_;
     QLineEdit* controllers_ = nullptr;
     QLabel* controllersNote_ = nullptr;
+    QLabel* activeSensingNote_ = nullptr;
 };

@@ -6,7 +6,7 @@
 //   screengrab --count FILE.png [RRGGBB ...]
 //     reads FILE.png instead.
 // Given colours as RRGGBB, it then prints how many pixels of the picture have
-// exactly each colour.
+// exactly each colour; given "all", every colour the picture has, with its count.
 
 #include <QGuiApplication>
 #include <QImage>
@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -72,6 +73,17 @@ int main(int argc, char** argv)
         image = picture.toImage();
     }
     image = image.convertToFormat(QImage::Format_RGB32);
+    if (next + 1 == argc && std::strcmp(argv[next], "all") == 0) {
+        std::map<QRgb, long> counts;
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                ++counts[line[x] & 0xFFFFFFu];
+        }
+        for (const auto& [colour, count] : counts)
+            std::printf("%06X %ld\n", colour, count);
+        return 0;
+    }
     for (int i = next; i < argc; ++i) {
         bool ok = false;
         const QRgb wanted = 0xFF000000u | QString::fromLatin1(argv[i]).toUInt(&ok, 16);
