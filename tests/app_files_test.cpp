@@ -69,7 +69,12 @@ TEST_F(FilesTest, ASavedCaptureOpensInAWindowOfItsOwnWithTheSameRows)
     // Its inspector reads its rows, and the live window monitors on.
     opened.Inspecting().Inspect(0);
     EXPECT_TRUE(opened.Inspecting().Window().isVisible());
-    EXPECT_TRUE(opened.Inspecting().Window().MessageText().contains("Note On")) << opened.Inspecting().Window().MessageText().toStdString();
+    const QString inspected = opened.Inspecting().Window().MessageText();
+    EXPECT_TRUE(inspected.contains("Note On")) << inspected.toStdString();
+    EXPECT_TRUE(inspected.contains(QStringLiteral("When: %1 (ms of the file's own time)").arg(opened.Capture().Rows().Row(0).when)))
+        << "its times are the file's: " << inspected.toStdString();
+    window->Inspecting().Inspect(0);
+    EXPECT_TRUE(window->Inspecting().Window().MessageText().contains("(ms of the program's clock)")) << "the live list's are the program's";
     Send("Keys", { 0x90, 0x3E, 0x64 });
     Tick();
     EXPECT_GT(List().Count(), 8);

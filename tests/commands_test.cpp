@@ -184,6 +184,7 @@ TEST_F(SaveCommandsTest, RowsAreSavedAsShownTabSeparatedOrAsCsvByTheName)
     chosen = InFolder("rows.CSV");
     Commands().SaveRowsAs(nullptr);
     EXPECT_EQ(FileBytes(chosen),
+        "When,Device,Event,Chan,Data 1,Data 2\r\n"
         "5000,\"Synth, \"\"Pro\"\"\",Note On,1,60 (C 5),100\r\n5000,\"Synth, \"\"Pro\"\"\",SysEx start byte:240,,,\r\n"
         ",,SysEx byte:1,,,\r\n,,SysEx end byte:247,,,\r\n");
     EXPECT_TRUE(reports.isEmpty());
@@ -213,10 +214,10 @@ TEST_F(SaveCommandsTest, RowsCanBeSavedWithTheirTimeOfDayWhereTheStartIsKnown)
     chosen = InFolder("timed.csv");
     chosenFilter = SaveCommands::kCsvWithTimeOfDay;
     commands.SaveRowsAs(nullptr);
-    EXPECT_TRUE(FileBytes(chosen).startsWith((expectedDay + ",5000,").toUtf8()));
+    EXPECT_TRUE(FileBytes(chosen).startsWith(("Time of day,When,Device,Event,Chan,Data 1,Data 2\r\n" + expectedDay + ",5000,").toUtf8()));
     chosenFilter = "CSV (*.csv)";
     commands.SaveRowsAs(nullptr);
-    EXPECT_TRUE(FileBytes(chosen).startsWith("5000,")) << "the designed file types are as they were";
+    EXPECT_TRUE(FileBytes(chosen).startsWith("When,Device,Event,Chan,Data 1,Data 2\r\n5000,")) << "the plain file types are as they were";
 }
 
 TEST_F(SaveCommandsTest, AFailedSaveSaysWhyAndLeavesNoFileUnderTheName)
@@ -352,7 +353,8 @@ TEST_F(SaveCommandsTest, DialogsSuggestANameInTheFolderLastUsedAndAddTheFiltersE
     EXPECT_TRUE(QRegularExpression("^MIDI rows \\d{4}-\\d{2}-\\d{2} \\d{2}\\.\\d{2}\\.txt$").match(first.fileName()).hasMatch())
         << first.fileName().toStdString();
     EXPECT_TRUE(requests[0].note.isEmpty());
-    EXPECT_TRUE(FileBytes(InFolder("sub/rows.csv")).startsWith("5000,")) << "saved as CSV under the filter's extension";
+    EXPECT_TRUE(FileBytes(InFolder("sub/rows.csv")).startsWith("When,Device,Event,Chan,Data 1,Data 2\r\n5000,"))
+        << "saved as CSV under the filter's extension";
     EXPECT_EQ(options.LastSaveFolder(), InFolder("sub"));
 
     chosen = InFolder("sub/dump");

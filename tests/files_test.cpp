@@ -37,7 +37,8 @@ TEST(RowsText, EveryRowIsWrittenAsShownInUtf8AndAProgressCanStopIt)
     EXPECT_EQ(written(RowsFormat::TabSeparated),
         QString("5000\tKëys, \"Pro\"\tNote On\t1\t60 (C 5)\t100\n5001\tKëys, \"Pro\"\tSysEx start byte:240\t\t\t\n\t\tSysEx end byte:247\t\t\t\n").toUtf8());
     EXPECT_EQ(written(RowsFormat::CommaSeparated),
-        QString("5000,\"Këys, \"\"Pro\"\"\",Note On,1,60 (C 5),100\r\n5001,\"Këys, \"\"Pro\"\"\",SysEx start byte:240,,,\r\n,,SysEx end byte:247,,,\r\n").toUtf8());
+        QString("When,Device,Event,Chan,Data 1,Data 2\r\n"
+                "5000,\"Këys, \"\"Pro\"\"\",Note On,1,60 (C 5),100\r\n5001,\"Këys, \"\"Pro\"\"\",SysEx start byte:240,,,\r\n,,SysEx end byte:247,,,\r\n").toUtf8());
 
     QBuffer out;
     out.open(QIODevice::WriteOnly);
@@ -65,7 +66,8 @@ TEST(RowsText, EachLineCanBeginWithItsTimeOfDayWhereTheRowHasATime)
     out.open(QIODevice::WriteOnly);
     EXPECT_TRUE(WriteRows(shown, shown.Count(), out, { RowsFormat::CommaSeparated, started }));
     EXPECT_EQ(out.data(),
-        QByteArray("2026-12-18 00:59:04.000,5000,Keys,Note On,1,60 (C 5),100\r\n"
+        QByteArray("Time of day,When,Device,Event,Chan,Data 1,Data 2\r\n"
+                   "2026-12-18 00:59:04.000,5000,Keys,Note On,1,60 (C 5),100\r\n"
                    "2026-12-18 01:00:29.001,90001,Keys,SysEx start byte:240,,,\r\n"
                    ",,,SysEx end byte:247,,,\r\n"));
 }

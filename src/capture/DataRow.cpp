@@ -147,3 +147,9 @@ bool ScrollsIntoView(const DataRow& row)
 {
     return !(row.kind == RowKind::Message && row.status >= 0xF0); // system messages do not
 }
+
+const QStringList& ColumnHeadings()
+{
+    static const QStringList headings = QStringLiteral("When\tDevice\tEvent\tChan\tData 1\tData 2").split(QLatin1Char('\t'));
+    return headings;
+}

@@ -34,6 +34,9 @@ QString NoteText(int note);
 
 // The text of one cell; the device name comes from the caller.
 QString CellText(const DataRow& row, int column, const QString& deviceName);
+// The columns' headings, word for word: the list's header, what screen
+// readers name the columns by, and a CSV file's first line.
+const QStringList& ColumnHeadings();
 
 // Every text the "Event" column (column 2) can show.
 QStringList EventColumnTexts();

@@ -94,7 +94,8 @@ QString SinceText(const MessageLog& messages, int id, int32_t when, const QStrin
 
 } // namespace
 
-RowDetails DetailsOfRow(const CapturedRows& rows, const LiveState& live, int index, const std::optional<CaptureClock>& started)
+RowDetails DetailsOfRow(const CapturedRows& rows, const LiveState& live, int index, const std::optional<CaptureClock>& started,
+    RowTimes times)
 {
     RowDetails out;
     if (index < 0 || index >= rows.Count())
@@ -128,7 +129,9 @@ RowDetails DetailsOfRow(const CapturedRows& rows, const LiveState& live, int ind
     }
     if (!message.HasStart())
         return out; // the SysEx's start is gone, and its time with it
-    out.when << QStringLiteral("When: %1 (ms of the program's clock)").arg(message.when);
+    out.when << (times == RowTimes::FileTime ? QStringLiteral("When: %1 (ms of the file's own time)")
+                                             : QStringLiteral("When: %1 (ms of the program's clock)"))
+                    .arg(message.when);
     if (started)
         out.when << QStringLiteral("Time of day: ") + started->TimeOfDay(message.when);
     out.when << SinceText(messages, id, message.when, QStringLiteral("message of ") + out.device, message.device);

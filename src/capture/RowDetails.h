@@ -30,4 +30,8 @@ struct RowDetails {
 };
 
 // `started`: when the capture began, for each message's time of day.
-RowDetails DetailsOfRow(const CapturedRows& rows, const LiveState& live, int row, const std::optional<CaptureClock>& started = std::nullopt);
+// What a row's time counts: the program's clock (live, or a capture file), or
+// a MIDI or SysEx file's own time.
+enum class RowTimes { ProgramClock, FileTime };
+RowDetails DetailsOfRow(const CapturedRows& rows, const LiveState& live, int row, const std::optional<CaptureClock>& started = std::nullopt,
+    RowTimes times = RowTimes::ProgramClock);

@@ -126,7 +126,10 @@ void DetailsCommands::RefreshMessage()
     const RowView& view = capture_.View();
     const int row = selected >= 0 ? selected : qMin(dataList_.rowCount(), view.Count()) - 1;
     const int captured = row >= 0 ? view.CapturedIndex(row) : -1;
-    const RowDetails inspection = DetailsOfRow(capture_.Rows(), capture_.Live(), captured, capture_.Started());
+    // A capture without a start is a MIDI or SysEx file, timed by itself.
+    const std::optional<CaptureClock> started = capture_.Started();
+    const RowDetails inspection = DetailsOfRow(capture_.Rows(), capture_.Live(), captured, started,
+        started ? RowTimes::ProgramClock : RowTimes::FileTime);
     lastWasIncompleteSysEx_ = inspection.sysEx && !inspection.complete;
     inspector_->ShowMessage(HeadingFor(inspection, row, selected >= 0), inspection);
 }

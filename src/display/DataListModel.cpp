@@ -2,14 +2,6 @@
 
 #include "display/CellColours.h"
 
-const QStringList& DataListModel::Headings()
-{
-    // Word for word, as one tab-separated line: screen readers and copied rows
-    // name the columns by these headings.
-    static const QStringList headings = QStringLiteral("When\tDevice\tEvent\tChan\tData 1\tData 2").split(QLatin1Char('\t'));
-    return headings;
-}
-
 DataListModel::DataListModel(RowView& rows, QObject* parent)
     : QAbstractTableModel(parent)
     , rows_(rows)
@@ -62,6 +54,6 @@ QVariant DataListModel::data(const QModelIndex& index, int role) const
 QVariant DataListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < kColumnCount)
-        return Headings().at(section);
+        return ColumnHeadings().at(section);
     return {};
 }

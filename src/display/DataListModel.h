@@ -14,8 +14,6 @@ class DataListModel : public QAbstractTableModel {
 public:
     static constexpr int kColumnCount = kDataListColumns;
 
-    static const QStringList& Headings();
-
     explicit DataListModel(RowView& rows, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -25,6 +25,15 @@ bool WriteRows(const RowView& rows, int count, QIODevice& out, const RowsLayout&
     chunk.reserve(kWriteChunk + 1024);
     QStringList cells;
     bool written = true;
+    // A CSV file names its columns on its first line, as spreadsheets and
+    // scripts read it; tab-separated text stays as Copy All Rows gives it.
+    if (layout.format == RowsFormat::CommaSeparated) {
+        cells = ColumnHeadings();
+        if (layout.timeOfDay)
+            cells.prepend(QStringLiteral("Time of day"));
+        chunk += JoinCells(cells, layout.format).toUtf8();
+        chunk += ending;
+    }
     // A batch of rows at a time, so that progress can stop the writing between them.
     for (int from = 0; written && from < count; from += kProgressEvery) {
         const int to = std::min(count, from + kProgressEvery);

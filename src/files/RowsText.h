@@ -20,7 +20,8 @@ struct RowsLayout {
     std::optional<CaptureClock> timeOfDay;
 };
 
-// Writes rows 0 .. count - 1 of what the list shows, in UTF-8, a line each. `progress` hears how
+// Writes rows 0 .. count - 1 of what the list shows, in UTF-8, a line each,
+// after a line of the columns' headings in CSV. `progress` hears how
 // many rows are written now and then, and stops the writing by returning
 // false. Returns false when the writing stopped or the device failed.
 bool WriteRows(const RowView& rows, int count, QIODevice& out, const RowsLayout& layout,
