@@ -3,6 +3,7 @@
 // drop), shows in a window of its own whose inspector and filter are its own
 // business; a file that cannot be read is said, with its name.
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QAbstractItemModel>
 #include <QDropEvent>
@@ -11,6 +12,7 @@
 #include <QGroupBox>
 #include <QMimeData>
 #include <QPointer>
+#include <QSplitterHandle>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -21,10 +23,14 @@
 #include "app/FileOpener.h"
 #include "app/FileWindow.h"
 #include "capture/StoredCapture.h"
+#include "commands/CapturesCommands.h"
 #include "commands/DetailsCommands.h"
 #include "commands/FilterOptions.h"
 #include "display/DataListView.h"
+#include "display/CapturesWindow.h"
 #include "display/DetailsWindow.h"
+#include "display/FilterWindow.h"
+#include "display/FindWindow.h"
 
 namespace {
 
@@ -84,6 +90,45 @@ TEST_F(FilesTest, ASavedCaptureOpensInAWindowOfItsOwnWithTheSameRows)
     opened.setGeometry(QRect(200, 150, 500, 400));
     opened.close();
     EXPECT_EQ(window->UserOptions().FileWindowGeometry(), opened.geometry());
+}
+
+// A screen reader meets each added window as a frame named by its title (Qt
+// reads a plain widget made a window as a "filler"), and names the controls
+// that have no text of their own.
+TEST_F(FilesTest, AddedWindowsAreFramesNamedByTheirTitles)
+{
+    ASSERT_EQ(window->Files().Open({ path }, window.get()), 1);
+    window->Inspecting().Inspect(0);
+    window->FilterWindow().ShowWindow();
+    window->Finding().FindItem()->trigger();
+    std::vector<QWidget*> windows { &window->Inspecting().Window(), &window->FilterWindow().Window(), &window->Finding().Window(),
+        window->Files().Windows().first() };
+    if (window->Captures()) {
+        window->Captures()->ShowWindow();
+        windows.push_back(&window->Captures()->Window());
+    }
+    for (QWidget* added : windows) {
+        QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(added);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->role(), QAccessible::Window) << added->windowTitle().toStdString();
+        EXPECT_EQ(frame->text(QAccessible::Name), added->windowTitle());
+    }
+    QAccessibleInterface* main = QAccessible::queryAccessibleInterface(window.get());
+    EXPECT_EQ(main->role(), QAccessible::Window) << "the designed window as it was";
+
+    const auto unnamed = [](QWidget* root) {
+        QStringList found;
+        for (QWidget* child : root->findChildren<QWidget*>()) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(child);
+            const bool wantsName = face && (face->role() == QAccessible::PushButton || face->role() == QAccessible::Grip
+                || face->role() == QAccessible::Splitter || qobject_cast<QSplitterHandle*>(child));
+            if (wantsName && face->text(QAccessible::Name).isEmpty())
+                found << QString::fromLatin1(child->metaObject()->className());
+        }
+        return found;
+    };
+    EXPECT_EQ(unnamed(&window->Finding().Window()), QStringList()) << "Find's clear button";
+    EXPECT_EQ(unnamed(&window->Inspecting().Window()), QStringList()) << "the inspector's splitter handles";
 }
 
 TEST_F(FilesTest, AFileWindowLeftOpenEndsWithTheProgramsWindow)

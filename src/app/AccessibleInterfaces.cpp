@@ -1,5 +1,6 @@
 #include "app/AccessibleInterfaces.h"
 
+#include <QAccessibleWidget>
 #include <QMenuBar>
 
 #include "about/LinkLabel.h"
@@ -20,6 +21,13 @@ QAccessibleInterface* Factory(const QString& className, QObject* object)
         return new LinkLabelAccessible(static_cast<LinkLabel*>(object));
     if (className == QLatin1String("QMenuBar"))
         return new MenuBarAccessible(static_cast<QMenuBar*>(object));
+    // The program's own windows are plain widgets made windows (the
+    // inspector, filter, find, file and captures windows): Qt reads them as
+    // a "filler"; they are frames, named by their titles.
+    auto* widget = static_cast<QWidget*>(object);
+    if (widget->isWindow() && object->metaObject()->superClass() == &QWidget::staticMetaObject
+        && className == QLatin1String(object->metaObject()->className()))
+        return new QAccessibleWidget(widget, QAccessible::Window);
     return nullptr;
 }
 

@@ -96,6 +96,12 @@ DetailsWindow::DetailsWindow(QWidget* parent)
     parts->setStretchFactor(2, 2);
     parts->setSizes({ 330, 170, 200 });
     parts->setChildrenCollapsible(false);
+    // Screen readers list the handles: each says which parts it moves (the
+    // first, above Message, is never shown).
+    parts->setAccessibleName(QStringLiteral("Message, Timing and Channels"));
+    parts->handle(0)->setAccessibleName(QStringLiteral("Above Message"));
+    parts->handle(1)->setAccessibleName(QStringLiteral("Between Message and Timing"));
+    parts->handle(2)->setAccessibleName(QStringLiteral("Between Timing and Channels"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(parts);
     resize(680, 700);

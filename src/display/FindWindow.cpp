@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QToolButton>
 
 namespace {
 
@@ -48,6 +49,9 @@ FindWindow::FindWindow(QWidget* parent)
     field_->setObjectName(QStringLiteral("FindText"));
     field_->setAccessibleName(QStringLiteral("Find"));
     field_->setClearButtonEnabled(true);
+    // The field's clear button has no text of its own for a screen reader to say.
+    for (QToolButton* button : field_->findChildren<QToolButton*>())
+        button->setAccessibleName(QStringLiteral("Clear"));
     label->setBuddy(field_);
     auto* previous = new QPushButton(QStringLiteral("Previous"), this);
     auto* next = new QPushButton(QStringLiteral("Next"), this);
