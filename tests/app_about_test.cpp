@@ -259,7 +259,7 @@ TEST_F(AboutAndQuitTest, F1OpensAboutAndTheMenuBarShowsOnlySettings)
     for (QAction* menu : window->menuBar()->actions())
         if (menu->isVisible())
             shown << menu->text();
-    EXPECT_EQ(shown, QStringList({ "Settings" }));
+    EXPECT_EQ(shown, QStringList({ "Settings", "&Capture" }));
 }
 
 TEST_F(AboutTest, TheIconIsDrawnUnderMacOnly)

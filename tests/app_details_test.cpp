@@ -4,6 +4,7 @@
 // the list hides, Clear emptying the channels, and its place kept.
 
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -71,6 +72,38 @@ TEST_F(InspectorTest, OpensOnCtrlIEnterADoubleClickAndTheMenuItemOnTheirRow)
     ASSERT_TRUE(Inspector().isVisible()) << "Inspect…";
     EXPECT_EQ(view->SelectedRow(), 2);
     EXPECT_TRUE(Message().startsWith("Selected: row 3, from Keys"));
+}
+
+// The bar's "Capture" menu holds the data list's commands with their
+// shortcuts (not About and Quit, which keep their designed menus), and acts
+// on the chosen row.
+TEST_F(InspectorTest, TheCaptureMenuOfTheBarHoldsTheListsCommandsForTheChosenRow)
+{
+    StartWindow({ "Keys" });
+    Send("Keys", { 0x90, 0x3C, 0x64, 0xB0, 0x07, 0x64, 0x80, 0x3C, 0x00 });
+    Tick();
+    QMenu* capture = window->RightClickMenus().BarMenu();
+    ASSERT_NE(capture, nullptr);
+    EXPECT_TRUE(window->menuBar()->actions().contains(capture->menuAction()));
+    QStringList items;
+    QStringList listItems;
+    for (QAction* item : capture->actions())
+        if (!item->isSeparator())
+            items << item->text() + (item->shortcut().isEmpty() ? QString() : "\t" + item->shortcut().toString());
+    for (QAction* item : window->RightClickMenus().DataListMenu()->actions())
+        if (!item->isSeparator() && !item->text().startsWith("About") && !item->text().remove(QChar(0x26)).startsWith("Quit"))
+            listItems << item->text() + (item->shortcut().isEmpty() ? QString() : "\t" + item->shortcut().toString());
+    EXPECT_EQ(items, listItems);
+    for (const QString& withKeys : { "Inspect…\tCtrl+I", "Filter…\tCtrl+L", "Find…\tCtrl+F", "Save Rows As…\tCtrl+S" })
+        EXPECT_TRUE(items.contains(withKeys)) << withKeys.toStdString() << " in " << items.join(" | ").toStdString();
+    EXPECT_FALSE(items.join(' ').contains("About")) << "About and Quit keep their designed menus";
+
+    window->DataList()->SelectRow(1);
+    emit capture->aboutToShow();
+    EXPECT_FALSE(window->RightClickMenus().Item("SaveSysExAs")->isEnabled()) << "the chosen row is no SysEx";
+    window->RightClickMenus().Item("Inspect")->trigger();
+    ASSERT_TRUE(Inspector().isVisible());
+    EXPECT_TRUE(Message().startsWith("Selected: row 2, from Keys")) << Message().toStdString();
 }
 
 TEST_F(InspectorTest, FollowsTheChosenRowAndWhileNoneIsChosenTheNewest)

@@ -266,7 +266,7 @@ TEST_F(ProgramTest, UnderMacTheReleaseItemIsGoneFromTheSettingsMenu)
     EXPECT_EQ(texts, QStringList({ "Space Clear", "Space Longpress Exit" }));
 }
 
-TEST_F(ProgramTest, UnderWindowsTheSettingsMenuIsTheOnlyMenuShownAndHasThreeItems)
+TEST_F(ProgramTest, UnderWindowsTheSettingsMenuIsTheOnlyDesignedMenuShownAndHasThreeItems)
 {
     Start(kWindowsDescription);
     ASSERT_NE(window->ReleaseDevicesItem(), nullptr);
@@ -275,7 +275,7 @@ TEST_F(ProgramTest, UnderWindowsTheSettingsMenuIsTheOnlyMenuShownAndHasThreeItem
     for (QAction* menu : window->menuBar()->actions())
         if (menu->isVisible())
             shown << menu->text();
-    EXPECT_EQ(shown, QStringList({ "Settings" }));
+    EXPECT_EQ(shown, QStringList({ "Settings", "&Capture" })) << "the one added menu after the designed";
 }
 
 // A screen reader finds only the menus the bar shows: File and Help stay
@@ -288,7 +288,7 @@ TEST_F(ProgramTest, ScreenReadersFindOnlyTheMenusTheBarShows)
         QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(window->menuBar());
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->role(), QAccessible::MenuBar);
-        ASSERT_EQ(bar->childCount(), 1) << description.toStdString();
+        ASSERT_EQ(bar->childCount(), 2) << description.toStdString();
         QAccessibleInterface* settings = bar->child(0);
         ASSERT_NE(settings, nullptr);
         EXPECT_EQ(settings->text(QAccessible::Name), "Settings");
@@ -297,7 +297,9 @@ TEST_F(ProgramTest, ScreenReadersFindOnlyTheMenusTheBarShows)
         EXPECT_EQ(settings->parent(), bar);
         ASSERT_EQ(settings->childCount(), 1);
         EXPECT_EQ(settings->child(0)->object(), window->SettingsMenu());
-        EXPECT_EQ(bar->child(1), nullptr);
+        ASSERT_NE(bar->child(1), nullptr);
+        EXPECT_EQ(bar->child(1)->text(QAccessible::Name), "Capture");
+        EXPECT_EQ(bar->child(2), nullptr);
         EXPECT_TRUE(window->FileMenu()->menuAction()->menu() != nullptr) << "the hidden menus are still there, as designed";
         EndProgram(window);
     }

@@ -165,6 +165,7 @@ void ListMenus::BuildDataListMenu(const QList<QAction*>& aboutAndQuit)
     add("SaveSysExAs", SaveCommands::kSaveSysExCaption, [this] { commands_.save.SaveSysExAs(&window_, menuRow_); });
     if (commands_.captureFile)
         add("SaveCaptureAs", SaveCommands::kSaveCaptureCaption, [this] { commands_.save.SaveCaptureAs(&window_, commands_.captureFile); });
+    BuildBarMenu();
     if (!aboutAndQuit.isEmpty()) {
         dataListMenu_->addSeparator();
         dataListMenu_->addActions(aboutAndQuit);
@@ -185,6 +186,17 @@ void ListMenus::EnableSaving()
 {
     for (const char* item : { "CopyAllRows", "SaveRowsAs", "SaveMidiFileAs" })
         Item(item)->setEnabled(commands_.save.HasRows());
+}
+
+void ListMenus::BuildBarMenu()
+{
+    // The same items as the data list's menu (About and Quit stay in the
+    // menus they were designed for), acting on the chosen row.
+    barMenu_ = new QMenu(QStringLiteral("&Capture"), &window_);
+    barMenu_->setObjectName(QStringLiteral("CaptureMenu"));
+    barMenu_->menuAction()->setObjectName(QStringLiteral("CaptureMenu"));
+    barMenu_->addActions(dataListMenu_->actions());
+    QObject::connect(barMenu_, &QMenu::aboutToShow, barMenu_, [this] { PrepareDataListMenu(dataList_.SelectedRow()); });
 }
 
 void ListMenus::PrepareDataListMenu(int row)

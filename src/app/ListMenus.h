@@ -49,6 +49,8 @@ public:
 
     QMenu* DeviceListMenu() const { return deviceListMenu_; }
     QMenu* DataListMenu() const { return dataListMenu_; }
+    // "Capture", for the window's menu bar: the data list's commands, on the chosen row.
+    QMenu* BarMenu() const { return barMenu_; }
     // The data list's items, by their object names.
     QAction* Item(const char* objectName) const;
     // Shows the options as they are now (after they were restored).
@@ -57,6 +59,7 @@ public:
 private:
     void BuildDeviceListMenu(QAbstractScrollArea& deviceList, const std::function<void()>& rescan, const QList<QAction*>& aboutAndQuit);
     void BuildDataListMenu(const QList<QAction*>& aboutAndQuit);
+    void BuildBarMenu();
     // Before the data list's menu shows: the checkmarks and what applies to `row`.
     void PrepareDataListMenu(int row);
     // Copy All Rows and Save Rows As… only where there is a row.
@@ -67,5 +70,6 @@ private:
     DataListCommands commands_;
     QMenu* deviceListMenu_ = nullptr;
     QMenu* dataListMenu_ = nullptr;
+    QMenu* barMenu_ = nullptr;
     int menuRow_ = -1; // the row the data list's menu was opened on
 };

@@ -168,6 +168,9 @@ void MainWindow::CreateControls(WindowPlatform& platform)
             .rescan = [this] { monitor_->Rescan(); },
             .aboutAndQuit = AboutAndQuitItems(*this, *AboutItem(), *QuitItem()) });
 
+    // After the designed menus, the one added: what the data list's menu holds.
+    menuBar()->addMenu(panel_->RightClickMenus().BarMenu());
+
     connect(monitor_, &MidiMonitor::DeviceListChanged, this, &MainWindow::ShowDeviceList);
     connect(monitor_, &MidiMonitor::ScrollTo, dataList_, &DataListView::ShowNewRow);
     connect(monitor_, &MidiMonitor::RepaintNow, this, qOverload<>(&QWidget::repaint));
