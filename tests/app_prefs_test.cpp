@@ -12,6 +12,7 @@
 #include "LogCapture.h"
 #include "StoredPreferences.h"
 #include "TestWindow.h"
+#include "display/DataListView.h"
 #include "prefs/Preferences.h"
 #include "prefs/SqliteDatabase.h"
 
@@ -113,6 +114,27 @@ TEST_F(StoredOptionsTest, TheFilterOptionsAreStoredUnderKeysOfTheirOwnAndComeBac
     EXPECT_TRUE(window->Monitor().ActiveSensingRead());
     EXPECT_EQ(log.Lines().filter("Hide"), QStringList()) << "restoring them logs nothing";
     EXPECT_EQ(StoredRows().filter("Space"), QStringList()) << "the designed keys are written only by their own options";
+}
+
+// "Scroll to Every Row" is off at first (a clock's rows are not scrolled to,
+// as designed), stored when chosen, and the list follows every row with it.
+TEST_F(StoredOptionsTest, ScrollToEveryRowIsStoredAndTheListFollowsAClockWithIt)
+{
+    window = StartProgram(kMacDescription);
+    QAction* everyRow = window->RightClickMenus().Item("ScrollToEveryRow");
+    ASSERT_NE(everyRow, nullptr);
+    EXPECT_EQ(everyRow->text(), "Scroll to Every Row");
+    EXPECT_FALSE(everyRow->isChecked());
+    EXPECT_FALSE(window->DataList()->ScrollsToEveryRow());
+    everyRow->trigger();
+    EXPECT_TRUE(StoredRows().contains("Scroll_To_Every_Row=True"));
+    EXPECT_TRUE(window->DataList()->ScrollsToEveryRow());
+
+    RestartProgram(window, kMacDescription);
+    EXPECT_TRUE(window->RightClickMenus().Item("ScrollToEveryRow")->isChecked());
+    EXPECT_TRUE(window->DataList()->ScrollsToEveryRow()) << "applied at start";
+    window->RightClickMenus().Item("ScrollToEveryRow")->trigger();
+    EXPECT_TRUE(StoredRows().contains("Scroll_To_Every_Row=False"));
 }
 
 TEST_F(StoredOptionsTest, AWindowStoredOffTheScreenOpensWhollyOnItMeasuredWithItsMenuBar)

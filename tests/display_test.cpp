@@ -2,6 +2,7 @@
 // columns, colours and following rule.
 
 #include <QAbstractItemModelTester>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QTest>
@@ -17,6 +18,7 @@
 #include "capture/RowView.h"
 #include "display/DataListModel.h"
 #include "display/DataListView.h"
+#include "display/NewRowsBar.h"
 #include "display/FollowRule.h"
 #include "display/StoredPlace.h"
 
@@ -73,6 +75,80 @@ TEST(CellColours, ReadableKeysKeepTheirHueAndReachFourAndAHalfToOneWithAMargin)
     ASSERT_LT(std::max(ContrastRatio(midGrey, Qt::black), ContrastRatio(midGrey, Qt::white)), 4.8);
     const QColor best = ContrastRatio(midGrey, Qt::black) > ContrastRatio(midGrey, Qt::white) ? QColor(Qt::black) : QColor(Qt::white);
     EXPECT_EQ(ReadableOn(QColor(0x00A000), midGrey), best);
+}
+
+// Rows the list does not scroll to (a clock's) are said by a bar over its
+// bottom edge once the list has been still for a second, its count brought
+// up to date a few times a second; a click, End or scrolling to the last row
+// puts it away. Rows that scroll the list leave no bar, though a clock's row
+// stays below each.
+TEST(DataListView, RowsArrivingOutOfSightAreSaidByABarThatGoesToTheLastRow)
+{
+    QWidget box;
+    CapturedRows rows;
+    RowView view(rows);
+    DataListModel model(view);
+    auto* list = new DataListView(&box);
+    list->setModel(&model);
+    list->resize(500, 300);
+    list->ShowNewRowsBar();
+    box.resize(520, 320);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    NewRowsBar& bar = *list->NewRowsBelow();
+    const uint32_t keys = rows.InternDevice("Keys");
+    int when = 0;
+    const auto add = [&](int count, uint8_t status) {
+        for (int k = 0; k < count; ++k)
+            rows.Append(MessageOf(when++, keys, status == 0xF8 ? std::vector<uint8_t> { 0xF8 } : std::vector<uint8_t> { status, 60, 100 }));
+        rows.Publish();
+        if (const int target = view.TakeScrollTarget(); target >= 0)
+            list->ShowNewRow(target);
+    };
+    add(3, 0x90);
+    QTest::qWait(300);
+    EXPECT_FALSE(bar.IsShown()) << "every row in sight";
+    add(2013, 0xF8); // a clock's rows are not scrolled to
+    EXPECT_FALSE(bar.IsShown()) << "not redrawn for every tick";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar.IsShown(); }, 2000));
+    const int below = model.rowCount() - list->VisibleRowCount();
+    EXPECT_EQ(list->RowsBelow(), below);
+    EXPECT_EQ(bar.ShownText(), NewRowsBar::Text(below));
+    EXPECT_EQ(NewRowsBar::Text(2013), "2,013 new rows below");
+    EXPECT_EQ(NewRowsBar::Text(1), "1 new row below");
+
+    auto* button = box.findChild<QPushButton*>("NewRowsBelow");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->accessibleName(), bar.ShownText()) << "read by screen readers";
+    const QRect over(list->viewport()->mapFromGlobal(button->mapToGlobal(QPoint(0, 0))), button->size());
+    EXPECT_TRUE(list->viewport()->rect().contains(over)) << "over the list, the layout unmoved";
+    EXPECT_GT(over.bottom(), list->viewport()->height() - list->rowHeight() * 2) << "at its bottom edge";
+    button->click();
+    EXPECT_EQ(list->RowsBelow(), 0);
+    EXPECT_FALSE(bar.IsShown());
+    EXPECT_TRUE(list->FollowsNewRows());
+
+    add(40, 0xF8);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.IsShown(); }, 2000));
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_EQ(list->RowsBelow(), 0);
+    EXPECT_FALSE(bar.IsShown()) << "End goes to the last row";
+
+    // Notes with a clock after each: the list moves all the time, no bar.
+    for (int beat = 0; beat < 15; ++beat) {
+        add(1, 0x90);
+        add(1, 0xF8);
+        QTest::qWait(100);
+        EXPECT_EQ(list->RowsBelow(), 1);
+        EXPECT_FALSE(bar.IsShown()) << "beat " << beat;
+    }
+
+    // Scroll to Every Row: a clock's rows are followed too, and nothing is below.
+    list->SetScrollToEveryRow(true);
+    add(40, 0xF8);
+    EXPECT_EQ(list->RowsBelow(), 0);
+    QTest::qWait(300);
+    EXPECT_FALSE(bar.IsShown());
 }
 
 TEST(ColumnFit, AColumnTakesWhatItLacksFromItsDonorAndTheTotalStays)

@@ -64,6 +64,26 @@ following || fail "after a right-click, scrolling back to the bottom left the li
 echo "ok: a right-click chose no row: back at the bottom the list follows (top $(top) of $(rows))"
 stop_program
 
+# Rows arriving out of sight: a clock alone after a note is not scrolled to,
+# and a bar over the list's bottom edge says how many rows are below; a
+# screen reader reads it, and pressing it goes to the last row.
+{
+  echo '0 input "Stand-in Clock"'
+  echo '300 send "Stand-in Clock" 90 3C 64'
+  for t in $(seq 400 20 60000); do echo "$t send \"Stand-in Clock\" F8"; done
+} > "$WORK/clock.scn"
+open_window "$1" "$2" "$WORK/clock.scn"
+wait_for 10 at_least 100 || fail "the clock's rows did not arrive"
+new_rows_bar() { bar=$(read_list --buttons | grep -E '^[0-9,]+ new rows? below$' || true); [ -n "$bar" ]; }
+wait_for 5 new_rows_bar || fail "no \"new rows below\" bar with a clock running: $(read_list --buttons | tr '\n' '|')"
+below=${bar%% *}; below=${below//,/}
+[ "$below" -ge 50 ] || fail "the bar says \"$bar\" with $(rows) rows"
+read_list --press "$bar" >/dev/null
+sleep 0.3
+[ "$(top)" -ge $(( $(rows) - 60 )) ] || fail "pressing \"$bar\" left the list at row $(top) of $(rows)"
+echo "ok: a running clock's rows out of sight are said (\"$bar\"); pressing it goes to the last row"
+stop_program
+
 # A selected control change: its text in the selection's text colour.
 {
   echo '0 input "Stand-in Synth"'

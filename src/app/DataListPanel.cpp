@@ -8,7 +8,7 @@
 #include "commands/FilterCommands.h"
 #include "commands/FilterOptions.h"
 #include "commands/FindCommands.h"
-#include "commands/ReadableColours.h"
+#include "commands/ListOptions.h"
 #include "display/DataListModel.h"
 #include "display/DataListView.h"
 
@@ -21,16 +21,17 @@ DataListPanel::DataListPanel(QWidget& window, Parts parts)
     // Data 1 ("56 (G# 4)"), which takes what it needs from Data 2's numbers.
     list.FitColumnToTexts(2, EventColumnTexts(), 1);
     list.FitColumnToTexts(4, DataOneColumnTexts(), 5);
+    list.ShowNewRowsBar();
 
     filter_ = std::make_unique<FilterOptions>(parts.capture, parts.filterOptions);
-    readable_ = std::make_unique<ReadableColours>(parts.programOptions, list);
+    listOptions_ = std::make_unique<ListOptions>(parts.programOptions, list);
     save_ = std::make_unique<SaveCommands>(parts.capture.View(), &parts.programOptions, std::move(parts.chooseFile), std::move(parts.report));
     save_->SetStarted([&capture = parts.capture] { return capture.Started(); });
     inspect_ = std::make_unique<DetailsCommands>(window, parts.capture, list, parts.programOptions);
     filterWindow_ = new FilterCommands(window, parts.capture, list, *filter_);
     find_ = new FindCommands(window, parts.capture, list);
     listMenus_ = std::make_unique<ListMenus>(window, parts.deviceList, list,
-        DataListCommands { *filter_, *filterWindow_, *find_, *readable_, *save_, *inspect_, std::move(parts.open), std::move(parts.captures),
+        DataListCommands { *filter_, *filterWindow_, *find_, *listOptions_, *save_, *inspect_, std::move(parts.open), std::move(parts.captures),
             std::move(parts.captureFile), std::move(parts.paused), std::move(parts.setPaused) },
         parts.rescan,
         parts.aboutAndQuit);
@@ -41,6 +42,6 @@ DataListPanel::~DataListPanel() = default;
 void DataListPanel::ApplyOptions()
 {
     filter_->Apply();
-    readable_->Apply();
+    listOptions_->Apply();
     listMenus_->Refresh();
 }

@@ -17,7 +17,7 @@ class Options;
 class QAbstractScrollArea;
 class QAction;
 class QWidget;
-class ReadableColours;
+class ListOptions;
 
 // A data list and everything behind it, built the same for the live window
 // and a file's window: the list's model over the capture's view, its
@@ -56,7 +56,6 @@ public:
     void ApplyOptions();
 
     FilterOptions& Filter() { return *filter_; }
-    ReadableColours& Readable() { return *readable_; }
     SaveCommands& Saving() { return *save_; }
     DetailsCommands& Inspecting() { return *inspect_; }
     FilterCommands& FilterWindow() { return *filterWindow_; }
@@ -65,7 +64,7 @@ public:
 
 private:
     std::unique_ptr<FilterOptions> filter_;
-    std::unique_ptr<ReadableColours> readable_;
+    std::unique_ptr<ListOptions> listOptions_;
     std::unique_ptr<SaveCommands> save_;
     std::unique_ptr<DetailsCommands> inspect_;
     FilterCommands* filterWindow_ = nullptr; // owned by the window, as their windows are

@@ -12,7 +12,7 @@
 #include "commands/FilterOptions.h"
 #include "commands/FindCommands.h"
 #include "commands/DetailsCommands.h"
-#include "commands/ReadableColours.h"
+#include "commands/ListOptions.h"
 #include "commands/SaveCommands.h"
 #include "commands/WindowKeys.h"
 #include "display/DataListView.h"
@@ -141,7 +141,10 @@ void ListMenus::BuildDataListMenu(const QList<QAction*>& aboutAndQuit)
     }
     QAction* readable = add("ReadableColours", QStringLiteral("Readable Colours"), [] {});
     readable->setCheckable(true);
-    QObject::connect(readable, &QAction::triggered, dataListMenu_, [this](bool on) { commands_.readable.Set(on); });
+    QObject::connect(readable, &QAction::triggered, dataListMenu_, [this](bool on) { commands_.listOptions.SetReadableColours(on); });
+    QAction* everyRow = add("ScrollToEveryRow", QStringLiteral("Scroll to Every Row"), [] {});
+    everyRow->setCheckable(true);
+    QObject::connect(everyRow, &QAction::triggered, dataListMenu_, [this](bool on) { commands_.listOptions.SetScrollToEveryRow(on); });
     dataListMenu_->addSeparator();
     showKeys(add("Filter", QStringLiteral("Filter…"), [this] { commands_.filterWindow.ShowWindow(); }), QKeySequence(Qt::CTRL | Qt::Key_L));
     add("ResetFilter", QStringLiteral("Reset Filter"), [this] { commands_.filterWindow.ResetItem()->trigger(); });
@@ -206,7 +209,8 @@ void ListMenus::PrepareDataListMenu(int row)
     Item("HideTimingClock")->setChecked(commands_.filter.IsHidden(FilterOptions::Kind::TimingClock));
     Item("HideActiveSensing")->setChecked(commands_.filter.IsHidden(FilterOptions::Kind::ActiveSensing));
     Item("HideOtherRealTime")->setChecked(commands_.filter.IsHidden(FilterOptions::Kind::OtherRealTime));
-    Item("ReadableColours")->setChecked(commands_.readable.IsOn());
+    Item("ReadableColours")->setChecked(commands_.listOptions.ReadableColours());
+    Item("ScrollToEveryRow")->setChecked(commands_.listOptions.ScrollToEveryRow());
     Item("ResetFilter")->setEnabled(!commands_.filter.Filter().ShowsEverything());
     Item("SaveSysExAs")->setEnabled(commands_.save.IsSysExRow(row));
     if (QAction* pause = Item("PauseCapture"))

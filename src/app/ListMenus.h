@@ -8,7 +8,7 @@ class FilterCommands;
 class FilterOptions;
 class FindCommands;
 class DetailsCommands;
-class ReadableColours;
+class ListOptions;
 class QAbstractScrollArea;
 class QAction;
 class QMenu;
@@ -20,7 +20,7 @@ struct DataListCommands {
     FilterOptions& filter;
     FilterCommands& filterWindow;
     FindCommands& find;
-    ReadableColours& readable;
+    ListOptions& listOptions;
     SaveCommands& save;
     DetailsCommands& inspect;
     // "Open…": asks for files to open, each in a window of its own (the dialog over the given window).

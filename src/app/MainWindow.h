@@ -12,7 +12,7 @@
 #include "app/Menus.h"
 #include "capture/MidiMonitor.h"
 #include "commands/FilterOptions.h"
-#include "commands/ReadableColours.h"
+#include "commands/ListOptions.h"
 #include "commands/FilterCommands.h"
 #include "commands/FindCommands.h"
 #include "commands/DetailsCommands.h"

@@ -18,6 +18,7 @@
 #include "display/ColumnFit.h"
 #include "display/FocusFrame.h"
 #include "display/FollowRule.h"
+#include "display/NewRowsBar.h"
 
 namespace {
 constexpr int kCellPadding = 3;
@@ -52,6 +53,29 @@ DataListView::DataListView(QWidget* parent)
         viewport()->update();
     });
     connect(header_, &QHeaderView::sectionHandleDoubleClicked, this, &DataListView::FitColumnToContents);
+}
+
+void DataListView::ShowNewRowsBar()
+{
+    if (newRowsBar_)
+        return;
+    newRowsBar_ = new NewRowsBar(*this);
+    connect(newRowsBar_, &NewRowsBar::GoToLastRow, this, [this] {
+        FollowNewRows();
+        setFocus(Qt::OtherFocusReason);
+    });
+}
+
+int DataListView::RowsBelow() const
+{
+    return qMax(0, rowCount() - (ScrollPosition() + VisibleRowCount()));
+}
+
+void DataListView::SetScrollToEveryRow(bool on)
+{
+    scrollToEveryRow_ = on;
+    if (on && following_)
+        SetScrollPosition(rowCount());
 }
 
 DataListView::~DataListView() = default;
@@ -278,6 +302,10 @@ void DataListView::OnUserMove()
 void DataListView::OnRowsInserted(int first, int last)
 {
     UpdateScrollRange();
+    if (scrollToEveryRow_)
+        ShowNewRow(last);
+    if (newRowsBar_)
+        newRowsBar_->RowsAdded(RowsBelow());
     if (first <= ScrollPosition() + VisibleRowCount())
         viewport()->update();
     if (QAccessible::isActive()) {
@@ -297,6 +325,8 @@ void DataListView::OnModelReset()
     const bool hadSelection = selectedRow_ >= 0;
     selectedRow_ = -1;
     following_ = true; // an empty list has nothing to hold on to
+    if (newRowsBar_)
+        newRowsBar_->Moved(RowsBelow());
     if (hadSelection)
         emit SelectedRowChanged(-1);
     UpdateScrollRange();
@@ -458,11 +488,15 @@ void DataListView::resizeEvent(QResizeEvent* event)
     LayoutHeader();
     ApplyColumnWidths();
     UpdateScrollRange();
+    if (newRowsBar_)
+        newRowsBar_->Moved(RowsBelow());
 }
 
 void DataListView::scrollContentsBy(int, int)
 {
     viewport()->update();
+    if (newRowsBar_)
+        newRowsBar_->Moved(RowsBelow());
 }
 
 void DataListView::mousePressEvent(QMouseEvent* event)

@@ -10,6 +10,7 @@
 class QAbstractItemModel;
 class QModelIndex;
 class QHeaderView;
+class NewRowsBar;
 
 // The data list's view: a header row with user-resizable columns above rows
 // of fixed height. Only the rows in sight are ever looked at, so appending,
@@ -61,6 +62,16 @@ public:
     void FollowNewRows();
     // A new row asks to be shown.
     void ShowNewRow(int row);
+    // "Scroll to Every Row": while the list follows, every new row is
+    // scrolled to, a clock's too (off: only those that ask, as designed).
+    void SetScrollToEveryRow(bool on);
+    bool ScrollsToEveryRow() const { return scrollToEveryRow_; }
+    // Rows past the last one in sight.
+    int RowsBelow() const;
+    // From now on, rows that arrive out of sight are said by a bar over the
+    // list's bottom edge ("2,013 new rows below"; a click goes to the last).
+    void ShowNewRowsBar();
+    NewRowsBar* NewRowsBelow() const { return newRowsBar_; }
 
     // -1 when no row is selected.
     int SelectedRow() const { return selectedRow_; }
@@ -136,6 +147,8 @@ private:
     mutable QRgb readableBackground_ = 0;
     mutable QHash<QRgb, QColor> readableKeys_;
     bool movingScroll_ = false; // the program, not the user, is moving the scroll bar
+    NewRowsBar* newRowsBar_ = nullptr;
+    bool scrollToEveryRow_ = false;
     bool rangeBehind_ = false;  // rows were added that the scroll bar is not yet told of
     struct SliderKey {
         int maximum = 0;

@@ -47,6 +47,7 @@ void Options::RestoreListMenuOptions()
             hidden_[static_cast<size_t>(kind)] = Preferences::ToBool(stored);
     }
     readableColours_ = Preferences::ToBool(store_.Value(Preferences::Key::kReadableColours));
+    scrollToEveryRow_ = Preferences::ToBool(store_.Value(Preferences::Key::kScrollToEveryRow));
     filter_.hiddenKinds = static_cast<uint32_t>(Preferences::ToInt64(store_.Value(Preferences::Key::kFilterHiddenKinds)));
     filter_.hiddenChannels = static_cast<uint32_t>(Preferences::ToInt64(store_.Value(Preferences::Key::kFilterHiddenChannels)));
     filter_.hiddenControllers.clear();
@@ -126,6 +127,12 @@ void Options::SetReadableColours(bool on)
 {
     readableColours_ = on;
     store_.SetValue(Preferences::Key::kReadableColours, on);
+}
+
+void Options::SetScrollToEveryRow(bool on)
+{
+    scrollToEveryRow_ = on;
+    store_.SetValue(Preferences::Key::kScrollToEveryRow, on);
 }
 
 int Options::CapturesKeepGigabytes() const

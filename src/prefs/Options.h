@@ -68,6 +68,9 @@ public:
     // "Readable Colours": the colour keys drawn to be read on the list's background.
     bool ReadableColours() const { return readableColours_; }
     void SetReadableColours(bool on);
+    // "Scroll to Every Row": the list scrolls to system real-time rows too.
+    bool ScrollToEveryRow() const { return scrollToEveryRow_; }
+    void SetScrollToEveryRow(bool on);
 
     // The folder the last save went to (empty before the first).
     QString LastSaveFolder() const;
@@ -111,5 +114,6 @@ private:
     // itself), the other real-time messages shown.
     std::array<bool, 3> hidden_ { false, true, false };
     bool readableColours_ = false; // the list's own colour keys, as they always were
+    bool scrollToEveryRow_ = false; // the designed rule: a clock's rows are not scrolled to
     StoredFilter filter_;
 };

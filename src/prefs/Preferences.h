@@ -27,6 +27,8 @@ inline const QString kHideActiveSensing = QStringLiteral("Hide_Active_Sensing");
 inline const QString kHideOtherRealTime = QStringLiteral("Hide_Other_Real_Time");
 // The data list's menu: colour keys drawn to be read on the list's background.
 inline const QString kReadableColours = QStringLiteral("Readable_Colours");
+// The data list's menu: every new row scrolled to, a clock's too.
+inline const QString kScrollToEveryRow = QStringLiteral("Scroll_To_Every_Row");
 // The folder the save dialogs open in: the one last saved to.
 inline const QString kLastSaveFolder = QStringLiteral("Last_Save_Folder");
 // The data list's filter beyond the Hide options: kinds (a bit each, the

@@ -15,6 +15,7 @@
 #   read_accessible.py APP_NAME --text NAME           the whole text of the text field named NAME
 #   read_accessible.py APP_NAME --press NAME          does what a check box or button named NAME does when pressed
 #   read_accessible.py APP_NAME --named PREFIX        the names that start with PREFIX, one a line (not rows or cells)
+#   read_accessible.py APP_NAME --buttons             the names of the buttons in sight, one a line
 #   read_accessible.py APP_NAME --checked NAME        "checked" or "unchecked": the check box named NAME
 #   read_accessible.py APP_NAME --serve              requests on stdin (see serve)
 # After any of them, --columns 0,1 reads only those columns of a table.
@@ -98,6 +99,12 @@ def main():
                 print("\n".join(names_starting(app, sys.argv[3])))
                 return 0
         return 1
+    if sys.argv[2:3] == ["--buttons"]:
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == sys.argv[1]:
+                print("\n".join(buttons_in_sight(app)))
+                return 0
+        return 1
     if sys.argv[2:3] == ["--links"]:
         for app in pyatspi.Registry.getDesktop(0):
             if app is not None and app.name == sys.argv[1]:
@@ -133,6 +140,21 @@ def names_starting(node, prefix, depth=0):
     if node.getRole() not in (pyatspi.ROLE_LIST, pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE):
         for child in node:
             found += names_starting(child, prefix, depth + 1)
+    return found
+
+
+def buttons_in_sight(node, depth=0):
+    """The names of the push buttons below NODE that are showing; lists and
+    tables are not looked into."""
+    if node is None or depth > 20:
+        return []
+    role = node.getRole()
+    if role == pyatspi.ROLE_PUSH_BUTTON:
+        return [node.name] if node.getState().contains(pyatspi.STATE_SHOWING) else []
+    found = []
+    if role not in (pyatspi.ROLE_LIST, pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE):
+        for child in node:
+            found += buttons_in_sight(child, depth + 1)
     return found
 
 
