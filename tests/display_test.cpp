@@ -79,7 +79,7 @@ TEST(CellColours, ReadableKeysKeepTheirHueAndReachFourAndAHalfToOneWithAMargin)
 
 // Rows the list does not scroll to (a clock's) are said by a bar over its
 // bottom edge once the list has been still for a second, its count brought
-// up to date a few times a second; a click, End or scrolling to the last row
+// up to date once a second; a click, End or scrolling to the last row
 // puts it away. Rows that scroll the list leave no bar, though a clock's row
 // stays below each.
 TEST(DataListView, RowsArrivingOutOfSightAreSaidByABarThatGoesToTheLastRow)
@@ -110,7 +110,7 @@ TEST(DataListView, RowsArrivingOutOfSightAreSaidByABarThatGoesToTheLastRow)
     EXPECT_FALSE(bar.IsShown()) << "every row in sight";
     add(2013, 0xF8); // a clock's rows are not scrolled to
     EXPECT_FALSE(bar.IsShown()) << "not redrawn for every tick";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bar.IsShown(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar.IsShown(); }, 3000));
     const int below = model.rowCount() - list->VisibleRowCount();
     EXPECT_EQ(list->RowsBelow(), below);
     EXPECT_EQ(bar.ShownText(), NewRowsBar::Text(below));
@@ -129,7 +129,7 @@ TEST(DataListView, RowsArrivingOutOfSightAreSaidByABarThatGoesToTheLastRow)
     EXPECT_TRUE(list->FollowsNewRows());
 
     add(40, 0xF8);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.IsShown(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.IsShown(); }, 3000));
     QTest::keyClick(list, Qt::Key_End);
     EXPECT_EQ(list->RowsBelow(), 0);
     EXPECT_FALSE(bar.IsShown()) << "End goes to the last row";

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kRefreshMs = 500;
+constexpr int kRefreshMs = 1000;
 constexpr int kStillForMs = 1000;
 
 } // namespace

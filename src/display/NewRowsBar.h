@@ -13,12 +13,12 @@ class QPushButton;
 // arrived that it did not scroll to (a clock's, which the list leaves out of
 // sight as designed, or any row while the user reads further up) and the
 // list has not moved for a second, so that it looks still; gone once the
-// last row is in sight. (Notes with a clock between them scroll the list
-// every moment and leave a clock row or two below: no bar for those.) A click goes to the last row. It is a button, so
-// a screen reader reads it and says when its count changes. Its count is
-// brought up to date at most a few times a second: a clock adds 48 rows a
-// second, and a bar redrawn for each would cost what the list saves by not
-// scrolling to them.
+// last row is in sight. Notes with a clock between them scroll the list every
+// moment and leave a clock row or two below: no bar for those. A click goes
+// to the last row. It is a button, so a screen reader reads it and hears when
+// its count changes. Its count is brought up to date once a second: a clock
+// adds 48 rows a second, and a bar redrawn for each would cost what the list
+// saves by not scrolling to them.
 class NewRowsBar : public QObject {
     Q_OBJECT
 public:
