@@ -229,7 +229,7 @@ TEST_F(AboutAndQuitTest, ARightClickOnEitherListOffersAboutAndQuit)
         // Each list's menu has its own commands first.
         const bool dataList = list == window->DataList();
         EXPECT_EQ(items.mid(items.size() - 2), QStringList({ "About Orvelle MIDI Monitor|F1", "Quit|Ctrl+Q" }));
-        EXPECT_EQ(items.size(), dataList ? 19 : 3);
+        EXPECT_EQ(items.size(), dataList ? 20 : 3);
         if (dataList) {
             EXPECT_EQ(items.first(), "Inspect…|Ctrl+I");
             for (const char* item : { "Pause Capture|", "Captures…|", "Save Capture As…|" })

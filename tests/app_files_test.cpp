@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QMimeData>
 #include <QPointer>
+#include <QScreen>
 #include <QSplitterHandle>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -31,6 +32,7 @@
 #include "display/DetailsWindow.h"
 #include "display/FilterWindow.h"
 #include "display/FindWindow.h"
+#include "display/StoredPlace.h"
 
 namespace {
 
@@ -129,6 +131,25 @@ TEST_F(FilesTest, AddedWindowsAreFramesNamedByTheirTitles)
     };
     EXPECT_EQ(unnamed(&window->Finding().Window()), QStringList()) << "Find's clear button";
     EXPECT_EQ(unnamed(&window->Inspecting().Window()), QStringList()) << "the inspector's splitter handles";
+}
+
+// A file's inspector opens beside its window, not where the live window's
+// inspector was left (over the file's columns), and leaves that place alone.
+TEST_F(FilesTest, AFilesInspectorOpensBesideItsWindowAndKeepsNoPlace)
+{
+    const QRect liveInspector(300, 300, 400, 500);
+    window->UserOptions().StoreInspectorGeometry(liveInspector);
+    ASSERT_EQ(window->Files().Open({ path }, window.get()), 1);
+    FileWindow& opened = *window->Files().Windows().first();
+    opened.Inspecting().Inspect(0);
+    const QWidget& inspector = opened.Inspecting().Window();
+    ASSERT_TRUE(inspector.isVisible());
+    EXPECT_NE(inspector.geometry(), liveInspector);
+    const QRect room = opened.screen()->availableGeometry();
+    const QPoint beside = PlaceBeside(opened.frameGeometry(), inspector.frameGeometry().size(), room).topLeft();
+    EXPECT_LE((inspector.frameGeometry().topLeft() - beside).manhattanLength(), 8) << "by the rule for added windows, from the file's window";
+    opened.Inspecting().Window().close();
+    EXPECT_EQ(window->UserOptions().InspectorGeometry(), liveInspector) << "the live inspector's place is its own";
 }
 
 TEST_F(FilesTest, AFileWindowLeftOpenEndsWithTheProgramsWindow)

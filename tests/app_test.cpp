@@ -1,6 +1,7 @@
 // Application shell: start-up, the main window's design and the shared menu bar.
 
 #include <QAccessible>
+#include <QFile>
 #include <QAction>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -16,10 +17,16 @@
 #include "app/Menus.h"
 #include "app/MonitorApplication.h"
 #include "capture/DataRow.h"
+#include "commands/DetailsCommands.h"
+#include "commands/FilterCommands.h"
+#include "commands/FindCommands.h"
 #include "commands/SettingsCommands.h"
 #include "commands/SpaceBarCommands.h"
 #include "display/DataListModel.h"
 #include "display/DataListView.h"
+#include "display/DetailsWindow.h"
+#include "display/FilterWindow.h"
+#include "display/FindWindow.h"
 #include "prefs/Options.h"
 #include "prefs/Preferences.h"
 #include "standin.h"
@@ -333,6 +340,34 @@ TEST_F(ProgramTest, ActivationUnderMacOrWithoutTheOptionOnlyTracksActivity)
         EXPECT_EQ(state(), before);
         EndProgram(window);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The man page names every key the window answers to, and every window.
+TEST_F(ProgramTest, TheManPageListsEveryShortcutAndWindow)
+{
+    Start(kWindowsDescription);
+    QFile page(QStringLiteral(KESTRAPOD_MAN_PAGE));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(page.readAll());
+    QStringList missing;
+    for (QAction* action : window->findChildren<QAction*>()) {
+        for (const QKeySequence& keys : action->shortcuts()) {
+            const QString said = keys.toString(QKeySequence::PortableText);
+            if (!text.contains(QStringLiteral(".B ") + said) && !text.contains(said + QStringLiteral("\n")) && !text.contains(QStringLiteral(".BR ") + said))
+                missing << said + " (" + action->text() + ")";
+        }
+    }
+    missing.removeDuplicates();
+    EXPECT_EQ(missing, QStringList()) << "shortcuts the man page does not list";
+    for (const char* heading : { ".SH KEYS", ".SH WINDOWS", ".I FILE ..." })
+        EXPECT_TRUE(text.contains(QString::fromLatin1(heading))) << heading;
+    for (QWidget* added : { static_cast<QWidget*>(&window->Inspecting().Window()), static_cast<QWidget*>(&window->FilterWindow().Window()),
+             static_cast<QWidget*>(&window->Finding().Window()) })
+        EXPECT_TRUE(text.contains(QStringLiteral(".B ") + added->windowTitle() + "\n")) << added->windowTitle().toStdString();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <set>
 
 #include "TestMessages.h"
 
@@ -384,6 +385,31 @@ TEST(PlaceBeside, RightOfTheAnchorWhereThereIsRoomElseCascadedAndAlwaysOnTheScre
     }
     // A window larger than the screen keeps its top-left corner on it.
     EXPECT_EQ(PlaceBeside(QRect(100, 100, 640, 600), QSize(2500, 1500), screen).topLeft(), QPoint(0, 0));
+}
+
+// A window that follows one of its kind opens down and right of it, and back
+// at the screen's corner where it would leave the screen, so that a run of
+// them never piles up on one spot or at an edge.
+TEST(PlaceCascaded, DownAndRightOfTheLastAndBackAtTheCornerBeforeLeavingTheScreen)
+{
+    const QRect screen(0, 24, 1920, 1056);
+    const QSize size(700, 500);
+    const std::vector<std::tuple<const char*, QRect, QPoint>> cases {
+        { "down and right", QRect(100, 100, 700, 500), QPoint(140, 140) },
+        { "off the right edge: the corner", QRect(1200, 100, 700, 500), QPoint(0, 24) },
+        { "off the bottom: the corner", QRect(100, 560, 700, 500), QPoint(0, 24) },
+    };
+    for (const auto& [what, anchor, at] : cases)
+        EXPECT_EQ(PlaceCascaded(anchor, size, screen), QRect(at, size)) << what;
+    // Ten in a row: each on the screen, no two on one spot.
+    QRect last(200, 200, 700, 500);
+    std::set<std::pair<int, int>> corners;
+    for (int k = 0; k < 30; ++k) {
+        last = PlaceCascaded(last, size, screen);
+        EXPECT_TRUE(screen.contains(last)) << k;
+        corners.insert({ last.x(), last.y() });
+    }
+    EXPECT_GE(corners.size(), 10U);
 }
 
 } // namespace

@@ -46,10 +46,28 @@ PY
 stop_program
 
 # Opened from the command line: the same rows, but for the clock and the SysEx still arriving.
-LD_LIBRARY_PATH=$2 KESTRAPOD_STANDIN_SCENARIO=/dev/null "$1" "$WORK/capture.mid" 2>"$WORK/log" &
+cp "$WORK/capture.mid" "$WORK/again.mid"
+LD_LIBRARY_PATH=$2 KESTRAPOD_STANDIN_SCENARIO=/dev/null "$1" "$WORK/capture.mid" "$WORK/again.mid" 2>"$WORK/log" &
 PROGRAM_PID=$!
-file_open() { [ -n "$(named_window "capture.mid")" ]; }
-wait_for 15 file_open || fail "the file named on the command line opened no window"
+file_open() { [ -n "$(named_window "capture.mid")" ] && [ -n "$(named_window "again.mid")" ]; }
+wait_for 15 file_open || fail "the files named on the command line opened no windows"
+# None on top of another: the live window, the first file's window beside it,
+# the second cascaded from the first; all on the screen.
+sleep 0.5
+places=$(for w in "$(shown_window_id)" "$(named_window "capture.mid")" "$(named_window "again.mid")"; do window_place "$w"; done)
+screen=$(xwininfo -root | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
+/usr/bin/python3 - "$screen" "$places" <<'PY' || fail "windows on top of each other or off the screen: $(tr '\n' '|' <<<"$places")"
+import sys
+sw, sh = map(int, sys.argv[1].split())
+rects = [list(map(int, line.split()))[:4] for line in sys.argv[2].splitlines() if line.strip()]
+corners = [(x, y) for x, y, w, h in rects]
+assert len(set(corners)) == 3, corners
+for (x1, y1), (x2, y2) in [(corners[0], corners[1]), (corners[0], corners[2]), (corners[1], corners[2])]:
+    assert abs(x1 - x2) >= 20 or abs(y1 - y2) >= 20, (corners)
+for x, y, w, h in rects:
+    assert x >= 0 and y >= 0 and x + min(w, sw) <= sw + 1 and y < sh, (x, y, w, h)
+PY
+echo "ok: the live window and two files' windows, none on top of another: $(tr '\n' '|' <<<"$places")"
 opened_rows() { read_list "MIDI Data of capture.mid"; }
 has_rows() { [ -n "$(opened_rows)" ]; }
 wait_for 5 has_rows || fail "the file's window shows no rows"

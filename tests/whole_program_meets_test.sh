@@ -78,9 +78,9 @@ new_rows_bar() { bar=$(read_list --buttons | grep -E '^[0-9,]+ new rows? below$'
 wait_for 5 new_rows_bar || fail "no \"new rows below\" bar with a clock running: $(read_list --buttons | tr '\n' '|')"
 below=${bar%% *}; below=${below//,/}
 [ "$below" -ge 50 ] || fail "the bar says \"$bar\" with $(rows) rows"
-read_list --press "$bar" >/dev/null
-sleep 0.3
-[ "$(top)" -ge $(( $(rows) - 60 )) ] || fail "pressing \"$bar\" left the list at row $(top) of $(rows)"
+# Its count changes once a second: pressed by the name it has at the time.
+pressed() { new_rows_bar && read_list --press "$bar" >/dev/null && sleep 0.5 && [ "$(top)" -ge $(( $(rows) - 60 )) ]; }
+wait_for 5 pressed || fail "pressing \"$bar\" left the list at row $(top) of $(rows)"
 echo "ok: a running clock's rows out of sight are said (\"$bar\"); pressing it goes to the last row"
 stop_program
 
@@ -243,7 +243,7 @@ for keys in Menu shift+F10; do
 done
 echo "ok: the focused list shows it; Up chose the last row in sight; Menu and Shift+F10 open the menu"
 menubar=$("$(dirname "$0")/support/read_accessible.py" kestrapod --menubar 2>/dev/null || true)
-[ "$menubar" = "Settings" ] || fail "a screen reader finds these menus in the bar: [$(tr '\n' ',' <<<"$menubar")]"
+[ "$menubar" = "$(printf 'Settings\nCapture')" ] || fail "a screen reader finds these menus in the bar: [$(tr '\n' ',' <<<"$menubar")]"
 xdotool key F1
 about_open() { [ -n "$(xdotool search --onlyvisible --name '^About Orvelle MIDI Monitor$' 2>/dev/null)" ]; }
 wait_for 3 about_open || fail "F1 opened no About window"

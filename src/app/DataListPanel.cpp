@@ -27,7 +27,7 @@ DataListPanel::DataListPanel(QWidget& window, Parts parts)
     listOptions_ = std::make_unique<ListOptions>(parts.programOptions, list);
     save_ = std::make_unique<SaveCommands>(parts.capture.View(), &parts.programOptions, std::move(parts.chooseFile), std::move(parts.report));
     save_->SetStarted([&capture = parts.capture] { return capture.Started(); });
-    inspect_ = std::make_unique<DetailsCommands>(window, parts.capture, list, parts.programOptions);
+    inspect_ = std::make_unique<DetailsCommands>(window, parts.capture, list, parts.inspectorKeepsPlace ? &parts.programOptions : nullptr);
     filterWindow_ = new FilterCommands(window, parts.capture, list, *filter_);
     find_ = new FindCommands(window, parts.capture, list);
     listMenus_ = std::make_unique<ListMenus>(window, parts.deviceList, list,

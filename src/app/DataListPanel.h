@@ -45,6 +45,8 @@ public:
         QAbstractScrollArea* deviceList = nullptr;
         std::function<void()> rescan {};
         QList<QAction*> aboutAndQuit {};
+        // The live window's inspector opens where it was left; a file's opens beside its window.
+        bool inspectorKeepsPlace = false;
     };
 
     DataListPanel(QWidget& window, Parts parts);

@@ -11,6 +11,7 @@
 #include "capture/StoredCapture.h"
 #include "commands/SaveCommands.h"
 #include "core/DebugLog.h"
+#include "display/StoredPlace.h"
 #include "files/CaptureFolder.h"
 #include "files/OpenedFile.h"
 #include "prefs/Options.h"
@@ -103,7 +104,12 @@ FileWindow* FileOpener::Show(OpenedCapture opened, const QString& path, bool rec
                                       "What it held up to a second before is here."));
     window->SayLost(notice);
     AcceptDrops(*window);
-    window->Place(windows_.isEmpty() || !windows_.last() ? window_ : *windows_.last());
+    // The first where the last was left (or beside the live window), the
+    // next cascaded from the last one open, so that none hides another.
+    if (windows_.isEmpty() || !windows_.last())
+        window->Place(window_);
+    else
+        CascadeAddedWindow(*window, *windows_.last());
     window->show();
     window->raise();
     window->activateWindow();

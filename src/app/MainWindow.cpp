@@ -166,7 +166,8 @@ void MainWindow::CreateControls(WindowPlatform& platform)
             .setPaused = [this](bool paused) { SetPaused(paused); },
             .deviceList = deviceList_,
             .rescan = [this] { monitor_->Rescan(); },
-            .aboutAndQuit = AboutAndQuitItems(*this, *AboutItem(), *QuitItem()) });
+            .aboutAndQuit = AboutAndQuitItems(*this, *AboutItem(), *QuitItem()),
+            .inspectorKeepsPlace = true });
 
     // After the designed menus, the one added: what the data list's menu holds.
     menuBar()->addMenu(panel_->RightClickMenus().BarMenu());

@@ -29,11 +29,11 @@ QString HeadingFor(const RowDetails& inspection, int shownRow, bool selected)
 
 } // namespace
 
-DetailsCommands::DetailsCommands(QWidget& window, Capture& capture, DataListView& dataList, Options& options)
+DetailsCommands::DetailsCommands(QWidget& window, Capture& capture, DataListView& dataList, Options* placeKeptIn)
     : window_(window)
     , capture_(capture)
     , dataList_(dataList)
-    , options_(options)
+    , placeKeptIn_(placeKeptIn)
 {
     inspector_ = new DetailsWindow(&window);
     inspectItem_ = new QAction(QStringLiteral("Inspect…"), this);
@@ -72,14 +72,15 @@ DetailsCommands::DetailsCommands(QWidget& window, Capture& capture, DataListView
     connect(inspector_, &DetailsWindow::Hidden, this, [this] {
         refresh_->stop();
         nextChange_->stop();
-        options_.StoreInspectorGeometry(inspector_->geometry());
+        if (placeKeptIn_)
+            placeKeptIn_->StoreInspectorGeometry(inspector_->geometry());
     });
 }
 
 DetailsCommands::~DetailsCommands()
 {
-    if (inspector_->isVisible())
-        options_.StoreInspectorGeometry(inspector_->geometry());
+    if (inspector_->isVisible() && placeKeptIn_)
+        placeKeptIn_->StoreInspectorGeometry(inspector_->geometry());
 }
 
 void DetailsCommands::Inspect(int row)
@@ -97,7 +98,7 @@ void DetailsCommands::Inspect(int row)
 void DetailsCommands::Place()
 {
     placed_ = true;
-    PlaceAddedWindow(*inspector_, options_.InspectorGeometry(), window_);
+    PlaceAddedWindow(*inspector_, placeKeptIn_ ? placeKeptIn_->InspectorGeometry() : std::nullopt, window_);
 }
 
 void DetailsCommands::ScheduleRefresh()

@@ -24,7 +24,9 @@ class DetailsCommands : public QObject {
 public:
     static constexpr int kRefreshMs = 200;
 
-    DetailsCommands(QWidget& window, Capture& capture, DataListView& dataList, Options& options);
+    // `placeKeptIn`: where the inspector's place is kept between runs (the
+    // live window's); none for a file's window, whose inspector opens beside it.
+    DetailsCommands(QWidget& window, Capture& capture, DataListView& dataList, Options* placeKeptIn);
     ~DetailsCommands() override;
 
     // "Inspect…": Ctrl+I anywhere in the window (and in the inspector).
@@ -47,7 +49,7 @@ private:
     QWidget& window_;
     Capture& capture_;
     DataListView& dataList_;
-    Options& options_;
+    Options* placeKeptIn_;
     DetailsWindow* inspector_ = nullptr;
     QAction* inspectItem_ = nullptr;
     QTimer* refresh_ = nullptr;    // rows were published: refresh soon

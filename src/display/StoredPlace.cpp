@@ -22,6 +22,17 @@ bool ReachableOnAScreen(const QRect& frame)
     return false;
 }
 
+QRect PlaceCascaded(const QRect& anchor, const QSize& size, const QRect& screen)
+{
+    QPoint at = anchor.topLeft() + QPoint(kCascade, kCascade);
+    if (at.x() + size.width() > screen.right() + 1 || at.y() + size.height() > screen.bottom() + 1)
+        at = screen.topLeft();
+    // A window larger than the screen keeps its top-left corner on it.
+    at.setX(std::max(screen.left(), std::min(at.x(), screen.right() + 1 - size.width())));
+    at.setY(std::max(screen.top(), std::min(at.y(), screen.bottom() + 1 - size.height())));
+    return { at, size };
+}
+
 QRect PlaceBeside(const QRect& anchor, const QSize& size, const QRect& screen)
 {
     QPoint at(anchor.right() + 1 + kGap, anchor.top());
@@ -33,15 +44,32 @@ QRect PlaceBeside(const QRect& anchor, const QSize& size, const QRect& screen)
     return { at, size };
 }
 
+namespace {
+
+QRect RoomOn(const QWidget& anchor)
+{
+    const QScreen* screen = anchor.screen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
+}
+
+// Moves `window` so that its frame's top-left corner is at `frame`'s.
+void MoveFrameTo(QWidget& window, const QRect& frame)
+{
+    window.move(frame.topLeft() + (window.pos() - window.frameGeometry().topLeft()));
+}
+
+} // namespace
+
+void CascadeAddedWindow(QWidget& window, const QWidget& anchor)
+{
+    MoveFrameTo(window, PlaceCascaded(anchor.frameGeometry(), window.frameGeometry().size(), RoomOn(anchor)));
+}
+
 void PlaceAddedWindow(QWidget& window, const std::optional<QRect>& stored, const QWidget& anchor)
 {
     if (const std::optional<QRect> reachable = ReachablePlace(stored)) {
         window.setGeometry(*reachable);
         return;
     }
-    const QScreen* screen = anchor.screen();
-    const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
-    const QRect frame = window.frameGeometry();
-    const QRect placed = PlaceBeside(anchor.frameGeometry(), frame.size(), room);
-    window.move(placed.topLeft() + (window.pos() - frame.topLeft()));
+    MoveFrameTo(window, PlaceBeside(anchor.frameGeometry(), window.frameGeometry().size(), RoomOn(anchor)));
 }

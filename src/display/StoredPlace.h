@@ -24,6 +24,13 @@ inline std::optional<QRect> ReachablePlace(const std::optional<QRect>& stored)
 // included.
 QRect PlaceBeside(const QRect& anchor, const QSize& size, const QRect& screen);
 
+// Where a window opens that follows one of its kind still open (`anchor`, a
+// file's window after another): down and right of it, back at the screen's
+// top-left corner where it would leave the screen.
+QRect PlaceCascaded(const QRect& anchor, const QSize& size, const QRect& screen);
+// Puts `window` by PlaceCascaded from `anchor` on the anchor's screen.
+void CascadeAddedWindow(QWidget& window, const QWidget& anchor);
+
 // Puts `window` where it was left (`stored`, when it can still be reached),
 // else beside `anchor` by PlaceBeside on the anchor's screen.
 void PlaceAddedWindow(QWidget& window, const std::optional<QRect>& stored, const QWidget& anchor);
