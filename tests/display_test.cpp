@@ -3,6 +3,9 @@
 
 #include <QAbstractItemModelTester>
 #include <QPushButton>
+#include <QVBoxLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QTest>
@@ -385,6 +388,27 @@ TEST(PlaceBeside, RightOfTheAnchorWhereThereIsRoomElseCascadedAndAlwaysOnTheScre
     }
     // A window larger than the screen keeps its top-left corner on it.
     EXPECT_EQ(PlaceBeside(QRect(100, 100, 640, 600), QSize(2500, 1500), screen).topLeft(), QPoint(0, 0));
+}
+
+// A window never shown is placed at the size its layout gives it, not at a
+// default size it then outgrows past the screen's edge.
+TEST(PlaceAddedWindow, AWindowNeverShownIsPlacedAtItsOwnSizeAndStaysOnTheScreen)
+{
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget anchor;
+    anchor.setGeometry(room.right() - 300, room.top() + 50, 250, 200);
+    QWidget added(nullptr, Qt::Window);
+    auto* layout = new QVBoxLayout(&added);
+    auto* wide = new QWidget(&added);
+    wide->setMinimumSize(room.width() / 2, 200);
+    layout->addWidget(wide);
+    PlaceAddedWindow(added, std::nullopt, anchor);
+    added.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&added));
+    EXPECT_GE(added.width(), room.width() / 2);
+    // The frame's few pixels are only known once it is shown.
+    EXPECT_TRUE(room.adjusted(-4, -4, 4, 4).contains(added.geometry())) << "placed at " << added.geometry().x() << "," << added.geometry().y() << " "
+                                                 << added.width() << "x" << added.height();
 }
 
 // A window that follows one of its kind opens down and right of it, and back

@@ -52,6 +52,15 @@ QRect RoomOn(const QWidget& anchor)
     return screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
 }
 
+// A window never shown has not taken its size yet: the layout's, before it
+// is placed by it (placed at a default size, the filter window ran off the
+// screen's right edge once it grew).
+void TakeItsSize(QWidget& window)
+{
+    if (!window.testAttribute(Qt::WA_Resized) && !window.isVisible())
+        window.adjustSize();
+}
+
 // Moves `window` so that its frame's top-left corner is at `frame`'s.
 void MoveFrameTo(QWidget& window, const QRect& frame)
 {
@@ -62,6 +71,7 @@ void MoveFrameTo(QWidget& window, const QRect& frame)
 
 void CascadeAddedWindow(QWidget& window, const QWidget& anchor)
 {
+    TakeItsSize(window);
     MoveFrameTo(window, PlaceCascaded(anchor.frameGeometry(), window.frameGeometry().size(), RoomOn(anchor)));
 }
 
@@ -71,5 +81,6 @@ void PlaceAddedWindow(QWidget& window, const std::optional<QRect>& stored, const
         window.setGeometry(*reachable);
         return;
     }
+    TakeItsSize(window);
     MoveFrameTo(window, PlaceBeside(anchor.frameGeometry(), window.frameGeometry().size(), RoomOn(anchor)));
 }
