@@ -94,8 +94,8 @@ TEST_F(InspectorTest, TheCaptureMenuOfTheBarHoldsTheListsCommandsForTheChosenRow
         if (!item->isSeparator() && !item->text().startsWith("About") && !item->text().remove(QChar(0x26)).startsWith("Quit"))
             listItems << item->text() + (item->shortcut().isEmpty() ? QString() : "\t" + item->shortcut().toString());
     EXPECT_EQ(items, listItems);
-    for (const QString& withKeys : { "Inspect…\tCtrl+I", "Filter…\tCtrl+L", "Find…\tCtrl+F", "Save Rows As…\tCtrl+S" })
-        EXPECT_TRUE(items.contains(withKeys)) << withKeys.toStdString() << " in " << items.join(" | ").toStdString();
+    for (const char* withKeys : { "Inspect…\tCtrl+I", "Filter…\tCtrl+L", "Find…\tCtrl+F", "Save Rows As…\tCtrl+S" })
+        EXPECT_TRUE(items.contains(QString::fromUtf8(withKeys))) << withKeys << " in " << items.join(" | ").toStdString();
     EXPECT_FALSE(items.join(' ').contains("About")) << "About and Quit keep their designed menus";
 
     window->DataList()->SelectRow(1);

@@ -200,6 +200,47 @@ TEST(InputThreadWait, AFloodIsReadAMillisecondAtATimeNotAWakeUpAnEvent)
     standin::Reset();
 }
 
+// A clock's ticks (and active sensing) are queued at once but announced to
+// the display a few times a second, as nothing scrolls to them; anything
+// else is announced as it comes, with the ticks held before it.
+TEST_P(InputThreadWaitTest, AClocksTicksAreAnnouncedAFewTimesASecondAndANoteAtOnce)
+{
+    standin::AddInput("Clock");
+    QueuedNotices notices;
+    PortMidiThread input;
+    input.OnQueued(notices.Callback());
+    const std::vector<OpenedInput> inputs = input.Rebuild(256).inputs;
+    std::this_thread::sleep_for(50ms);
+    const auto started = std::chrono::steady_clock::now();
+    constexpr int kTicks = 15;
+    for (int tick = 0; tick < kTicks; ++tick) {
+        ASSERT_TRUE(standin::Send("Clock", { 0xF8 }));
+        const std::optional<InputEntry> entry = WaitForEntry(*inputs.front().queue);
+        ASSERT_TRUE(entry.has_value()) << "tick " << tick;
+        std::this_thread::sleep_for(20ms);
+    }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    int announced = 0;
+    {
+        std::unique_lock lock(notices.mutex);
+        announced = notices.count;
+    }
+    EXPECT_GE(announced, 1) << "the ticks are announced in the end";
+    EXPECT_LE(announced, static_cast<int>(ms / PortMidiThread::kPulseHoldMs) + 2) << announced << " notices in " << ms << " ms";
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(PortMidiThread::kPulseHoldMs * 2));
+    {
+        std::lock_guard lock(notices.mutex);
+        announced = notices.count;
+    }
+    ASSERT_TRUE(standin::Send("Clock", { 0xF8, 0xFA })); // a tick, then Start
+    const auto sent = std::chrono::steady_clock::now();
+    std::unique_lock lock(notices.mutex);
+    ASSERT_TRUE(notices.changed.wait_for(lock, 2s, [&] { return notices.count > announced; }));
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(PortMidiThread::kPulseHoldMs / 2))
+        << "Start is announced at once";
+}
+
 // A steady clock's messages are each alone: the descriptor wakes the thread
 // once for each, and it goes straight back to sleep on it (reading on the
 // timer after each would wake it twice a message).
@@ -221,7 +262,8 @@ TEST(InputThreadWait, ASteadyClockWakesTheThreadOnceAMessage)
         std::this_thread::sleep_for(20ms); // 120 BPM, 24 a quarter note
     }
     const int64_t sleeps = ThreadSleeps(CallingThread::LeftOut) - before;
-    EXPECT_LE(sleeps, kTicks + 3) << sleeps << " wake-ups for " << kTicks << " clock messages";
+    // Once a message, and now and then to announce the ticks held (below).
+    EXPECT_LE(sleeps, kTicks + kTicks / 2) << sleeps << " wake-ups for " << kTicks << " clock messages";
     standin::Reset();
 }
 

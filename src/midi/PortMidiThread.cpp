@@ -228,11 +228,26 @@ bool PortMidiThread::PollPass()
         if (now - lastOverrunCheckMs_ >= interval)
             CheckKernelOverruns();
     }
-    if (queuedSinceNotice_ && queued_) {
+    if (queuedSinceNotice_ && queued_ && (urgentSinceNotice_ || now - pulsesHeldSinceMs_ >= kPulseHoldMs)) {
         queuedSinceNotice_ = false;
+        urgentSinceNotice_ = false;
         queued_();
     }
     return !allRead;
+}
+
+bool PortMidiThread::IsPulse(uint32_t message)
+{
+    const uint32_t status = message & 0xFFu;
+    return status == 0xF8 || status == 0xFE;
+}
+
+void PortMidiThread::NoteQueued(bool urgent)
+{
+    if (!queuedSinceNotice_)
+        pulsesHeldSinceMs_ = NowMs();
+    queuedSinceNotice_ = true;
+    urgentSinceNotice_ = urgentSinceNotice_ || urgent;
 }
 
 uint64_t PortMidiThread::HandedOverSoFar() const
@@ -287,6 +302,16 @@ int PortMidiThread::SleepTimeoutMs(bool inputLeft) const
 {
     if (inputLeft)
         return 0;
+    // Held pulses are announced once they have waited their time.
+    const int pulsesDue = queuedSinceNotice_ && queued_
+        ? static_cast<int>(std::clamp<int64_t>(pulsesHeldSinceMs_ + kPulseHoldMs - NowMs(), 0, kPulseHoldMs))
+        : -1;
+    const int otherwise = SleepTimeoutWithoutPulses();
+    return pulsesDue < 0 ? otherwise : otherwise < 0 ? pulsesDue : std::min(pulsesDue, otherwise);
+}
+
+int PortMidiThread::SleepTimeoutWithoutPulses() const
+{
     if (overrunCheckOwed_)
         return static_cast<int>(std::clamp<int64_t>(lastOverrunCheckMs_ + kOverrunCheckIntervalMs - NowMs(), 0,
             kOverrunCheckIntervalMs));
@@ -310,7 +335,7 @@ bool PortMidiThread::ReadStream(Stream& stream)
     PmEvent events[kReadBatch];
     bool readAny = false;
     if (stream.queue->FlushPendingLoss())
-        queuedSinceNotice_ = true;
+        NoteQueued(true);
     for (;;) {
         // Taken before the read: an event handed over during it or later is
         // read on the next pass.
@@ -320,7 +345,7 @@ bool PortMidiThread::ReadStream(Stream& stream)
             // PortMidi's own queue overflowed and was emptied.
             stream.words.Overflowed();
             stream.queue->PushLoss(LossCause::LibraryQueue, Pt_Time());
-            queuedSinceNotice_ = true;
+            NoteQueued(true);
             continue;
         }
         if (read <= 0) {
@@ -333,9 +358,9 @@ bool PortMidiThread::ReadStream(Stream& stream)
         for (int i = 0; i < read; ++i) {
             latest = std::max(latest, events[i].timestamp);
             stream.queue->PushEvent(stream.words.Entry(static_cast<uint32_t>(events[i].message), latest));
+            NoteQueued(!IsPulse(static_cast<uint32_t>(events[i].message)));
         }
         readAny = true;
-        queuedSinceNotice_ = true;
         stream.readSinceOverrunCheck = true;
     }
 }
@@ -354,7 +379,7 @@ void PortMidiThread::CheckKernelOverruns()
         for (Stream& stream : streams_)
             if (stream.readSinceOverrunCheck || !anyRead) {
                 stream.queue->PushLoss(LossCause::KernelQueue, Pt_Time());
-                queuedSinceNotice_ = true;
+                NoteQueued(true);
             }
     }
     if (dropped >= 0)

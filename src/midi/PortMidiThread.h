@@ -102,6 +102,10 @@ public:
     static constexpr int kPollIntervalUs = 1000;
     static constexpr int kQuietPollIntervalUs = 2000;
     static constexpr int kQuietAfterMs = 1000;
+    // How long a clock's ticks and active sensing wait to be announced when
+    // nothing else came with them: each wakes the window once it is, and
+    // none of them is scrolled to. Rows in sight come at most this late.
+    static constexpr int kPulseHoldMs = 100;
     // Passes that read less than this apart are one flood, read on the timer.
     static constexpr int kFloodGapMs = 2;
     // Events read from one stream in one PortMidi call.
@@ -133,6 +137,13 @@ private:
     bool PollPass();
     // Whether this thread sleeps on the input descriptor.
     bool WaitingForInput() const { return sleep_ && inputDescriptor_ >= 0; }
+    // A clock's tick or active sensing: nothing the list scrolls to, so that
+    // a steady clock is announced a few times a second rather than 48.
+    static bool IsPulse(uint32_t message);
+    // Something was queued for the display: announced on the pass, or, for
+    // pulses alone, once they have waited kPulseHoldMs.
+    void NoteQueued(bool urgent);
+    int SleepTimeoutWithoutPulses() const;
     // Reads every stream until none has been handed anything since it was
     // last read empty; false when input still came in after kMostRereads passes.
     bool ReadAllStreams(bool& readAny);
@@ -163,6 +174,8 @@ private:
     bool readLastPass_ = false;
     bool inputGoesOn_ = false;       // the last two passes both read input: a flood, read on the timer
     bool queuedSinceNotice_ = false;
+    bool urgentSinceNotice_ = false;  // something other than pulses was queued since
+    int64_t pulsesHeldSinceMs_ = -1;  // when the first thing since the last notice was queued
     std::function<void()> queued_;
     bool initialized_ = false;
     bool activeSensingRead_ = false;
