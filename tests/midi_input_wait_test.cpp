@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "midi/InputEventQueue.h"
@@ -154,18 +155,30 @@ TEST(InputThreadWait, FilteredActiveSensingKeepsTheThreadAsleepOnTheDescriptor)
     standin::Reset();
 }
 
+// One input, opened on a thread asleep on its descriptor.
+class OneInputAsleep : public testing::Test {
+protected:
+    void Open(const char* name)
+    {
+        standin::Reset();
+        standin::AddInput(name);
+        inputs = thread.emplace().Rebuild(4096).inputs;
+        ASSERT_TRUE(thread->WaitsForInput());
+        std::this_thread::sleep_for(50ms);
+    }
+    void TearDown() override { standin::Reset(); }
+
+    std::optional<PortMidiThread> thread; // made once the device is there
+    std::vector<OpenedInput> inputs;
+};
+
 // A flood on the descriptor costs no more than reading on the timer: while
 // input goes on pass after pass the thread reads what came a millisecond at
 // a time rather than waking for each event; every event arrives, in order;
 // once the flood ends it sleeps on the descriptor again.
-TEST(InputThreadWait, AFloodIsReadAMillisecondAtATimeNotAWakeUpAnEvent)
+TEST_F(OneInputAsleep, AFloodIsReadAMillisecondAtATimeNotAWakeUpAnEvent)
 {
-    standin::Reset();
-    standin::AddInput("Keys");
-    PortMidiThread input;
-    const std::vector<OpenedInput> inputs = input.Rebuild(4096).inputs;
-    ASSERT_TRUE(input.WaitsForInput());
-    std::this_thread::sleep_for(50ms);
+    Open("Keys");
     constexpr int kSends = 3000;
     const int64_t before = ThreadSleeps(CallingThread::LeftOut);
     const auto started = std::chrono::steady_clock::now();
@@ -193,11 +206,10 @@ TEST(InputThreadWait, AFloodIsReadAMillisecondAtATimeNotAWakeUpAnEvent)
     // On the timer: about a wake-up a millisecond (each event woke it before).
     EXPECT_LE(sleeps, static_cast<int64_t>(floodMs * 1.5) + 20) << sleeps << " wake-ups in " << floodMs << " ms for " << kSends << " events";
     std::this_thread::sleep_for(50ms);
-    EXPECT_TRUE(input.WaitsForInput());
+    EXPECT_TRUE(thread->WaitsForInput());
     const int64_t idleBefore = ThreadSleeps(CallingThread::LeftOut);
     std::this_thread::sleep_for(300ms);
     EXPECT_LE(ThreadSleeps(CallingThread::LeftOut) - idleBefore, 3) << "asleep on the descriptor again";
-    standin::Reset();
 }
 
 // A clock's ticks (and active sensing) are queued at once but announced to
@@ -244,14 +256,9 @@ TEST_P(InputThreadWaitTest, AClocksTicksAreAnnouncedAFewTimesASecondAndANoteAtOn
 // A steady clock's messages are each alone: the descriptor wakes the thread
 // once for each, and it goes straight back to sleep on it (reading on the
 // timer after each would wake it twice a message).
-TEST(InputThreadWait, ASteadyClockWakesTheThreadOnceAMessage)
+TEST_F(OneInputAsleep, ASteadyClockWakesTheThreadOnceAMessage)
 {
-    standin::Reset();
-    standin::AddInput("Clock");
-    PortMidiThread input;
-    const std::vector<OpenedInput> inputs = input.Rebuild(4096).inputs;
-    ASSERT_TRUE(input.WaitsForInput());
-    std::this_thread::sleep_for(50ms);
+    Open("Clock");
     constexpr int kTicks = 12;
     const int64_t before = ThreadSleeps(CallingThread::LeftOut);
     for (int tick = 0; tick < kTicks; ++tick) {
@@ -264,7 +271,6 @@ TEST(InputThreadWait, ASteadyClockWakesTheThreadOnceAMessage)
     const int64_t sleeps = ThreadSleeps(CallingThread::LeftOut) - before;
     // Once a message, and now and then to announce the ticks held (below).
     EXPECT_LE(sleeps, kTicks + kTicks / 2) << sleeps << " wake-ups for " << kTicks << " clock messages";
-    standin::Reset();
 }
 
 // The kernel's queue as a test shapes it: waited on through the stand-in's

@@ -93,22 +93,16 @@ def main():
         return read_text(sys.argv[1], sys.argv[3])
     if sys.argv[2:3] in (["--press"], ["--checked"]):
         return press(sys.argv[1], sys.argv[3], sys.argv[2] == "--press")
-    if sys.argv[2:3] == ["--named"]:
+    # Names found below the program's node, one a line.
+    listed = {
+        "--named": lambda app: names_starting(app, sys.argv[3]),
+        "--buttons": buttons_in_sight,
+        "--links": links,
+    }
+    if sys.argv[2] in listed:
         for app in pyatspi.Registry.getDesktop(0):
             if app is not None and app.name == sys.argv[1]:
-                print("\n".join(names_starting(app, sys.argv[3])))
-                return 0
-        return 1
-    if sys.argv[2:3] == ["--buttons"]:
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.name == sys.argv[1]:
-                print("\n".join(buttons_in_sight(app)))
-                return 0
-        return 1
-    if sys.argv[2:3] == ["--links"]:
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.name == sys.argv[1]:
-                print("\n".join(links(app)))
+                print("\n".join(listed[sys.argv[2]](app)))
                 return 0
         return 1
     return read(sys.argv[1], sys.argv[2], sys.argv[3:])
