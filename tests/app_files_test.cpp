@@ -104,7 +104,7 @@ TEST_F(FilesTest, AddedWindowsAreFramesNamedByTheirTitles)
     window->FilterWindow().ShowWindow();
     window->Finding().FindItem()->trigger();
     std::vector<QWidget*> windows { &window->Inspecting().Window(), &window->FilterWindow().Window(), &window->Finding().Window(),
-        window->Files().Windows().first() };
+        window->Files().Windows().first(), window->NewListWindow() };
     if (window->Captures()) {
         window->Captures()->ShowWindow();
         windows.push_back(&window->Captures()->Window());

@@ -17,6 +17,8 @@
 #    last row in sight, the Menu key and Shift+F10 open the list's menu, and
 #    the About window's links are links that Tab reaches, and a screen
 #    reader finds only the menus the menu bar shows;
+#  - "New List Window" (Ctrl+N): the live capture in a resizable window of
+#    its own, that opens where it was left;
 #  - with no input device the MIDI Inputs list says so (and, without the ALSA
 #    sequencer, what to load) in grey text, not as a row; "Rescan Devices"
 #    (F5) finds a device plugged in later.
@@ -83,6 +85,45 @@ pressed() { new_rows_bar && read_list --press "$bar" >/dev/null && sleep 0.5 && 
 wait_for 5 pressed || fail "pressing \"$bar\" left the list at row $(top) of $(rows)"
 echo "ok: a running clock's rows out of sight are said (\"$bar\"); pressing it goes to the last row"
 stop_program
+
+# More rows in sight: Ctrl+N opens the live capture in a window of its own,
+# rows arriving in it; grown taller it shows more of them; closed, its place
+# is kept, and it opens there in the next run.
+steady_keyboard "$WORK/steady.scn" 60000 90 3C 64
+open_window "$1" "$2" "$WORK/steady.scn"
+wait_for 10 at_least 20 || fail "no notes arrived"
+list_window() { xdotool search --onlyvisible --name '^Live MIDI Data — Orvelle MIDI Monitor$' 2>/dev/null | head -1; }
+list_window_open() { lid=$(list_window); [ -n "$lid" ]; }
+xdotool windowactivate --sync "$id" key ctrl+n
+wait_for 5 list_window_open || fail "Ctrl+N opened no list window"
+live_rows() { read_list "Live MIDI Data" --count; }
+in_sight() { echo $(( $(live_rows) - $(read_list "Live MIDI Data" --top) )); }
+arriving() { local n; n=$(live_rows); [ -n "$n" ] && sleep 1 && [ "$(live_rows)" -gt "$n" ]; }
+wait_for 5 arriving || fail "rows do not arrive in the list window"
+[ "$(live_rows)" -ge $(( $(rows) - 30 )) ] || fail "the list window holds $(live_rows) rows, the program's list $(rows)"
+small=$(in_sight)
+xdotool windowsize --sync "$lid" 700 900
+sleep 1
+tall=$(in_sight)
+[ "$tall" -gt $((small + 10)) ] || fail "grown taller, the list window shows $tall rows in sight (before: $small)"
+echo "ok: Ctrl+N opens the live capture in a window of its own; grown taller it shows $tall rows in sight instead of $small"
+xdotool windowmove --sync "$lid" 150 120
+sleep 0.5
+read -r -a left_at <<<"$(window_place "$lid")"
+xdotool windowactivate --sync "$lid" key ctrl+w
+list_window_closed() { ! list_window_open; }
+wait_for 5 list_window_closed || fail "Ctrl+W did not close the list window"
+stop_program
+grep -qx "List_Window_Height=${left_at[3]}" <<<"$(stored_rows)" || fail "the list window's place was not stored: $(stored_rows | grep List_ | tr '\n' ' ')"
+open_window "$1" "$2" "$WORK/steady.scn"
+xdotool windowactivate --sync "$id" key ctrl+n
+wait_for 5 list_window_open || fail "Ctrl+N opened no list window in the next run"
+sleep 0.5
+read -r -a again <<<"$(window_place "$lid")"
+[ "${again[*]:0:4}" = "${left_at[*]:0:4}" ] || fail "the list window opened at ${again[*]:0:4}, left at ${left_at[*]:0:4}"
+"$SCREENGRAB" "${KEEP_SCREENS:-$WORK}/list-window.png" >/dev/null
+stop_program
+echo "ok: the list window opens where it was left (${again[*]:0:4})"
 
 # A selected control change: its text in the selection's text colour.
 {

@@ -22,13 +22,16 @@ QAccessibleInterface* Factory(const QString& className, QObject* object)
     if (className == QLatin1String("QMenuBar"))
         return new MenuBarAccessible(static_cast<QMenuBar*>(object));
     // The program's own windows are plain widgets made windows (the
-    // inspector, filter, find, file and captures windows): Qt reads them as
+    // inspector, filter, find, file, list and captures windows): Qt reads them as
     // a "filler"; they are frames, named by their titles.
+    // Asked once, for the widget's own class (Qt asks again for each class it derives from).
     auto* widget = static_cast<QWidget*>(object);
-    if (widget->isWindow() && object->metaObject()->superClass() == &QWidget::staticMetaObject
-        && className == QLatin1String(object->metaObject()->className()))
-        return new QAccessibleWidget(widget, QAccessible::Window);
-    return nullptr;
+    if (!widget->isWindow() || className != QLatin1String(object->metaObject()->className()))
+        return nullptr;
+    const QMetaObject* qtClass = object->metaObject();
+    while (!QByteArray(qtClass->className()).startsWith('Q'))
+        qtClass = qtClass->superClass();
+    return qtClass == &QWidget::staticMetaObject ? new QAccessibleWidget(widget, QAccessible::Window) : nullptr;
 }
 
 } // namespace

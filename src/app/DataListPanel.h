@@ -36,6 +36,8 @@ public:
         SaveCommands::ChooseFile chooseFile; // none: the platform's save dialog
         SaveCommands::Report report;         // none: a message box
         std::function<void(QWidget*)> open;  // "Open…"
+        // "New List Window" (none: not in this window's menu).
+        std::function<void()> newListWindow {};
         // Only where they apply: "Captures…", "Save Capture As…", "Pause Capture" (see DataListCommands).
         std::function<void()> captures {};
         std::function<QString()> captureFile {};

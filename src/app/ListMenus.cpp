@@ -154,6 +154,8 @@ void ListMenus::BuildDataListMenu(const QList<QAction*>& aboutAndQuit)
     const auto windowKeys = [this](QAction* item, const QKeySequence& keys) { GiveWindowKeys(*item, keys, window_); };
     if (commands_.open)
         windowKeys(add("OpenFile", QStringLiteral("Open…"), [this] { commands_.open(&window_); }), QKeySequence(Qt::CTRL | Qt::Key_O));
+    if (commands_.newListWindow)
+        windowKeys(add("NewListWindow", QStringLiteral("New List Window"), [this] { commands_.newListWindow(); }), QKeySequence(Qt::CTRL | Qt::Key_N));
     if (commands_.setPaused) {
         QAction* pause = add("PauseCapture", QStringLiteral("Pause Capture"), [] {});
         pause->setCheckable(true);

@@ -25,6 +25,8 @@ struct DataListCommands {
     DetailsCommands& inspect;
     // "Open…": asks for files to open, each in a window of its own (the dialog over the given window).
     std::function<void(QWidget*)> open;
+    // "New List Window": the live capture in a window of its own (none: not in this window's menu).
+    std::function<void()> newListWindow;
     // "Captures…": the captures kept (none: not in this window's menu).
     std::function<void()> captures;
     // "Save Capture As…": the file the capture is in, written up to now (none: not in this window's menu).
@@ -41,7 +43,7 @@ struct DataListCommands {
 // inspecting the row, following new rows, the three "Hide" options,
 // "Readable Colours", the filter and find, opening files, copying and
 // saving; then `aboutAndQuit`. Their shortcuts (Ctrl+I, Ctrl+L, Ctrl+F,
-// Ctrl+O, Ctrl+S, Ctrl+Shift+S) work anywhere in `window`.
+// Ctrl+O, Ctrl+N, Ctrl+S, Ctrl+Shift+S) work anywhere in `window`.
 class ListMenus {
 public:
     ListMenus(QWidget& window, QAbstractScrollArea* deviceList, DataListView& dataList, const DataListCommands& commands,

@@ -26,6 +26,7 @@
 #include "display/DataListView.h"
 #include "display/DeviceListView.h"
 #include "display/NoticeLine.h"
+#include "display/StoredPlace.h"
 #include "commands/CapturesCommands.h"
 #include "files/CaptureFolder.h"
 #include "files/LiveCaptureFile.h"
@@ -79,6 +80,7 @@ MainWindow::MainWindow(PlatformFlavour flavour, Menus& menus, PortMidiThread::Po
     files_ = new FileOpener(*this, options_, std::move(platform.chooseFilesToOpen), platform.report,
         FileWindow::Platform { platform.chooseFile, platform.report });
     files_->AcceptDrops(*this);
+    listWindowPlatform_ = { platform.chooseFile, platform.report };
     CreateControls(platform);
     settings_->Bind(*SpaceClearItem(), *SpaceLongpressExitItem(), ReleaseDevicesItem());
     connect(AboutItem(), &QAction::triggered, this, &MainWindow::ShowAbout);
@@ -91,8 +93,11 @@ MainWindow::MainWindow(PlatformFlavour flavour, Menus& menus, PortMidiThread::Po
 
 MainWindow::~MainWindow()
 {
-    // The windows of opened files keep their places in this window's options: they go first.
+    // The windows of opened files and the list windows keep their places in
+    // this window's options, and a list window shows its capture: they go first.
     files_->CloseAll();
+    for (const QPointer<LiveListWindow>& window : std::as_const(listWindows_))
+        delete window.data();
     // The capture file is ended before the capture goes.
     monitor_->Record(nullptr);
     captureFile_.reset();
@@ -160,6 +165,7 @@ void MainWindow::CreateControls(WindowPlatform& platform)
             .chooseFile = std::move(platform.chooseFile),
             .report = std::move(platform.report),
             .open = [this](QWidget* over) { files_->Ask(over); },
+            .newListWindow = [this] { NewListWindow(); },
             .captures = [this] { ShowCaptures(); },
             .captureFile = [this] { return CaptureFileNow(); },
             .paused = [this] { return monitor_->Paused(); },
@@ -189,6 +195,43 @@ void MainWindow::ShowAbout()
 void MainWindow::ShowDataTitle()
 {
     dataBox_->setTitle(ShownTitle(kDataTitle, monitor_->View()));
+}
+
+LiveListWindow* MainWindow::NewListWindow()
+{
+    auto* window = new LiveListWindow(*monitor_, options_,
+        LiveListWindow::Commands { .open = [this](QWidget* over) { files_->Ask(over); },
+            .newListWindow = [this] { NewListWindow(); },
+            .captures = [this] { ShowCaptures(); },
+            .captureFile = [this] { return CaptureFileNow(); },
+            .paused = [this] { return monitor_->Paused(); },
+            .setPaused = [this](bool paused) { SetPaused(paused); },
+            .clear = [this] { ClearData(); } },
+        listWindowPlatform_);
+    files_->AcceptDrops(*window);
+    // This window's filter decides whether active sensing is read at all.
+    connect(&panel_->Filter(), &FilterOptions::Changed, window, [window] { window->Filter().Apply(); });
+    const QList<LiveListWindow*> open = ListWindows();
+    if (open.isEmpty())
+        window->Place(*this);
+    else
+        CascadeAddedWindow(*window, *open.last());
+    window->show();
+    window->raise();
+    window->activateWindow();
+    listWindows_.removeIf([](const QPointer<LiveListWindow>& closed) { return closed.isNull(); });
+    listWindows_ << window;
+    return window;
+}
+
+QList<LiveListWindow*> MainWindow::ListWindows() const
+{
+    QList<LiveListWindow*> open;
+    for (const QPointer<LiveListWindow>& window : listWindows_) {
+        if (window && window->isVisible()) // one closed is deleted later
+            open << window.data();
+    }
+    return open;
 }
 
 void MainWindow::ClearData()

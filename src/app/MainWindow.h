@@ -8,6 +8,7 @@
 #include "about/AboutDialog.h"
 #include "app/DataListPanel.h"
 #include "app/FileOpener.h"
+#include "app/LiveListWindow.h"
 #include "app/ListMenus.h"
 #include "app/Menus.h"
 #include "capture/MidiMonitor.h"
@@ -94,6 +95,12 @@ public:
     // The line over the data list's bottom edge (the capture file's troubles).
     NoticeLine& Notice() { return *notice_; }
     void OpenFiles(const QStringList& paths) { files_->Open(paths, this); }
+    // "New List Window": the live capture in a resizable window of its own,
+    // where the last one was left or beside this window, the next cascaded
+    // from the last one open.
+    LiveListWindow* NewListWindow();
+    // The list windows still open, oldest first.
+    QList<LiveListWindow*> ListWindows() const;
     // Under Windows with the option on: the devices are given back while
     // another application is active, and taken again when this one is.
     void ReleaseDevices();
@@ -172,6 +179,8 @@ private:
     std::unique_ptr<SettingsCommands> settings_;
     std::unique_ptr<DataListPanel> panel_;
     FileOpener* files_ = nullptr;
+    ListWindow::Platform listWindowPlatform_;
+    QList<QPointer<LiveListWindow>> listWindows_;
     std::unique_ptr<CaptureFolder> captureFolder_;
     std::unique_ptr<LiveCaptureFile> captureFile_;
     CapturesCommands* captures_ = nullptr;

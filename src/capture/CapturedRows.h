@@ -66,6 +66,8 @@ public:
     // Says Published(count) when rows were appended since the last Publish.
     void Publish();
     void Flush() override { Publish(); }
+    // Rows 0 .. PublishedCount() - 1 were published.
+    int PublishedCount() const { return published_; }
     // Every row, published or not.
     int Count() const { return rows_.Count(); }
     DataRow Row(int row) const { return RowAt(rows_.At(row)); }

@@ -6,6 +6,7 @@
 RowView::RowView(CapturedRows& rows, QObject* parent)
     : QObject(parent)
     , rows_(rows)
+    , seen_(rows.PublishedCount()) // a view made later shows what was published before it
 {
     connect(&rows, &CapturedRows::Published, this, &RowView::TakePublished);
     connect(&rows, &CapturedRows::AboutToClear, this, &RowView::AboutToReset);

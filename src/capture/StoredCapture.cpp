@@ -56,8 +56,5 @@ int32_t StoredCapture::TimeNow() const
 
 void StoredCapture::ApplyFilter(const ViewFilter& filter, bool hideActiveSensing)
 {
-    ViewFilter shown = filter;
-    if (hideActiveSensing)
-        shown.SetKindHidden(ViewFilter::Kind::ActiveSensing, true);
-    store_->View().SetFilter(shown);
+    store_->View().SetFilter(filter.WithActiveSensingHidden(hideActiveSensing));
 }

@@ -49,6 +49,15 @@ struct ViewFilter {
     bool ChannelHidden(int channel) const { return (hiddenChannels >> channel & 1U) != 0; }
     void SetChannelHidden(int channel, bool hidden);
     bool ShowsEverything() const { return hiddenKinds == 0 && hiddenChannels == 0 && hiddenControllers.none() && hiddenDevices.isEmpty(); }
+    // This filter, active sensing hidden too when `hideActiveSensing`: for a
+    // view that hides what was read, where there is no reading to leave it out of.
+    ViewFilter WithActiveSensingHidden(bool hideActiveSensing) const
+    {
+        ViewFilter shown = *this;
+        if (hideActiveSensing)
+            shown.SetKindHidden(Kind::ActiveSensing, true);
+        return shown;
+    }
 
     // `deviceHidden` says whether the row's device is hidden (resolved from the names by whoever keeps them).
     bool Shows(const DataRow& row, bool deviceHidden) const

@@ -183,6 +183,8 @@ const std::array<QString, 4> kInspectorKeys { Preferences::Key::kInspectorX, Pre
     Preferences::Key::kInspectorWidth, Preferences::Key::kInspectorHeight };
 const std::array<QString, 4> kFileWindowKeys { Preferences::Key::kFileWindowX, Preferences::Key::kFileWindowY,
     Preferences::Key::kFileWindowWidth, Preferences::Key::kFileWindowHeight };
+const std::array<QString, 4> kListWindowKeys { Preferences::Key::kListWindowX, Preferences::Key::kListWindowY,
+    Preferences::Key::kListWindowWidth, Preferences::Key::kListWindowHeight };
 const std::array<QString, 4> kCapturesWindowKeys { Preferences::Key::kCapturesWindowX, Preferences::Key::kCapturesWindowY,
     Preferences::Key::kCapturesWindowWidth, Preferences::Key::kCapturesWindowHeight };
 } // namespace
@@ -229,6 +231,16 @@ std::optional<QRect> Options::FileWindowGeometry() const
 void Options::StoreFileWindowGeometry(const QRect& frame)
 {
     StoreGeometry(kFileWindowKeys, frame);
+}
+
+std::optional<QRect> Options::ListWindowGeometry() const
+{
+    return StoredGeometry(kListWindowKeys);
+}
+
+void Options::StoreListWindowGeometry(const QRect& frame)
+{
+    StoreGeometry(kListWindowKeys, frame);
 }
 
 std::optional<QRect> Options::CapturesWindowGeometry() const

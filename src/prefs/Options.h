@@ -95,9 +95,11 @@ public:
     // Where the inspector was left and its size; none before it was first placed.
     std::optional<QRect> InspectorGeometry() const;
     void StoreInspectorGeometry(const QRect& frame);
-    // The same for the window of an opened file, and the Captures window.
+    // The same for the window of an opened file, a list window of the live capture, and the Captures window.
     std::optional<QRect> FileWindowGeometry() const;
     void StoreFileWindowGeometry(const QRect& frame);
+    std::optional<QRect> ListWindowGeometry() const;
+    void StoreListWindowGeometry(const QRect& frame);
     std::optional<QRect> CapturesWindowGeometry() const;
     void StoreCapturesWindowGeometry(const QRect& frame);
 

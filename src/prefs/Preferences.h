@@ -58,6 +58,11 @@ inline const QString kFileWindowX = QStringLiteral("File_Window_X");
 inline const QString kFileWindowY = QStringLiteral("File_Window_Y");
 inline const QString kFileWindowWidth = QStringLiteral("File_Window_Width");
 inline const QString kFileWindowHeight = QStringLiteral("File_Window_Height");
+// Where the last list window of the live capture was left, and its size.
+inline const QString kListWindowX = QStringLiteral("List_Window_X");
+inline const QString kListWindowY = QStringLiteral("List_Window_Y");
+inline const QString kListWindowWidth = QStringLiteral("List_Window_Width");
+inline const QString kListWindowHeight = QStringLiteral("List_Window_Height");
 } // namespace Key
 
 inline const QString kFolderName = QStringLiteral("com.orvelle.kestrapod");
