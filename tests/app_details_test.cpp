@@ -128,6 +128,28 @@ TEST_F(InspectorTest, FollowsTheChosenRowAndWhileNoneIsChosenTheNewest)
     EXPECT_FALSE(Inspector().DumpShown());
 }
 
+// A running clock is not redrawn five times a second: rows the list does not
+// scroll to show in the inspector within a second, a note at once.
+TEST_F(InspectorTest, AClocksTicksShowWithinASecondAndANoteSoon)
+{
+    StartWindow({ "Keys" });
+    Send("Keys", { 0x90, 0x3C, 0x64 });
+    Tick();
+    window->Inspecting().Inspect();
+    ASSERT_TRUE(Message().contains("Note On, channel 1"));
+    Send("Keys", { 0xF8 });
+    Tick();
+    QTest::qWait(DetailsCommands::kRefreshMs + 150);
+    EXPECT_TRUE(Message().contains("Note On, channel 1")) << "a tick is not worth a refresh of its own: " << Message().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Message().contains("Timing Clock"); }, DetailsCommands::kQuietRefreshMs + 500))
+        << Message().toStdString();
+
+    Send("Keys", { 0xF8, 0xB0, 0x07, 0x40 });
+    Tick();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Message().contains("Control Change"); }, DetailsCommands::kRefreshMs + 150))
+        << "a row the list scrolls to shows soon: " << Message().toStdString();
+}
+
 TEST_F(InspectorTest, ASysExShowsWholeAsAHexDumpFromAnyOfItsRows)
 {
     StartWindow({ "Synth" });

@@ -2,7 +2,10 @@
 // columns, colours and following rule.
 
 #include <QAbstractItemModelTester>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QVBoxLayout>
 #include <QGuiApplication>
 #include <QScreen>
@@ -22,6 +25,7 @@
 #include "capture/RowView.h"
 #include "display/DataListModel.h"
 #include "display/DataListView.h"
+#include "display/DetailsWindow.h"
 #include "display/NewRowsBar.h"
 #include "display/FollowRule.h"
 #include "display/StoredPlace.h"
@@ -127,6 +131,23 @@ TEST(DataListView, RowsArrivingOutOfSightAreSaidByABarThatGoesToTheLastRow)
     const QRect over(list->viewport()->mapFromGlobal(button->mapToGlobal(QPoint(0, 0))), button->size());
     EXPECT_TRUE(list->viewport()->rect().contains(over)) << "over the list, the layout unmoved";
     EXPECT_GT(over.bottom(), list->viewport()->height() - list->rowHeight() * 2) << "at its bottom edge";
+
+    // Its count changing repaints the button, not the rows beneath it.
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } listPaints;
+    QTest::qWait(50);
+    list->viewport()->installEventFilter(&listPaints);
+    add(500, 0xF8);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.ShownText() == NewRowsBar::Text(below + 500); }, 3000));
+    QTest::qWait(50);
+    EXPECT_EQ(listPaints.paints, 0);
+    list->viewport()->removeEventFilter(&listPaints);
     button->click();
     EXPECT_EQ(list->RowsBelow(), 0);
     EXPECT_FALSE(bar.IsShown());
@@ -437,3 +458,29 @@ TEST(PlaceCascaded, DownAndRightOfTheLastAndBackAtTheCornerBeforeLeavingTheScree
 }
 
 } // namespace
+
+// The inspector's parts change a line or two a second with a clock running:
+// only those lines are replaced, so that what a reader selected in another
+// line stays selected, and nothing is kept to undo.
+TEST(DetailsWindow, ARefreshReplacesTheLinesThatChangedAndKeepsASelectionElsewhere)
+{
+    DetailsWindow inspector;
+    inspector.ShowTiming({ "Clock: clock 120.0 BPM", "Keys: 48 messages a second" });
+    auto* timing = inspector.findChild<QPlainTextEdit*>("Timing");
+    ASSERT_NE(timing, nullptr);
+    QTextCursor selected(timing->document()->firstBlock());
+    selected.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    timing->setTextCursor(selected);
+    ASSERT_EQ(timing->textCursor().selectedText(), "Clock: clock 120.0 BPM");
+
+    inspector.ShowTiming({ "Clock: clock 120.0 BPM", "Keys: 47 messages a second" });
+    EXPECT_EQ(inspector.TimingText(), "Clock: clock 120.0 BPM\nKeys: 47 messages a second");
+    EXPECT_EQ(timing->textCursor().selectedText(), "Clock: clock 120.0 BPM") << "the reader's selection survives";
+    EXPECT_EQ(timing->document()->availableUndoSteps(), 0);
+
+    inspector.ShowTiming({ "Clock: clock 121.0 BPM" });
+    EXPECT_EQ(inspector.TimingText(), "Clock: clock 121.0 BPM") << "fewer lines: the whole text";
+    inspector.ShowTiming({ "A", "", "C" });
+    inspector.ShowTiming({ "A", "B", "" });
+    EXPECT_EQ(inspector.TimingText(), "A\nB\n");
+}

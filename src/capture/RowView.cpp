@@ -14,6 +14,7 @@ RowView::RowView(CapturedRows& rows, QObject* parent)
         shown_.Clear();
         seen_ = 0;
         scrollTarget_ = -1;
+        lastScrollTarget_ = -1;
         ++generation_;
         emit Reset();
     });
@@ -33,6 +34,7 @@ void RowView::SetFilter(const ViewFilter& filter)
         rows_.ForEachRow(0, seen_, [this](int, const DataRow& row) { shown_.Push(Shows(row)); });
     }
     scrollTarget_ = -1;
+    lastScrollTarget_ = -1;
     ++generation_;
     emit Reset();
 }
@@ -73,6 +75,8 @@ void RowView::TakePublished(int capturedCount)
         });
     }
     seen_ = std::max(seen_, capturedCount);
+    if (scrollTarget_ >= 0)
+        lastScrollTarget_ = scrollTarget_;
     emit Published(Count());
 }
 

@@ -62,6 +62,8 @@ public:
 
     // The last row shown since the last call that asks to be scrolled to (see ScrollsIntoView); -1 for none.
     int TakeScrollTarget();
+    // The last row shown that asks to be scrolled to, taken or not; -1 for none since the last reset.
+    int LastScrollTarget() const { return lastScrollTarget_; }
 
 signals:
     // View rows 0 .. count - 1 are there to be shown.
@@ -81,5 +83,6 @@ private:
     std::vector<bool> deviceHidden_;  // by interned device, from the filter's names
     int seen_ = 0;                    // captured rows looked at
     int scrollTarget_ = -1;
+    int lastScrollTarget_ = -1;
     int generation_ = 0;
 };

@@ -50,7 +50,7 @@ DetailsCommands::DetailsCommands(QWidget& window, Capture& capture, DataListView
     nextChange_ = new QTimer(this);
     nextChange_->setSingleShot(true);
     nextChange_->setTimerType(Qt::PreciseTimer);
-    connect(nextChange_, &QTimer::timeout, this, &DetailsCommands::RefreshLive);
+    connect(nextChange_, &QTimer::timeout, this, &DetailsCommands::OnNextChange);
 
     connect(&dataList_, &DataListView::RowActivated, this, [this](int row) { Inspect(row); });
     connect(&dataList_, &DataListView::SelectedRowChanged, this, [this] {
@@ -103,20 +103,43 @@ void DetailsCommands::Place()
 
 void DetailsCommands::ScheduleRefresh()
 {
-    if (inspector_->isVisible() && !refresh_->isActive())
-        refresh_->start();
+    if (!inspector_->isVisible())
+        return;
+    rowsPending_ = true;
+    const bool rowToShow = capture_.View().LastScrollTarget() != shownScrollTarget_;
+    const int delay = rowToShow ? kRefreshMs : kQuietRefreshMs;
+    // The timing lines' own change comes sooner and shows the rows too.
+    if (!rowToShow && nextChange_->isActive() && nextChange_->remainingTime() <= delay)
+        return;
+    if (!refresh_->isActive() || refresh_->remainingTime() > delay)
+        refresh_->start(delay);
+}
+
+void DetailsCommands::OnNextChange()
+{
+    if (rowsPending_)
+        RefreshAfterPublish();
+    else
+        RefreshLive();
 }
 
 void DetailsCommands::Refresh()
 {
-    RefreshMessage();
-    RefreshLive();
+    RefreshParts(true);
 }
 
 void DetailsCommands::RefreshAfterPublish()
 {
+    RefreshParts(false);
+}
+
+void DetailsCommands::RefreshParts(bool message)
+{
+    rowsPending_ = false;
+    refresh_->stop();
+    shownScrollTarget_ = capture_.View().LastScrollTarget();
     // A chosen row's message does not change, unless it is a SysEx still arriving.
-    if (dataList_.SelectedRow() < 0 || lastWasIncompleteSysEx_)
+    if (message || dataList_.SelectedRow() < 0 || lastWasIncompleteSysEx_)
         RefreshMessage();
     RefreshLive();
 }

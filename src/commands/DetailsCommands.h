@@ -17,12 +17,17 @@ class QWidget;
 // channel's state as rows arrive. It refreshes when rows are published (at
 // most every kRefreshMs) and when a timing line would change on its own (an
 // active sensing timeout, a clock stopping), and not otherwise: an idle
-// program with the inspector open does not wake. Where the inspector was
+// program with the inspector open does not wake. Rows the list does not
+// scroll to (a clock's ticks, active sensing) are shown at most every
+// kQuietRefreshMs, with the timing lines' own change where it comes first:
+// their figures are counted by the second, and a running clock is nothing
+// to redraw five times a second. Where the inspector was
 // left is stored under its own keys.
 class DetailsCommands : public QObject {
     Q_OBJECT
 public:
     static constexpr int kRefreshMs = 200;
+    static constexpr int kQuietRefreshMs = 1000;
 
     // `placeKeptIn`: where the inspector's place is kept between runs (the
     // live window's); none for a file's window, whose inspector opens beside it.
@@ -40,9 +45,12 @@ public:
 
 private:
     void RefreshAfterPublish();
+    // Every part when `message`, else the message only where it may have changed.
+    void RefreshParts(bool message);
     void RefreshMessage();
     void RefreshLive();
     void ScheduleRefresh();
+    void OnNextChange();
     void ArmNextChange();
     void Place();
 
@@ -56,4 +64,6 @@ private:
     QTimer* nextChange_ = nullptr; // a timing line changes on its own then
     bool placed_ = false;
     bool lastWasIncompleteSysEx_ = false;
+    bool rowsPending_ = false;       // rows were published since the last refresh
+    int shownScrollTarget_ = -1;     // the view's last row to scroll to, at the last refresh
 };

@@ -7,6 +7,9 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <span>
 
@@ -38,14 +41,29 @@ QGroupBox* Part(const QString& title, QWidget* content, QWidget* parent, QWidget
     return box;
 }
 
-// Replaces the text only when it changed, and keeps where the reader had scrolled to.
+// Replaces the lines that changed, and keeps where the reader had scrolled
+// to: a running clock changes a figure or two a second, and only their lines
+// are laid out and drawn again.
 void SetTextKeepingPlace(QPlainTextEdit& edit, const QString& text)
 {
-    if (edit.toPlainText() == text)
+    QTextDocument& document = *edit.document();
+    document.setUndoRedoEnabled(false); // nobody undoes a refresh: nothing is kept for it
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    if (document.blockCount() != lines.size()) {
+        const int place = edit.verticalScrollBar()->value();
+        edit.setPlainText(text);
+        edit.verticalScrollBar()->setValue(place);
         return;
-    const int place = edit.verticalScrollBar()->value();
-    edit.setPlainText(text);
-    edit.verticalScrollBar()->setValue(place);
+    }
+    QTextBlock block = document.firstBlock();
+    for (const QString& line : lines) {
+        if (block.text() != line) {
+            QTextCursor cursor(block);
+            cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+            cursor.insertText(line);
+        }
+        block = block.next();
+    }
 }
 
 QString BytesText(const QByteArray& bytes)

@@ -22,6 +22,13 @@ NewRowsBar::NewRowsBar(QAbstractScrollArea& list)
     button_->setObjectName(QStringLiteral("NewRowsBelow"));
     button_->setFocusPolicy(Qt::NoFocus); // End and the arrows stay the list's
     button_->setCursor(Qt::PointingHandCursor);
+    // Filled where its rounded corners leave the list showing, in the list's
+    // own colour: an opaque widget, so that its count changing once a second
+    // repaints the button alone and not the rows beneath it.
+    QPalette filled = button_->palette();
+    filled.setBrush(QPalette::Window, list.viewport()->palette().brush(QPalette::Base));
+    button_->setPalette(filled);
+    button_->setAutoFillBackground(true);
     button_->hide();
     connect(button_, &QPushButton::clicked, this, &NewRowsBar::GoToLastRow);
     refresh_.setSingleShot(true);
