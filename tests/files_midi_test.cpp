@@ -3,11 +3,18 @@
 // capture saved and opened again shows the same rows.
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
+#include <future>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -261,6 +268,53 @@ TEST(CaptureFile, AFileOnDiskIsNamedInWhatWentWrong)
     EXPECT_EQ(OpenFileAsCapture(path).error,
         "song.mid could not be opened: it is a format 2 MIDI file (independent patterns, not played together), which cannot be shown as one capture.");
     EXPECT_TRUE(OpenFileAsCapture(folder.filePath("none.mid")).error.startsWith("none.mid could not be opened: "));
+}
+
+// What is not a regular file is refused before it is opened: opening a FIFO
+// waits for a writer, and a device such as /dev/zero never ends. A file is
+// never read past the largest size opened.
+TEST(CaptureFile, WhatIsNotARegularFileIsRefusedBeforeItIsOpened)
+{
+    QTemporaryDir folder;
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    const QString song = write("song.mid", Header(0, 1, 96) + Chunk("MTrk", kEndOfTrack));
+    const QString empty = write("empty.mid", {});
+    const QString large = write("large.mid", Header(0, 1, 96));
+    ASSERT_TRUE(QFile::resize(large, 150 * 1024 * 1024)); // sparse: nothing is written
+    const QString fifo = folder.filePath("pipe.mid");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(folder.path()).mkdir("folder.mid"));
+
+    const struct {
+        QString path;
+        QString error; // empty: it opens
+    } cases[] {
+        { song, "" },
+        { empty, "empty.mid could not be opened: it is empty." },
+        { folder.filePath("folder.mid"), "folder.mid could not be opened: it is a folder." },
+        { fifo, "pipe.mid could not be opened: it is not a regular file (a pipe, a device or a socket), and only files are read." },
+        { "/dev/zero", "zero could not be opened: it is not a regular file (a pipe, a device or a socket), and only files are read." },
+        { large, "large.mid could not be opened: it is 150 MB, larger than any MIDI file (at most 100 MB are opened)." },
+    };
+    for (const auto& [path, error] : cases) {
+        // On a thread of its own, so that a blocking open fails the test instead of hanging it.
+        auto opening = std::async(std::launch::async, [path = path] { return OpenFileAsCapture(path); });
+        if (opening.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            ADD_FAILURE() << path.toStdString() << " blocked the open";
+            const int writer = open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK); // lets a FIFO's open go on
+            opening.wait();
+            close(writer);
+            continue;
+        }
+        const OpenedCapture opened = opening.get();
+        EXPECT_EQ(opened.error, error) << path.toStdString();
+        EXPECT_EQ(opened.capture != nullptr, error.isEmpty()) << path.toStdString();
+    }
 }
 
 // A capture made as the live one is: PortMidi's words through the decoder.

@@ -107,4 +107,24 @@ wait_for 5 box || fail "no message box says why"
 [ -n "$(shown_window_id)" ] || fail "the main window is not shown"
 kill -0 "$PROGRAM_PID" || fail "the program ended"
 stop_program
+
+# What is not a regular file: refused at once, the window on the screen, and
+# SIGTERM still ends the program (a FIFO used to block it in the open, and
+# /dev/zero to read it without end).
+mkfifo "$WORK/pipe.mid"
+mkdir "$WORK/folder.mid"
+for target in "$WORK/pipe.mid" /dev/zero "$WORK/folder.mid"; do
+  name=$(basename "$target")
+  LD_LIBRARY_PATH=$2 KESTRAPOD_STANDIN_SCENARIO=/dev/null "$1" "$target" 2>"$WORK/log" &
+  PROGRAM_PID=$!
+  refused() { grep -q "$name could not be opened: it is " "$WORK/log"; }
+  wait_for 15 refused || fail "$target named on the command line was not refused: $(tail -3 "$WORK/log")"
+  window_up() { [ -n "$(shown_window_id)" ]; }
+  wait_for 5 window_up || fail "the main window is not shown after $target"
+  ended_at=$EPOCHREALTIME
+  stop_program
+  [ "$PROGRAM_STATUS" = 0 ] || fail "exit status $PROGRAM_STATUS after SIGTERM with $target"
+  awk -v s="$ended_at" -v e="$EPOCHREALTIME" 'BEGIN { exit !(e - s < 3) }' || fail "SIGTERM took more than 3 s with $target"
+  echo "ok: $(grep -o "$name could not be opened: [^.]*" "$WORK/log" | head -1)"
+done
 echo "whole_program_files: pass"

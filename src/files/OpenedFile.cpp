@@ -196,6 +196,13 @@ OpenedCapture OpenFileAsCapture(const QString& path)
 {
     const QString name = QFileInfo(path).fileName();
     const auto failed = [&](const QString& why) { return OpenedCapture { nullptr, QStringLiteral("%1 could not be opened: %2.").arg(name, why), {}, true }; };
+    // Known before it is opened: opening a FIFO waits for a writer, and a
+    // device (/dev/zero) never ends. A missing file is said by the open.
+    const QFileInfo kind(path);
+    if (kind.isDir())
+        return failed(QStringLiteral("it is a folder"));
+    if (kind.exists() && !kind.isFile())
+        return failed(QStringLiteral("it is not a regular file (a pipe, a device or a socket), and only files are read"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return failed(file.errorString());
@@ -219,13 +226,19 @@ OpenedCapture OpenFileAsCapture(const QString& path)
         opened.capture->Publish();
         return opened;
     }
-    if (file.size() > kLargestMidiFile)
+    const auto tooLarge = [&](qint64 size) {
         return failed(QStringLiteral("it is %1 MB, larger than any MIDI file (at most %2 MB are opened)")
-                          .arg(file.size() / kMegabyte)
+                          .arg(size / kMegabyte)
                           .arg(kLargestMidiFile / kMegabyte));
-    const QByteArray data = file.readAll();
+    };
+    if (file.size() > kLargestMidiFile)
+        return tooLarge(file.size());
+    // Never more than the limit, whatever the size said: a file may grow while it is read.
+    const QByteArray data = file.read(kLargestMidiFile + 1);
     if (file.error() != QFileDevice::NoError)
         return failed(file.errorString());
+    if (data.size() > kLargestMidiFile)
+        return tooLarge(qMax(file.size(), qint64 { data.size() }));
     OpenedCapture opened = CaptureFromFileBytes(data, name);
     if (!opened.error.isEmpty())
         opened.error = failed(opened.error).error;
