@@ -89,16 +89,28 @@ stop_program
 # More rows in sight: Ctrl+N opens the live capture in a window of its own,
 # rows arriving in it; grown taller it shows more of them; closed, its place
 # is kept, and it opens there in the next run.
-steady_keyboard "$WORK/steady.scn" 60000 90 3C 64
+{
+  echo '0 input "Stand-in Keyboard"'
+  for t in $(seq 200 5 1200); do echo "$t send \"Stand-in Keyboard\" 90 3C 64"; done
+  for t in $(seq 1500 500 60000); do echo "$t send \"Stand-in Keyboard\" 90 3E 64"; done
+} > "$WORK/steady.scn"
 open_window "$1" "$2" "$WORK/steady.scn"
-wait_for 10 at_least 20 || fail "no notes arrived"
+wait_for 10 at_least 150 || fail "no notes arrived"
 list_window() { xdotool search --onlyvisible --name '^Live MIDI Data — Orvelle MIDI Monitor$' 2>/dev/null | head -1; }
 list_window_open() { lid=$(list_window); [ -n "$lid" ]; }
 xdotool windowactivate --sync "$id" key ctrl+n
 wait_for 5 list_window_open || fail "Ctrl+N opened no list window"
 live_rows() { read_list "Live MIDI Data" --count; }
-in_sight() { echo $(( $(live_rows) - $(read_list "Live MIDI Data" --top) )); }
-arriving() { local n; n=$(live_rows); [ -n "$n" ] && sleep 1 && [ "$(live_rows)" -gt "$n" ]; }
+# Rows below the top row, read between two readings of the top that agree (rows still arrive).
+in_sight() {
+  local top count again
+  while :; do
+    top=$(read_list "Live MIDI Data" --top); count=$(live_rows); again=$(read_list "Live MIDI Data" --top)
+    [ -n "$top" ] && [ "$top" = "$again" ] && break
+  done
+  echo $((count - top))
+}
+arriving() { local n; n=$(live_rows); [ -n "$n" ] && sleep 1.2 && [ "$(live_rows)" -gt "$n" ]; }
 wait_for 5 arriving || fail "rows do not arrive in the list window"
 [ "$(live_rows)" -ge $(( $(rows) - 30 )) ] || fail "the list window holds $(live_rows) rows, the program's list $(rows)"
 small=$(in_sight)

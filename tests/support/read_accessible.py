@@ -26,16 +26,8 @@ import sys
 import pyatspi
 
 
-def find(node, name, depth=0):
-    if node is None or depth > 12:
-        return None
-    if node.name == name and node.getRole() in (pyatspi.ROLE_LIST, pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE):
-        return node
-    for child in node:
-        found = find(child, name, depth + 1)
-        if found is not None:
-            return found
-    return None
+def find(node, name):
+    return find_in(node, name, (pyatspi.ROLE_LIST, pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE))
 
 
 def row_count(widget):
