@@ -428,6 +428,24 @@ TEST(RowLines, CellsJoinWithTabsOrAsQuotedCommaSeparatedFields)
     EXPECT_EQ(JoinCells(cells, RowsFormat::TabSeparated), "5000\tKeys, \"Pro\"\tNote On\t1\t60 (C 5)\t");
     EXPECT_EQ(JoinCells(cells, RowsFormat::CommaSeparated), "5000,\"Keys, \"\"Pro\"\"\",Note On,1,60 (C 5),");
     EXPECT_EQ(JoinCells({ "a\nb", "c\rd", "plain" }, RowsFormat::CommaSeparated), "\"a\nb\",\"c\rd\",plain");
+
+    // A device's name may hold anything: each tab-separated line keeps its six fields.
+    const struct {
+        QString device;
+        QString written;
+    } names[] {
+        { "Tab\there", "Tab here" },
+        { "Two\nlines\r\n", "Two lines  " },
+        { QString::fromUtf16(u"Next\u0085line\u2028sep"), "Next line sep" },
+        { QString::fromUtf8("Bell\x07 Esc\x1b Del\x7f"), QString::fromUtf16(u"Bell\u2407 Esc\u241B Del\u2421") },
+        { QString::fromUtf8("Këys ♯"), QString::fromUtf8("Këys ♯") },
+    };
+    for (const auto& [device, written] : names) {
+        const QString line = JoinCells({ "5000", device, "Note On", "1", "60 (C 5)", "100" }, RowsFormat::TabSeparated);
+        EXPECT_EQ(line.split('\t').size(), 6) << line.toStdString();
+        EXPECT_EQ(line.split('\t').value(1), written) << line.toStdString();
+        EXPECT_FALSE(line.contains('\n') || line.contains('\r'));
+    }
 }
 
 // The captured rows keep each device name once, and say what was appended

@@ -2,6 +2,8 @@
 
 #include "capture/RowView.h"
 
+#include <algorithm>
+
 namespace {
 
 bool NeedsQuotes(const QString& field)
@@ -12,12 +14,51 @@ bool NeedsQuotes(const QString& field)
     return false;
 }
 
+bool IsLineBreak(char16_t c)
+{
+    return c == u'\n' || c == u'\r' || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+bool IsControl(char16_t c)
+{
+    return c < 0x20 || c == 0x7F || IsLineBreak(c);
+}
+
+// A cell of tab-separated text (a device's name may hold anything): a tab
+// or a line break would make another field or line, so they are written as
+// spaces, and the other control characters as their Unicode pictures
+// (U+2400 and on), so every line keeps its six fields.
+QString TabSafe(const QString& cell)
+{
+    const auto first = std::find_if(cell.cbegin(), cell.cend(), [](QChar c) { return IsControl(c.unicode()); });
+    if (first == cell.cend())
+        return cell;
+    QString safe = cell;
+    for (qsizetype i = first - cell.cbegin(); i < safe.size(); ++i) {
+        const char16_t c = safe[i].unicode();
+        if (c == u'\t' || IsLineBreak(c))
+            safe[i] = QLatin1Char(' ');
+        else if (c < 0x20)
+            safe[i] = QChar(0x2400 + c);
+        else if (c == 0x7F)
+            safe[i] = QChar(0x2421);
+    }
+    return safe;
+}
+
 } // namespace
 
 QString JoinCells(const QStringList& cells, RowsFormat format)
 {
-    if (format == RowsFormat::TabSeparated)
-        return cells.join(QLatin1Char('\t'));
+    if (format == RowsFormat::TabSeparated) {
+        QString line;
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            if (i > 0)
+                line += QLatin1Char('\t');
+            line += TabSafe(cells[i]);
+        }
+        return line;
+    }
     QString line;
     for (qsizetype i = 0; i < cells.size(); ++i) {
         if (i > 0)
