@@ -9,6 +9,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -73,6 +76,47 @@ TEST_F(FilterTest, TheBoxesApplyAtOnceTheBoxSaysWhatIsShownAndTheChoiceIsStored)
     EXPECT_TRUE(again.hiddenControllers.test(69));
     EXPECT_TRUE(again.KindHidden(ViewFilter::Kind::TimingClock));
     EXPECT_EQ(window->Monitor().View().Filter(), again) << "applied at start";
+}
+
+// A device's name may be of any length: the Filter window cuts it with an
+// ellipsis (whole in its tooltip and for screen readers), still hides the
+// device by its whole name, and fits the screen it opens on.
+TEST_F(FilterTest, ALongDeviceNameIsCutAndTheWindowFitsTheScreen)
+{
+    const QByteArray name = "Studio Rack " + QByteArray(280, 'x') + " End";
+    StartWindow({ name.constData(), "Keys" });
+    Send(name.constData(), { 0x90, 0x3C, 0x64 });
+    Send("Keys", { 0x90, 0x3E, 0x64 });
+    Tick();
+    window->FilterWindow().ShowWindow();
+    QCheckBox* box = Filter().DeviceBox(QString::fromLatin1(name));
+    ASSERT_NE(box, nullptr);
+    EXPECT_LT(box->text().size(), 60) << box->text().toStdString();
+    EXPECT_TRUE(box->text().contains(QChar(0x2026))) << "an ellipsis says it is cut";
+    EXPECT_EQ(box->accessibleName(), QString::fromLatin1(name));
+    EXPECT_EQ(box->toolTip(), QString::fromLatin1(name));
+    EXPECT_TRUE(Filter().DeviceBox("Keys")->toolTip().isEmpty()) << "a name shown whole needs no tooltip";
+    Press(box);
+    EXPECT_EQ(Events(), QStringList({ "Note On" }));
+    EXPECT_EQ(window->Filter().Filter().hiddenDevices, QStringList({ QString::fromLatin1(name) }));
+    const QRect room = Filter().screen()->availableGeometry();
+    EXPECT_LE(Filter().frameGeometry().width(), room.width());
+    EXPECT_TRUE(room.contains(Filter().geometry())) << Filter().geometry().x() << "," << Filter().geometry().y() << " " << Filter().width() << "x" << Filter().height();
+}
+
+// A window larger than its screen (a large scale, a small screen) opens no
+// larger than the screen, its choices scrolling.
+TEST_F(FilterTest, TheFilterWindowScrollsWhereTheScreenIsTooSmall)
+{
+    StartWindow({ "Keys" });
+    const QRect room = window->screen()->availableGeometry();
+    window->FilterWindow().Window().setMinimumSize(0, 0);
+    QWidget* inside = window->FilterWindow().Window().findChild<QScrollArea*>()->widget();
+    inside->setMinimumHeight(room.height() * 2); // as at twice the scale on a small screen
+    window->FilterWindow().ShowWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Filter()));
+    EXPECT_LE(Filter().height(), room.height());
+    EXPECT_TRUE(Filter().findChild<QScrollArea*>()->verticalScrollBar()->isVisible()) << "what does not fit scrolls";
 }
 
 // Active sensing that is not read at all cannot be shown by the filter: its

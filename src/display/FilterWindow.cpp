@@ -11,13 +11,30 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include "display/FittingScrollArea.h"
+
 namespace {
+
+// About so many characters of a device's name are shown in the Filter window.
+constexpr int kWidestDeviceName = 36;
 
 QCheckBox* Box(const QString& text, QWidget* parent)
 {
     auto* box = new QCheckBox(text, parent);
     box->setAccessibleName(text);
     return box;
+}
+
+// A device's name, which may be of any length: cut with an ellipsis where it
+// is longer than a box of the two columns should be (whole in its tooltip
+// and for screen readers).
+void ShowDeviceName(QCheckBox& box, const QString& name)
+{
+    const int widest = box.fontMetrics().averageCharWidth() * kWidestDeviceName;
+    const QString shown = box.fontMetrics().elidedText(name, Qt::ElideMiddle, widest);
+    box.setText(shown);
+    box.setAccessibleName(name);
+    box.setToolTip(shown == name ? QString() : name);
 }
 
 } // namespace
@@ -92,7 +109,15 @@ FilterWindow::FilterWindow(QWidget* parent)
     reset->setObjectName(QStringLiteral("ResetFilter"));
     connect(reset, &QPushButton::clicked, this, &FilterWindow::ResetChosen);
 
-    auto* layout = new QVBoxLayout(this);
+    // The choices scroll where the screen is too small for them (a large
+    // scale, many devices); the window opens at their size where it is not.
+    auto* choices = new FittingScrollArea(this);
+    auto* content = new QWidget(choices);
+    choices->setWidget(content);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(choices);
+    auto* layout = new QVBoxLayout(content);
     layout->addWidget(devices);
     layout->addWidget(channels);
     layout->addWidget(kinds);
@@ -124,15 +149,14 @@ void FilterWindow::Show(const ViewFilter& filter, const QStringList& devices, bo
             devices_.push_back(box);
             devicesLayout_->addWidget(box, static_cast<int>(k) / 2, static_cast<int>(k) % 2);
             connect(box, &QCheckBox::toggled, this, [this, box](bool on) {
-                const QString name = box->text();
+                const QString name = box->accessibleName();
                 filter_.hiddenDevices.removeAll(name);
                 if (!on)
                     filter_.hiddenDevices << name;
                 Send();
             });
         }
-        devices_[static_cast<size_t>(k)]->setText(names[k]);
-        devices_[static_cast<size_t>(k)]->setAccessibleName(names[k]);
+        ShowDeviceName(*devices_[static_cast<size_t>(k)], names[k]);
         devices_[static_cast<size_t>(k)]->setChecked(!filter.hiddenDevices.contains(names[k]));
     }
     devicesBox_->setVisible(!names.isEmpty());
@@ -157,7 +181,7 @@ void FilterWindow::Show(const ViewFilter& filter, const QStringList& devices, bo
 QCheckBox* FilterWindow::DeviceBox(const QString& name) const
 {
     for (QCheckBox* box : devices_) {
-        if (box->text() == name)
+        if (box->accessibleName() == name)
             return box;
     }
     return nullptr;

@@ -1,7 +1,9 @@
 #include "display/StoredPlace.h"
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 #include <algorithm>
 
@@ -55,10 +57,20 @@ QRect RoomOn(const QWidget& anchor)
 // A window never shown has not taken its size yet: the layout's, before it
 // is placed by it (placed at a default size, the filter window ran off the
 // screen's right edge once it grew).
-void TakeItsSize(QWidget& window)
+void TakeItsSize(QWidget& window, const QRect& room)
 {
-    if (!window.testAttribute(Qt::WA_Resized) && !window.isVisible())
-        window.adjustSize();
+    // Its layout's size (adjustSize would hold a window to two thirds of the screen).
+    if (!window.testAttribute(Qt::WA_Resized) && !window.isVisible()) {
+        if (window.layout())
+            window.layout()->activate();
+        window.resize(window.sizeHint().expandedTo(window.minimumSizeHint()));
+    }
+    // No larger than the screen, its title bar and frame left room for
+    // (what then does not fit scrolls, where the window lets it).
+    const QMargins frame(0, window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window), 0, 0);
+    const QSize most = room.size().shrunkBy(frame).expandedTo(window.minimumSize());
+    if (window.width() > most.width() || window.height() > most.height())
+        window.resize(window.size().boundedTo(most));
 }
 
 // Moves `window` so that its frame's top-left corner is at `frame`'s.
@@ -71,7 +83,7 @@ void MoveFrameTo(QWidget& window, const QRect& frame)
 
 void CascadeAddedWindow(QWidget& window, const QWidget& anchor)
 {
-    TakeItsSize(window);
+    TakeItsSize(window, RoomOn(anchor));
     MoveFrameTo(window, PlaceCascaded(anchor.frameGeometry(), window.frameGeometry().size(), RoomOn(anchor)));
 }
 
@@ -81,6 +93,6 @@ void PlaceAddedWindow(QWidget& window, const std::optional<QRect>& stored, const
         window.setGeometry(*reachable);
         return;
     }
-    TakeItsSize(window);
+    TakeItsSize(window, RoomOn(anchor));
     MoveFrameTo(window, PlaceBeside(anchor.frameGeometry(), window.frameGeometry().size(), RoomOn(anchor)));
 }
