@@ -31,8 +31,7 @@ DataListPanel::DataListPanel(QWidget& window, Parts parts)
     filterWindow_ = new FilterCommands(window, parts.capture, list, *filter_);
     find_ = new FindCommands(window, parts.capture, list);
     listMenus_ = std::make_unique<ListMenus>(window, parts.deviceList, list,
-        DataListCommands { *filter_, *filterWindow_, *find_, *listOptions_, *save_, *inspect_, std::move(parts.open), std::move(parts.newListWindow), std::move(parts.captures),
-            std::move(parts.captureFile), std::move(parts.paused), std::move(parts.setPaused) },
+        DataListCommands { *filter_, *filterWindow_, *find_, *listOptions_, *save_, *inspect_, std::move(parts.commands) },
         parts.rescan,
         parts.aboutAndQuit);
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/ListMenus.h"
 #include "commands/SaveCommands.h"
 
 class Capture;
@@ -35,14 +36,8 @@ public:
         Options& programOptions;
         SaveCommands::ChooseFile chooseFile; // none: the platform's save dialog
         SaveCommands::Report report;         // none: a message box
-        std::function<void(QWidget*)> open;  // "Open…"
-        // "New List Window" (none: not in this window's menu).
-        std::function<void()> newListWindow {};
-        // Only where they apply: "Captures…", "Save Capture As…", "Pause Capture" (see DataListCommands).
-        std::function<void()> captures {};
-        std::function<QString()> captureFile {};
-        std::function<bool()> paused {};
-        std::function<void(bool)> setPaused {};
+        // "Open…", and where they apply "New List Window", "Captures…", "Save Capture As…", "Pause Capture".
+        CaptureCommands commands;
         // The window's device list, which gets "Rescan Devices" (none for a file's window).
         QAbstractScrollArea* deviceList = nullptr;
         std::function<void()> rescan {};

@@ -29,8 +29,7 @@ FileWindow::FileWindow(std::unique_ptr<StoredCapture> capture, const QString& pa
         .programOptions = programOptions_,
         .chooseFile = std::move(platform.chooseFile),
         .report = std::move(platform.report),
-        .open = std::move(open),
-        .captureFile = std::move(captureFile) });
+        .commands = { .open = std::move(open), .captureFile = std::move(captureFile) } });
     // A file is looked at from its start.
     DataList()->SetScrollPosition(0);
 }

@@ -152,24 +152,24 @@ void ListMenus::BuildDataListMenu(const QList<QAction*>& aboutAndQuit)
     dataListMenu_->addSeparator();
     // Shortcuts that work anywhere in the window, shown on their items.
     const auto windowKeys = [this](QAction* item, const QKeySequence& keys) { GiveWindowKeys(*item, keys, window_); };
-    if (commands_.open)
-        windowKeys(add("OpenFile", QStringLiteral("Open…"), [this] { commands_.open(&window_); }), QKeySequence(Qt::CTRL | Qt::Key_O));
-    if (commands_.newListWindow)
-        windowKeys(add("NewListWindow", QStringLiteral("New List Window"), [this] { commands_.newListWindow(); }), QKeySequence(Qt::CTRL | Qt::Key_N));
-    if (commands_.setPaused) {
+    if (commands_.capture.open)
+        windowKeys(add("OpenFile", QStringLiteral("Open…"), [this] { commands_.capture.open(&window_); }), QKeySequence(Qt::CTRL | Qt::Key_O));
+    if (commands_.capture.newListWindow)
+        windowKeys(add("NewListWindow", QStringLiteral("New List Window"), [this] { commands_.capture.newListWindow(); }), QKeySequence(Qt::CTRL | Qt::Key_N));
+    if (commands_.capture.setPaused) {
         QAction* pause = add("PauseCapture", QStringLiteral("Pause Capture"), [] {});
         pause->setCheckable(true);
-        QObject::connect(pause, &QAction::triggered, dataListMenu_, [this](bool on) { commands_.setPaused(on); });
+        QObject::connect(pause, &QAction::triggered, dataListMenu_, [this](bool on) { commands_.capture.setPaused(on); });
     }
-    if (commands_.captures)
-        add("Captures", QStringLiteral("Captures…"), [this] { commands_.captures(); });
+    if (commands_.capture.captures)
+        add("Captures", QStringLiteral("Captures…"), [this] { commands_.capture.captures(); });
     add("CopyAllRows", QStringLiteral("Copy All Rows"), [this] { commands_.save.CopyAllRows(); });
     windowKeys(add("SaveRowsAs", SaveCommands::kSaveRowsCaption, [this] { commands_.save.SaveRowsAs(&window_); }), QKeySequence(Qt::CTRL | Qt::Key_S));
     windowKeys(add("SaveMidiFileAs", SaveCommands::kSaveMidiFileCaption, [this] { commands_.save.SaveMidiFileAs(&window_); }),
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     add("SaveSysExAs", SaveCommands::kSaveSysExCaption, [this] { commands_.save.SaveSysExAs(&window_, menuRow_); });
-    if (commands_.captureFile)
-        add("SaveCaptureAs", SaveCommands::kSaveCaptureCaption, [this] { commands_.save.SaveCaptureAs(&window_, commands_.captureFile); });
+    if (commands_.capture.captureFile)
+        add("SaveCaptureAs", SaveCommands::kSaveCaptureCaption, [this] { commands_.save.SaveCaptureAs(&window_, commands_.capture.captureFile); });
     BuildBarMenu();
     if (!aboutAndQuit.isEmpty()) {
         dataListMenu_->addSeparator();
@@ -216,6 +216,6 @@ void ListMenus::PrepareDataListMenu(int row)
     Item("ResetFilter")->setEnabled(!commands_.filter.Filter().ShowsEverything());
     Item("SaveSysExAs")->setEnabled(commands_.save.IsSysExRow(row));
     if (QAction* pause = Item("PauseCapture"))
-        pause->setChecked(commands_.paused && commands_.paused());
+        pause->setChecked(commands_.capture.paused && commands_.capture.paused());
     EnableSaving();
 }

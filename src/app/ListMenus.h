@@ -15,6 +15,22 @@ class QMenu;
 class QWidget;
 class SaveCommands;
 
+// The data list menu's commands that the program's window gives (each none
+// where it is not in a window's menu).
+struct CaptureCommands {
+    // "Open…": asks for files to open, each in a window of its own (the dialog over the given window).
+    std::function<void(QWidget*)> open;
+    // "New List Window": the live capture in a window of its own.
+    std::function<void()> newListWindow;
+    // "Captures…": the captures kept.
+    std::function<void()> captures;
+    // "Save Capture As…": the file the capture is in, written up to now.
+    std::function<QString()> captureFile;
+    // "Pause Capture".
+    std::function<bool()> paused;
+    std::function<void(bool)> setPaused;
+};
+
 // What the data list's menu gives commands to.
 struct DataListCommands {
     FilterOptions& filter;
@@ -23,17 +39,7 @@ struct DataListCommands {
     ListOptions& listOptions;
     SaveCommands& save;
     DetailsCommands& inspect;
-    // "Open…": asks for files to open, each in a window of its own (the dialog over the given window).
-    std::function<void(QWidget*)> open;
-    // "New List Window": the live capture in a window of its own (none: not in this window's menu).
-    std::function<void()> newListWindow;
-    // "Captures…": the captures kept (none: not in this window's menu).
-    std::function<void()> captures;
-    // "Save Capture As…": the file the capture is in, written up to now (none: not in this window's menu).
-    std::function<QString()> captureFile;
-    // "Pause Capture" (none: not in this window's menu).
-    std::function<bool()> paused;
-    std::function<void(bool)> setPaused;
+    CaptureCommands capture;
 };
 
 // The lists' right-click menus. The device list's (where the window has

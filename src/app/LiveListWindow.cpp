@@ -10,7 +10,8 @@
 #include "display/DataListView.h"
 #include "display/StoredPlace.h"
 
-LiveListWindow::LiveListWindow(Capture& live, Options& programOptions, Commands commands, Platform platform)
+LiveListWindow::LiveListWindow(
+    Capture& live, Options& programOptions, CaptureCommands commands, std::function<void()> clearCapture, Platform platform)
     : ListWindow(QStringLiteral("Live MIDI Data"), QStringLiteral("LiveList"), QStringLiteral("Live MIDI Data"))
     , programOptions_(programOptions)
     , view_(new LiveCaptureView(live, this))
@@ -24,7 +25,7 @@ LiveListWindow::LiveListWindow(Capture& live, Options& programOptions, Commands 
     clear->setAutoDefault(false);
     // As the program's Clear: the space bar stays the list's.
     clear->setFocusPolicy(Qt::TabFocus);
-    connect(clear, &QPushButton::clicked, this, commands.clear);
+    connect(clear, &QPushButton::clicked, this, std::move(clearCapture));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(clear);
@@ -37,12 +38,7 @@ LiveListWindow::LiveListWindow(Capture& live, Options& programOptions, Commands 
         .programOptions = programOptions_,
         .chooseFile = std::move(platform.chooseFile),
         .report = std::move(platform.report),
-        .open = std::move(commands.open),
-        .newListWindow = std::move(commands.newListWindow),
-        .captures = std::move(commands.captures),
-        .captureFile = std::move(commands.captureFile),
-        .paused = std::move(commands.paused),
-        .setPaused = std::move(commands.setPaused) });
+        .commands = std::move(commands) });
     // As the program's list is told after each burst, once the list has the rows.
     connect(&view_->View(), &RowView::Published, DataList(), [this] {
         const int target = view_->View().TakeScrollTarget();

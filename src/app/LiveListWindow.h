@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+#include "app/ListMenus.h"
 #include "app/ListWindow.h"
 
 class Capture;
@@ -17,18 +18,8 @@ class Options;
 class LiveListWindow : public ListWindow {
     Q_OBJECT
 public:
-    // What it does as the program's window does.
-    struct Commands {
-        std::function<void(QWidget*)> open;
-        std::function<void()> newListWindow;
-        std::function<void()> captures;
-        std::function<QString()> captureFile;
-        std::function<bool()> paused;
-        std::function<void(bool)> setPaused;
-        std::function<void()> clear;
-    };
-
-    LiveListWindow(Capture& live, Options& programOptions, Commands commands, Platform platform = {});
+    // `commands` as the program's window has them; `clearCapture` is its Clear.
+    LiveListWindow(Capture& live, Options& programOptions, CaptureCommands commands, std::function<void()> clearCapture, Platform platform = {});
     ~LiveListWindow() override;
 
     LiveCaptureView& LiveView() { return *view_; }

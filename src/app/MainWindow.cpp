@@ -164,12 +164,7 @@ void MainWindow::CreateControls(WindowPlatform& platform)
             .programOptions = options_,
             .chooseFile = std::move(platform.chooseFile),
             .report = std::move(platform.report),
-            .open = [this](QWidget* over) { files_->Ask(over); },
-            .newListWindow = [this] { NewListWindow(); },
-            .captures = [this] { ShowCaptures(); },
-            .captureFile = [this] { return CaptureFileNow(); },
-            .paused = [this] { return monitor_->Paused(); },
-            .setPaused = [this](bool paused) { SetPaused(paused); },
+            .commands = LiveCaptureCommands(),
             .deviceList = deviceList_,
             .rescan = [this] { monitor_->Rescan(); },
             .aboutAndQuit = AboutAndQuitItems(*this, *AboutItem(), *QuitItem()),
@@ -197,17 +192,19 @@ void MainWindow::ShowDataTitle()
     dataBox_->setTitle(ShownTitle(kDataTitle, monitor_->View()));
 }
 
+CaptureCommands MainWindow::LiveCaptureCommands()
+{
+    return { .open = [this](QWidget* over) { files_->Ask(over); },
+        .newListWindow = [this] { NewListWindow(); },
+        .captures = [this] { ShowCaptures(); },
+        .captureFile = [this] { return CaptureFileNow(); },
+        .paused = [this] { return monitor_->Paused(); },
+        .setPaused = [this](bool paused) { SetPaused(paused); } };
+}
+
 LiveListWindow* MainWindow::NewListWindow()
 {
-    auto* window = new LiveListWindow(*monitor_, options_,
-        LiveListWindow::Commands { .open = [this](QWidget* over) { files_->Ask(over); },
-            .newListWindow = [this] { NewListWindow(); },
-            .captures = [this] { ShowCaptures(); },
-            .captureFile = [this] { return CaptureFileNow(); },
-            .paused = [this] { return monitor_->Paused(); },
-            .setPaused = [this](bool paused) { SetPaused(paused); },
-            .clear = [this] { ClearData(); } },
-        listWindowPlatform_);
+    auto* window = new LiveListWindow(*monitor_, options_, LiveCaptureCommands(), [this] { ClearData(); }, listWindowPlatform_);
     files_->AcceptDrops(*window);
     // This window's filter decides whether active sensing is read at all.
     connect(&panel_->Filter(), &FilterOptions::Changed, window, [window] { window->Filter().Apply(); });

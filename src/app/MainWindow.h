@@ -142,6 +142,8 @@ protected:
 
 private:
     void CreateControls(WindowPlatform& platform);
+    // What the data list's menu does in this window and in its list windows.
+    CaptureCommands LiveCaptureCommands();
     void OpenSetupClient();
     void LayoutStep();
     void RestoreStoredOptionsAndPlacement();
