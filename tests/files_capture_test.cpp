@@ -286,8 +286,9 @@ TEST(CaptureFile, ASysExWhoseMiddleBlockIsLostEndsAtTheGap)
 }
 
 // A record is believed no further than its bytes: a channel message whose
-// bytes do not make one is shown as stray bytes, and one with no bytes at
-// all still gets a row and a word from the inspector.
+// bytes do not make one is shown as stray bytes, and so is a SysEx with no
+// bytes at all (the rest of one whose start was cleared away still has its
+// first byte); each still gets a row and a word from the inspector.
 TEST(CaptureFile, ARecordWhoseBytesMakeNoSuchMessageIsShownAsWhatItIs)
 {
     QTemporaryDir folder;
@@ -295,12 +296,26 @@ TEST(CaptureFile, ARecordWhoseBytesMakeNoSuchMessageIsShownAsWhatItIs)
     const std::vector<uint8_t> note = { 0x90, 0x3C, 0x64 };
     const std::vector<uint8_t> notAStatus = { 0x3C, 0x64 };
     const std::vector<uint8_t> tooShort = { 0x90, 0x3C };
+    const std::vector<uint8_t> none;
+    const std::vector<uint8_t> restOfASysEx = { 0x01, 0x02, 0xF7 };
+    const struct {
+        MessageKind named;
+        const std::vector<uint8_t>& bytes;
+        MessageKind shown;
+    } records[] = {
+        { MessageKind::Channel, note, MessageKind::Channel },
+        { MessageKind::Channel, notAStatus, MessageKind::Stray },
+        { MessageKind::Channel, tooShort, MessageKind::Stray },
+        { MessageKind::Channel, none, MessageKind::Stray },
+        { MessageKind::SysEx, none, MessageKind::Stray },
+        { MessageKind::SysEx, restOfASysEx, MessageKind::SysEx },
+    };
     int id = 0;
-    for (const std::vector<uint8_t>* bytes : { &note, &notAStatus, &tooShort, &note }) {
+    for (const auto& record : records) {
         Message message;
         message.when = 100 + id;
-        message.kind = MessageKind::Channel;
-        message.bytes = bytes == &note && id == 3 ? std::span<const uint8_t>() : std::span<const uint8_t>(*bytes);
+        message.kind = record.named;
+        message.bytes = record.bytes;
         block.Take(id++, message);
     }
     std::vector<uint8_t> file = CaptureBlocks::EncodeHeader({ 1'765'000'000'000, 0, 60 });
@@ -310,12 +325,11 @@ TEST(CaptureFile, ARecordWhoseBytesMakeNoSuchMessageIsShownAsWhatItIs)
     const OpenedCapture opened = OpenFileAsCapture(path);
     ASSERT_TRUE(opened.capture) << opened.error.toStdString();
     const MessageLog& messages = opened.capture->Rows().Messages();
-    ASSERT_EQ(messages.Count(), 4);
-    const MessageKind expected[] = { MessageKind::Channel, MessageKind::Stray, MessageKind::Stray, MessageKind::Stray };
-    for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(messages.At(k).kind, expected[k]) << "message " << k;
-        EXPECT_FALSE(DetailsOfRow(opened.capture->Rows(), opened.capture->Live(), k).meaning.isEmpty()) << "row " << k;
-    }
+    ASSERT_EQ(messages.Count(), static_cast<int>(std::size(records)));
+    for (int k = 0; k < messages.Count(); ++k)
+        EXPECT_EQ(messages.At(k).kind, records[k].shown) << "message " << k;
+    for (int row = 0; row < opened.capture->Rows().Count(); ++row)
+        EXPECT_FALSE(DetailsOfRow(opened.capture->Rows(), opened.capture->Live(), row).meaning.isEmpty()) << "row " << row;
 }
 
 // Nobody waits for the writer here: each tick's messages reach the file on

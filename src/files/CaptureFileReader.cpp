@@ -28,9 +28,12 @@ bool HasBlockMagic(const uint8_t* at)
 // A file's record is believed no further than its bytes: a channel, system
 // common or real-time message whose bytes do not make that message whole is
 // shown as the stray bytes it is, as the live list shows bytes that make no
-// message.
+// message. A SysEx has at least its first byte (its F0, or the first of
+// the rest whose start was cleared away); one with none is no message.
 MessageKind KindOfRecord(MessageKind named, std::span<const uint8_t> bytes)
 {
+    if (named == MessageKind::SysEx)
+        return bytes.empty() ? MessageKind::Stray : named;
     if (named != MessageKind::Channel && named != MessageKind::SystemCommon && named != MessageKind::RealTime)
         return named;
     if (bytes.empty() || MessageNames::KindOf(bytes[0]) != named
@@ -593,6 +596,7 @@ Message CaptureFileReader::Decode(int index, int id) const
         message.end = piece.end;
     }
     message.bytes = assembled_;
+    message.kind = KindOfRecord(message.kind, message.bytes);
     return message;
 }
 

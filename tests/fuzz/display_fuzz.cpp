@@ -328,8 +328,10 @@ QStringList ReadWhole(StoredCapture& capture)
     int seen = 0;
     messages.ForEach(0, messages.Count(), [&](int, const Message& message) {
         ++seen;
-        if (message.IsSysEx() && (message.bytes.empty() || message.bytes.front() != 0xF0))
-            Fail("a SysEx read back without its F0", -1);
+        // A SysEx begins with its F0, or is the rest of one whose start was
+        // cleared away or paused through; it is never empty.
+        if (message.IsSysEx() && message.bytes.empty())
+            Fail("a SysEx read back without a byte", -1);
     });
     if (seen != messages.Count())
         Fail("a capture file's messages could not all be read", -1);
