@@ -73,7 +73,7 @@ Message LongCaptureMessage(int i, std::array<uint8_t, 32>& bytes)
 
 CaptureFileWriter::DeviceName BenchDevices()
 {
-    return [](uint32_t device) { return QStringLiteral("Bench device %1").arg(device); };
+    return [](uint32_t device) { return DeviceIdentity { QStringLiteral("Bench device %1").arg(device) }; };
 }
 
 void BM_Writer_HundredThousandMessagesPerSecond(benchmark::State& state)

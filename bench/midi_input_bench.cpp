@@ -170,7 +170,7 @@ BENCHMARK(BM_SendToRow_Latency)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::
 void BM_InputDevice_ReadOneEntryAtATime(benchmark::State& state)
 {
     auto queue = std::make_shared<InputEventQueue>();
-    InputDevice device(QStringLiteral("Bench Keyboard"), queue);
+    InputDevice device(QStringLiteral("Bench Keyboard"), 1, queue);
     InputEntry last;
     PortMidiWords words;
     int64_t events = 0;

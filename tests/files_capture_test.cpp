@@ -56,11 +56,13 @@ class RecordedCapture {
 public:
     RecordedCapture()
         : path(folder.filePath(QStringLiteral("capture.kcap")))
-        , writer([this](uint32_t device) { return live.rows.DeviceName(device); }, {})
+        , writer([this](uint32_t device) { return live.rows.Device(device); }, {})
     {
         live.stage.Connect(writer);
         writer.Start({ path, { 1'765'000'000'000, 5000, 60 } });
         keys = live.Device(QStringLiteral("Këys"));
+        // A second device of the same name, heard before the first: its file says which it is.
+        twin = live.Device(QStringLiteral("Board"), 2);
         board = live.Device(QStringLiteral("Board"));
     }
     void Word(uint32_t device, int32_t when, uint32_t word) { live.Word(device, when, word); }
@@ -82,11 +84,12 @@ public:
     CaptureFileWriter writer;
     uint32_t keys = 0;
     uint32_t board = 0;
+    uint32_t twin = 0;
 };
 
 // Every kind of message, a SysEx over several ticks with a clock and another
 // device between its pieces, one still arriving, a loss, bytes that make no
-// message; written, then the capture ended.
+// message, a device of the same name as another; written, then the capture ended.
 void PlayEverything(RecordedCapture& capture)
 {
     const uint32_t keys = capture.keys;
@@ -94,6 +97,7 @@ void PlayEverything(RecordedCapture& capture)
     capture.Word(keys, 5000, 0x643C90);
     capture.Word(keys, 5001, 0x0740B0);
     capture.Word(keys, 5002, 0x05C0);
+    capture.Word(capture.twin, 5002, 0x7F2499);
     capture.Word(board, 5003, 0x421041F0); // a SysEx over three ticks
     capture.Tick();
     capture.Word(board, 5004, 0x78563412);
@@ -135,7 +139,7 @@ QStringList MessagesOf(const CapturedRows& rows)
     const MessageLog& messages = rows.Messages();
     for (int id = 0; id < messages.Count(); ++id) {
         const Message message = messages.At(id);
-        lines << Describe(message, rows.DeviceName(message.device));
+        lines << Describe(message, rows.DeviceName(message.device) + QLatin1Char('/') + rows.DeviceLabel(message.device));
     }
     return lines;
 }
@@ -319,7 +323,7 @@ TEST(CaptureFile, ARecordWhoseBytesMakeNoSuchMessageIsShownAsWhatItIs)
         block.Take(id++, message);
     }
     std::vector<uint8_t> file = CaptureBlocks::EncodeHeader({ 1'765'000'000'000, 0, 60 });
-    CaptureBlocks::AppendBlock(file, CF::BlockType::Device, 0, CaptureBlocks::DevicePayload(0, QStringLiteral("Keys")));
+    CaptureBlocks::AppendBlock(file, CF::BlockType::Device, 0, CaptureBlocks::DevicePayload(0, { QStringLiteral("Keys") }));
     CaptureBlocks::AppendBlock(file, CF::BlockType::Messages, 1, block.Payload());
     const QString path = Write(folder, "records.kcap", QByteArray(reinterpret_cast<const char*>(file.data()), static_cast<qsizetype>(file.size())));
     const OpenedCapture opened = OpenFileAsCapture(path);
@@ -535,7 +539,7 @@ TEST(CaptureFile, AReaderWrittenFromTheFormatPageAgreesWithTheProgram)
         QString hex;
         for (const uint8_t byte : message.bytes)
             hex += QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
-        const QString device = capture.live.rows.DeviceName(message.device);
+        const QString device = capture.live.rows.DeviceLabel(message.device);
         if (message.kind == MessageKind::Loss)
             expected << QStringLiteral("%1 %2 %3 loss %4").arg(id).arg(message.when).arg(device).arg(static_cast<int>(message.cause));
         else if (message.IsSysEx())

@@ -1,13 +1,21 @@
 #include "capture/CapturedRows.h"
 
-uint32_t CapturedRows::InternDevice(const QString& name)
+#include <algorithm>
+
+uint32_t CapturedRows::InternDevice(const QString& name, int occurrence)
 {
-    const auto found = deviceIndex_.constFind(name);
-    if (found != deviceIndex_.constEnd())
+    occurrence = std::max(occurrence, 1);
+    const QString key = name + QChar(0) + QString::number(occurrence);
+    if (const auto found = deviceOfKey_.constFind(key); found != deviceOfKey_.constEnd())
         return *found;
-    const auto index = static_cast<uint32_t>(deviceNames_.size());
-    deviceNames_.append(name);
-    deviceIndex_.insert(name, index);
+    // A label another device has already (one really named "Twin 2") is not taken twice.
+    QString label = LabelOfDevice(name, occurrence);
+    for (int again = 2; deviceOfLabel_.contains(label); ++again)
+        label = LabelOfDevice(name, occurrence) + QStringLiteral(" (%1)").arg(again);
+    const auto index = static_cast<uint32_t>(devices_.size());
+    devices_.push_back({ name, occurrence, label });
+    deviceOfLabel_.insert(label, index);
+    deviceOfKey_.insert(key, index);
     return index;
 }
 

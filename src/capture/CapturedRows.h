@@ -7,8 +7,10 @@
 #include <QVarLengthArray>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "capture/DataRow.h"
+#include "capture/DeviceIdentity.h"
 #include "capture/Message.h"
 #include "capture/MessageLog.h"
 #include "capture/RowIndex.h"
@@ -26,19 +28,28 @@ class CapturedRows : public QObject, public MessageSink {
 public:
     using QObject::QObject;
 
-    // The index a device name is kept under; the same name always gets the same index.
-    uint32_t InternDevice(const QString& name);
-    const QString& DeviceName(uint32_t index) const
+    // The index a device is kept under: its name as the system gives it, and
+    // which of the devices of that name it is (1 the first, in the order the
+    // system lists them; identical devices share a name). The same device
+    // always gets the same index.
+    uint32_t InternDevice(const QString& name, int occurrence = 1);
+    uint32_t InternDevice(const DeviceIdentity& device) { return InternDevice(device.name, device.occurrence); }
+    // A device's name as the system gives it, as the data list's Device cell shows it.
+    const QString& DeviceName(uint32_t index) const { return Device(index).name; }
+    // A name that tells it from every other device ("Twin", then "Twin 2"),
+    // for what shows devices apart: the filter, the inspector, a MIDI file's tracks.
+    const QString& DeviceLabel(uint32_t index) const { return Device(index).label; }
+    const DeviceIdentity& Device(uint32_t index) const
     {
-        static const QString none;
-        return index < static_cast<uint32_t>(deviceNames_.size()) ? deviceNames_[static_cast<qsizetype>(index)] : none;
+        static const DeviceIdentity none;
+        return index < devices_.size() ? devices_[index] : none;
     }
-    // How many names are interned, and the index of one (none before it was interned).
-    int DeviceCount() const { return static_cast<int>(deviceNames_.size()); }
-    std::optional<uint32_t> FindDevice(const QString& name) const
+    // How many devices are interned, and the index of one by its label (none before it was interned).
+    int DeviceCount() const { return static_cast<int>(devices_.size()); }
+    std::optional<uint32_t> FindDevice(const QString& label) const
     {
-        const auto found = deviceIndex_.constFind(name);
-        return found == deviceIndex_.constEnd() ? std::nullopt : std::optional<uint32_t>(*found);
+        const auto found = deviceOfLabel_.constFind(label);
+        return found == deviceOfLabel_.constEnd() ? std::nullopt : std::optional<uint32_t>(*found);
     }
 
     // As a sink of the message stage: each message as it begins, a SysEx's
@@ -147,6 +158,7 @@ private:
     MessageLog messages_;
     RowIndex rows_;
     int published_ = 0;
-    QStringList deviceNames_;
-    QHash<QString, uint32_t> deviceIndex_;
+    std::vector<DeviceIdentity> devices_;
+    QHash<QString, uint32_t> deviceOfLabel_;
+    QHash<QString, uint32_t> deviceOfKey_; // name and occurrence
 };

@@ -7,7 +7,7 @@
 StreamDecoder& InputDevice::Decoder(CaptureStore& store)
 {
     if (!decoder_)
-        decoder_.emplace(store.Rows().InternDevice(name_), store.Stage());
+        decoder_.emplace(store.Rows().InternDevice(name_, occurrence_), store.Stage());
     return *decoder_;
 }
 
@@ -16,6 +16,12 @@ void InputDevice::ForgetDecoder()
     if (decoder_)
         decoder_->Finish();
     decoder_.reset();
+}
+
+void InputDeviceSet::Add(QString name, std::shared_ptr<InputEventQueue> queue)
+{
+    const auto sameName = std::count_if(devices_.begin(), devices_.end(), [&](const InputDevice& device) { return device.Name() == name; });
+    devices_.emplace_back(std::move(name), static_cast<int>(sameName) + 1, std::move(queue));
 }
 
 bool InputDeviceSet::AnyQueued() const

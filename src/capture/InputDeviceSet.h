@@ -12,19 +12,22 @@
 class CaptureStore;
 
 // One input device of the current device set as the display tick reads it:
-// its name, the queue the MIDI thread fills for it, and its decoder (its
-// SysEx state, kept across ticks), made with its first entry, which interns
-// the device's name among the captured rows.
+// its name, which of the devices of that name it is, the queue the MIDI
+// thread fills for it, and its decoder (its SysEx state, kept across ticks),
+// made with its first entry, which interns the device among the captured rows.
 class InputDevice {
 public:
     // A device that did not open has no queue and reads as empty.
-    InputDevice(QString name, std::shared_ptr<InputEventQueue> queue)
+    InputDevice(QString name, int occurrence, std::shared_ptr<InputEventQueue> queue)
         : name_(std::move(name))
+        , occurrence_(occurrence)
         , queue_(std::move(queue))
     {
     }
 
     const QString& Name() const { return name_; }
+    // 1 for the first device of its name in the set, 2 for a second of the same name.
+    int Occurrence() const { return occurrence_; }
     bool Opened() const { return queue_ != nullptr; }
     bool HasEntry() const { return queue_ && !queue_->Empty(); }
     std::optional<InputEntry> NextEntry()
@@ -41,6 +44,7 @@ public:
 
 private:
     QString name_;
+    int occurrence_ = 1;
     std::shared_ptr<InputEventQueue> queue_;
     std::optional<StreamDecoder> decoder_;
 };
@@ -48,7 +52,8 @@ private:
 // The input devices of the last device scan, in the order they are read.
 class InputDeviceSet {
 public:
-    void Add(QString name, std::shared_ptr<InputEventQueue> queue) { devices_.emplace_back(std::move(name), std::move(queue)); }
+    // The next device in the order the system lists them.
+    void Add(QString name, std::shared_ptr<InputEventQueue> queue);
     void Clear() { devices_.clear(); }
 
     size_t Size() const { return devices_.size(); }

@@ -111,7 +111,7 @@ QStringList LiveState::TimingLines(const CapturedRows& rows, int32_t now, bool a
 {
     QStringList lines;
     for (const uint32_t device : heard_)
-        lines << rows.DeviceName(device) + QStringLiteral(": ") + devices_[device]->timing.Text(now, activeSensingRead);
+        lines << rows.DeviceLabel(device) + QStringLiteral(": ") + devices_[device]->timing.Text(now, activeSensingRead);
     return lines;
 }
 
@@ -137,7 +137,7 @@ QStringList LiveState::ChannelLines(const CapturedRows& rows) const
                 continue;
             const QString text = ChannelText(channel);
             lines << QStringLiteral("%1, channel %2: %3")
-                         .arg(rows.DeviceName(device))
+                         .arg(rows.DeviceLabel(device))
                          .arg(number + 1)
                          .arg(text.isEmpty() ? QStringLiteral("nothing held or set") : text);
         }

@@ -104,7 +104,7 @@ RowDetails DetailsOfRow(const CapturedRows& rows, const LiveState& live, int ind
     const MessageLog& messages = rows.Messages();
     const int id = rows.Row(index).message;
     const Message message = messages.At(id);
-    out.device = rows.DeviceName(message.device);
+    out.device = rows.DeviceLabel(message.device);
     if (message.kind == MessageKind::Loss) {
         out.meaning << QStringLiteral("Buffer Overflow: messages from %1 were lost").arg(out.device)
                     << QStringLiteral("Why: ") + LossText(message.cause);

@@ -55,7 +55,7 @@ void FilterCommands::RefreshWindow()
     const CapturedRows& rows = capture_.Rows();
     QStringList devices;
     for (int device = 0; device < rows.DeviceCount(); ++device)
-        devices << rows.DeviceName(static_cast<uint32_t>(device));
+        devices << rows.DeviceLabel(static_cast<uint32_t>(device));
     devicesShown_ = rows.DeviceCount();
     window_->Show(filter_.Filter(), devices, !filter_.IsHidden(FilterOptions::Kind::ActiveSensing));
 }

@@ -39,14 +39,30 @@ void AppendBlock(std::vector<uint8_t>& out, CF::BlockType type, uint32_t number,
     out.resize(out.size() + padded - payload.size(), 0);
 }
 
-std::vector<uint8_t> DevicePayload(uint32_t device, const QString& name)
+std::vector<uint8_t> DevicePayload(uint32_t device, const DeviceIdentity& identity)
 {
-    const QByteArray utf8 = name.toUtf8();
+    const QByteArray utf8 = identity.name.toUtf8();
     std::vector<uint8_t> out;
     CF::Put<uint32_t>(out, device);
     CF::Put<uint32_t>(out, static_cast<uint32_t>(utf8.size()));
     out.insert(out.end(), utf8.begin(), utf8.end());
+    CF::Put<uint32_t>(out, static_cast<uint32_t>(std::max(identity.occurrence, 1)));
     return out;
+}
+
+std::optional<NamedDevice> ReadDevicePayload(std::span<const uint8_t> payload)
+{
+    if (payload.size() < 8 || CF::Get<uint32_t>(payload.data() + 4) > payload.size() - 8)
+        return std::nullopt;
+    const uint32_t size = CF::Get<uint32_t>(payload.data() + 4);
+    NamedDevice named;
+    named.number = CF::Get<uint32_t>(payload.data());
+    named.identity.name = QString::fromUtf8(reinterpret_cast<const char*>(payload.data() + 8), size);
+    // Files written before the occurrence was have the payload's zero padding there, or nothing.
+    const size_t occurrenceAt = size_t { 8 } + size;
+    const uint32_t occurrence = payload.size() >= occurrenceAt + 4 ? CF::Get<uint32_t>(payload.data() + occurrenceAt) : 0;
+    named.identity.occurrence = static_cast<int>(std::min<uint32_t>(occurrence, 0xFFFF));
+    return named;
 }
 
 std::vector<uint8_t> EndPayload(const End& end)

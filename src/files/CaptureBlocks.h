@@ -3,10 +3,12 @@
 #include <QString>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
 
+#include "capture/DeviceIdentity.h"
 #include "capture/Message.h"
 #include "capture/RowIndex.h"
 #include "files/CaptureFormat.h"
@@ -19,7 +21,14 @@ std::vector<uint8_t> EncodeHeader(const CaptureFormat::Header& header);
 // payload, padded to 8 bytes.
 void AppendBlock(std::vector<uint8_t>& out, CaptureFormat::BlockType type, uint32_t number, std::span<const uint8_t> payload);
 
-std::vector<uint8_t> DevicePayload(uint32_t device, const QString& name);
+// A device's block: its number, its name, and which of the devices of that
+// name it is.
+std::vector<uint8_t> DevicePayload(uint32_t device, const DeviceIdentity& identity);
+struct NamedDevice {
+    uint32_t number = 0;
+    DeviceIdentity identity; // occurrence 0: the file does not say (written before it did)
+};
+std::optional<NamedDevice> ReadDevicePayload(std::span<const uint8_t> payload);
 
 struct End {
     uint64_t messages = 0;

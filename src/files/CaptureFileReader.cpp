@@ -47,6 +47,20 @@ MessageKind KindOfRecord(MessageKind named, std::span<const uint8_t> bytes)
 
 CaptureFileReader::~CaptureFileReader() = default;
 
+uint32_t CaptureFileReader::KeepDevice(DeviceIdentity identity)
+{
+    // A file written before devices said which of a name they are: in the order they are named.
+    if (identity.occurrence <= 0)
+        identity.occurrence = static_cast<int>(std::count_if(devices_.begin(), devices_.end(),
+                                  [&](const DeviceIdentity& kept) { return kept.name == identity.name; }))
+            + 1;
+    for (size_t index = 0; index < devices_.size(); ++index)
+        if (devices_[index].name == identity.name && devices_[index].occurrence == identity.occurrence)
+            return static_cast<uint32_t>(index);
+    devices_.push_back(std::move(identity));
+    return static_cast<uint32_t>(devices_.size() - 1);
+}
+
 std::unique_ptr<CaptureFileReader> CaptureFileReader::Open(const QString& path, QString& error)
 {
     std::unique_ptr<CaptureFileReader> reader(new CaptureFileReader);
@@ -108,8 +122,13 @@ std::optional<CaptureFileReader::Summary> CaptureFileReader::Summarize(const QSt
         payload.resize(wanted);
         if (!reader.file_.seek(static_cast<qint64>(payloadAt)) || reader.file_.read(reinterpret_cast<char*>(payload.data()), wanted) != wanted)
             return false;
-        if (type == CF::BlockType::Device && size >= 8 && CF::Get<uint32_t>(payload.data() + 4) <= size - 8)
-            summary.devices << QString::fromUtf8(reinterpret_cast<const char*>(payload.data() + 8), CF::Get<uint32_t>(payload.data() + 4));
+        if (type == CF::BlockType::Device)
+            if (const auto named = CaptureBlocks::ReadDevicePayload(std::span(payload.data(), wanted))) {
+                const size_t known = reader.devices_.size();
+                const DeviceIdentity& kept = reader.devices_[reader.KeepDevice(named->identity)];
+                if (reader.devices_.size() > known)
+                    summary.devices << LabelOfDevice(kept.name, kept.occurrence);
+            }
         if (type == CF::BlockType::End && size >= CF::kEndSize) {
             summary.closed = true;
             summary.messages = CF::Get<uint64_t>(payload.data());
@@ -274,14 +293,10 @@ bool CaptureFileReader::Walk(QString& error)
         }
         switch (type) {
         case CF::BlockType::Device:
-            if (size >= 8 && CF::Get<uint32_t>(payload.data() + 4) <= size - 8) {
-                const uint32_t number = CF::Get<uint32_t>(payload.data());
-                if (number <= 0xFFFF) {
-                    if (number >= deviceOfNumber_.size())
-                        deviceOfNumber_.resize(number + 1, UINT32_MAX);
-                    deviceOfNumber_[number] = static_cast<uint32_t>(devices_.size());
-                    devices_ << QString::fromUtf8(reinterpret_cast<const char*>(payload.data() + 8), CF::Get<uint32_t>(payload.data() + 4));
-                }
+            if (const auto named = CaptureBlocks::ReadDevicePayload(payload); named && named->number <= 0xFFFF) {
+                if (named->number >= deviceOfNumber_.size())
+                    deviceOfNumber_.resize(named->number + 1, UINT32_MAX);
+                deviceOfNumber_[named->number] = KeepDevice(named->identity);
             }
             break;
         case CF::BlockType::Messages: TakeMessages(payloadAt, payload); break;
@@ -305,10 +320,8 @@ bool CaptureFileReader::Walk(QString& error)
                          .arg(Number(fileSize - at));
     });
     // A device named in a damaged block (or in none): its messages are shown from a device of its own.
-    if (!lost_.isEmpty() || devices_.isEmpty()) {
-        unknownDevice_ = static_cast<uint32_t>(devices_.size());
-        devices_ << QStringLiteral("Unknown device (its name was lost)");
-    }
+    if (!lost_.isEmpty() || devices_.empty())
+        unknownDevice_ = KeepDevice({ QStringLiteral("Unknown device (its name was lost)"), 1, {} });
     // Messages that were in blocks lost to damage.
     uint64_t expected = 0;
     for (const Chunk& chunk : chunks_) {

@@ -68,8 +68,9 @@ public:
     // Whether the capture was ended (an End block): else the program or the computer stopped while it was written.
     bool Closed() const { return end_.has_value(); }
     const std::optional<CaptureBlocks::End>& End() const { return end_; }
-    // The devices' names, by the numbers its messages give them.
-    const QStringList& Devices() const { return devices_; }
+    // The devices, by the numbers its messages give them: each once, told
+    // apart from others of the same name.
+    const std::vector<DeviceIdentity>& Devices() const { return devices_; }
     // What was lost to damage or to a crash, a sentence each; empty when nothing was.
     const QStringList& Lost() const { return lost_; }
     // The pauses of the capture, in order.
@@ -155,7 +156,10 @@ private:
     CaptureFormat::Header header_;
     std::optional<CaptureBlocks::End> end_;
     std::vector<CaptureBlocks::Pause> pauses_;
-    QStringList devices_;
+    // Where a device named by the file is kept: once for each name and occurrence.
+    uint32_t KeepDevice(DeviceIdentity identity);
+
+    std::vector<DeviceIdentity> devices_;
     std::vector<uint32_t> deviceOfNumber_; // the file's device numbers to the order named in devices_
     QStringList lost_;
     std::vector<Chunk> chunks_;

@@ -35,8 +35,8 @@ public:
         QString path;
         CaptureFormat::Header header;
     };
-    // A device's name by its number, asked for the first time it sends.
-    using DeviceName = std::function<QString(uint32_t)>;
+    // A device by its number, asked for the first time it sends.
+    using DeviceName = std::function<DeviceIdentity(uint32_t)>;
     // The file the capture goes on in after a Clear; none: no file.
     using NextFile = std::function<std::optional<Begin>()>;
 

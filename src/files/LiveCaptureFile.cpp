@@ -8,7 +8,7 @@ LiveCaptureFile::LiveCaptureFile(NewFile newFile, CapturedRows& rows, std::funct
     , started_(std::move(started))
     , keptInMemory_(keptInMemory)
 {
-    writer_ = std::make_unique<CaptureFileWriter>([this](uint32_t device) { return rows_.DeviceName(device); },
+    writer_ = std::make_unique<CaptureFileWriter>([this](uint32_t device) { return rows_.Device(device); },
         [this] { return std::optional(NewCapture()); });
     handOver_.setSingleShot(true);
     handOver_.setInterval(CaptureFileWriter::kGatherFor);

@@ -246,7 +246,7 @@ bool WriteMidiFile(const RowView& rows, int count, QIODevice& out, const std::fu
     for (const auto& [device, track] : builder.Tracks()) {
         QByteArray events;
         events += '\0';
-        PutMeta(events, SMF::kTrackName, rows.Rows().DeviceName(device).toUtf8());
+        PutMeta(events, SMF::kTrackName, rows.Rows().DeviceLabel(device).toUtf8());
         events += track.events;
         events += EndOfTrack();
         const QByteArray chunk = Chunk(SMF::kTrackType, events);

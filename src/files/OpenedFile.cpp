@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <queue>
 #include <vector>
 
@@ -128,12 +129,15 @@ QString ReadMidi(QByteArrayView data, StoredCapture& capture)
     });
     if (!error.isEmpty())
         return error;
+    // A track is a device of its own, also where two tracks have one name.
     std::vector<uint32_t> devices;
+    QHash<QString, int> tracksOfName;
     for (size_t index = 0; index < tracks.size(); ++index) {
         tracks[index].At(last);
         parsers[index].Finish(tracks[index]);
-        const QString& name = layout.trackNames.value(static_cast<qsizetype>(index));
-        devices.push_back(capture.Rows().InternDevice(name.isEmpty() ? QStringLiteral("Track %1").arg(index + 1) : name));
+        const QString& named = layout.trackNames.value(static_cast<qsizetype>(index));
+        const QString name = named.isEmpty() ? QStringLiteral("Track %1").arg(index + 1) : named;
+        devices.push_back(capture.Rows().InternDevice(name, ++tracksOfName[name]));
     }
     GiveInTimeOrder(tracks, devices, capture);
     return {};
@@ -215,7 +219,7 @@ OpenedCapture OpenFileAsCapture(const QString& path)
             return failed(error);
         OpenedCapture opened;
         opened.capture = std::make_unique<StoredCapture>();
-        for (const QString& device : reader->Devices())
+        for (const DeviceIdentity& device : reader->Devices())
             opened.capture->Rows().InternDevice(device);
         opened.lost = reader->Lost();
         opened.capture->SetStarted(reader->Header());

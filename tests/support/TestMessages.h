@@ -72,9 +72,9 @@ struct WordsCapture {
     std::vector<std::pair<PortMidiWords, StreamDecoder>> devices;
 
     WordsCapture() { stage.Connect(rows); }
-    uint32_t Device(const QString& name)
+    uint32_t Device(const QString& name, int occurrence = 1)
     {
-        const uint32_t device = rows.InternDevice(name);
+        const uint32_t device = rows.InternDevice(name, occurrence);
         while (devices.size() <= device)
             devices.emplace_back(PortMidiWords {}, StreamDecoder(static_cast<uint32_t>(devices.size()), stage));
         return device;

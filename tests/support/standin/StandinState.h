@@ -80,7 +80,8 @@ struct State {
     int32_t StampLocked(const Stream& stream) const;
     Device* FindDevice(const std::string& name);
     // The newest plugged input of that name: what a device sends arrives on its
-    // input port, also when an output port has the same name.
+    // input port, also when an output port has the same name. Where no device
+    // has the name, "Twin#2" is the second plugged input named "Twin".
     Device* FindInput(const std::string& name);
     Stream* StreamOf(const Device* device);
     Stream* Lookup(PortMidiStream* handle); // counts a miss as an invalid call

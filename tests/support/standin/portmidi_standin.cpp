@@ -79,6 +79,16 @@ Device* State::FindInput(const std::string& name)
     for (auto it = devices.rbegin(); it != devices.rend(); ++it)
         if ((*it)->name == name && (*it)->plugged && (*it)->input)
             return it->get();
+    // "Twin#2": the second plugged input named "Twin", in the order they were added.
+    const size_t mark = name.rfind('#');
+    if (mark == std::string::npos || mark + 1 == name.size() || name.size() - mark > 5
+        || name.find_first_not_of("0123456789", mark + 1) != std::string::npos)
+        return nullptr;
+    const std::string base = name.substr(0, mark);
+    int wanted = std::stoi(name.substr(mark + 1));
+    for (auto& device : devices)
+        if (device->name == base && device->plugged && device->input && --wanted == 0)
+            return device.get();
     return nullptr;
 }
 

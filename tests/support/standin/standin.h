@@ -29,7 +29,9 @@ void SetOpenFails(const std::string& name, bool fails);
 
 // Delivers bytes as the device sends them on the cable: one message, several,
 // or a whole SysEx. Returns false when no stream of the device is open (the
-// bytes are then lost, as on a cable).
+// bytes are then lost, as on a cable). Of devices with one name the newest
+// is sent from; "Twin#2" names the second input named "Twin" (where no
+// device is named "Twin#2").
 bool Send(const std::string& name, const std::vector<uint8_t>& bytes);
 // As Send, stamped as if sent at MS on the scenario clock (Now): a device's
 // driver stamps bytes as they arrive, so a player that wakes late on a busy
