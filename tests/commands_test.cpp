@@ -59,6 +59,42 @@ TEST(SpaceBarCommandsAlone, OnePressClearsOnceAndALongPressQuits)
     EXPECT_EQ(quits, 1) << "released: the timer does nothing";
 }
 
+// Another key's press starts the release poll, which says once that the
+// space bar is up; that key held down repeats (for ever, where its release
+// went to a dialog closed by its press) and says so no more. The space bar's
+// own repeats keep the poll going while it is held.
+TEST(SpaceBarCommandsAlone, AnotherKeyHeldDownSaysTheSpaceBarIsUpOnce)
+{
+    LogCapture log;
+    bool down = false;
+    PreferencesStore store;
+    Options options(store);
+    SpaceBarCommands commands(options, [] {}, [] {}, [&](unsigned) { return std::optional<bool>(down); });
+    const auto released = [&] { return log.Count(QStringLiteral("space released")); };
+    commands.OnKeyDown(QStringLiteral("\r"));
+    commands.ReleasePollTimer().Fire();
+    EXPECT_EQ(released(), 1) << "a press of another key: the poll runs once, as designed";
+    for (int repeat = 0; repeat < 50; ++repeat) {
+        commands.OnKeyDown(QStringLiteral("\r"), true);
+        if (commands.ReleasePollTimer().runMode() != Timer::RunMode::Off)
+            commands.ReleasePollTimer().Fire();
+    }
+    EXPECT_EQ(released(), 1) << "two seconds of repeats";
+    commands.OnKeyDown(QStringLiteral("a"));
+    commands.ReleasePollTimer().Fire();
+    EXPECT_EQ(released(), 2) << "a new press";
+
+    down = true;
+    commands.OnKeyDown(QStringLiteral(" "));
+    commands.ReleasePollTimer().Fire();
+    commands.OnKeyDown(QStringLiteral(" "), true);
+    EXPECT_EQ(commands.ReleasePollTimer().runMode(), Timer::RunMode::Repeating) << "the space bar held";
+    down = false;
+    commands.ReleasePollTimer().Fire();
+    EXPECT_EQ(released(), 3);
+    EXPECT_FALSE(commands.SpaceIsDown());
+}
+
 // A Settings item's choice sets its option from the item's new checkmark,
 // stores it and logs the press; showing the restored options sets the
 // checkmarks and is no choice.

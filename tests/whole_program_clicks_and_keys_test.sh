@@ -6,6 +6,10 @@
 #  - with it on, a click on Clear, then the space bar held for a second: the
 #    press empties the list, and what arrived while the key was held stays
 #    after the release;
+#  - a key whose release never comes (Return closed Save Rows with its press,
+#    its release went to the closed dialog) repeats into the window for
+#    seconds: the release poll says "space released" once for it, not at
+#    every repeat;
 #  - a right-click on either list opens a menu with About and Quit, which
 #    open the About window and quit; F1 opens the About window.
 #   whole_program_clicks_and_keys_test.sh PROGRAM STANDIN_DIR
@@ -59,6 +63,33 @@ after=$(rows)
 stop_program
 grep -c '^Space pressed$' "$WORK/log" | grep -qx 1 || fail "the held space bar was seen as $(grep -c '^Space pressed$' "$WORK/log") presses"
 echo "ok: Space Clear on: the press emptied the list; $held rows arrived while held, $after after the release"
+
+# A key left held: Save Rows typed into from the keyboard, closed by Return's
+# press; its release is sent to the dialog, gone by then, so the X server
+# repeats Return into the main window until the real release.
+open_window "$1" "$2" "$WORK/notes.scn"
+wait_for 10 at_least 5 || fail "no notes arrived"
+xdotool key ctrl+s
+dialog_open() { [ -n "$(xdotool search --onlyvisible --name '^Save Rows As' 2>/dev/null)" ]; }
+wait_for 5 dialog_open || fail "Ctrl+S opened no Save Rows dialog"
+dialog=$(xdotool search --onlyvisible --name '^Save Rows As' | head -1)
+xdotool type --delay 20 "$WORK/Held Return.txt"
+released() { grep -c '^space released$' "$WORK/log" || true; }
+before=$(released)
+xdotool keydown Return
+saved() { [ -s "$WORK/Held Return.txt" ]; }
+wait_for 5 saved || fail "Return in the dialog saved nothing"
+xdotool keyup --window "$dialog" Return 2>/dev/null || true # the dialog is gone: X keeps the key down
+sleep 3
+repeated=$(( $(released) - before ))
+xdotool keyup Return
+sleep 0.3
+[ "$repeated" -le 1 ] || fail "Return held for 3 s after the dialog logged \"space released\" $repeated times"
+xdotool key a
+sleep 0.3
+[ $(( $(released) - before - repeated )) = 1 ] || fail "a press of a after it logged \"space released\" $(( $(released) - before - repeated )) times, not once"
+stop_program
+echo "ok: Return held after it closed Save Rows: \"space released\" $repeated times in 3 s; a press of a after it: once"
 
 # About and Quit: the list's menu, then F1.
 about_shown() { [ -n "$(xdotool search --onlyvisible --name '^About Orvelle MIDI Monitor$' 2>/dev/null)" ]; }

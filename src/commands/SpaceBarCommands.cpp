@@ -59,7 +59,7 @@ void SpaceBarCommands::Watch(QWidget* window, QWidget* clearButton)
         [this](QKeyEvent* key) {
             if (key->key() == Qt::Key_Space && !key->isAutoRepeat())
                 spaceKey_.SawSpaceBar(true, key->nativeScanCode());
-            OnKeyDown(key->text());
+            OnKeyDown(key->text(), key->isAutoRepeat());
         },
         [this](QKeyEvent* key) {
             if (key->key() == Qt::Key_Space && !key->isAutoRepeat())
@@ -68,7 +68,7 @@ void SpaceBarCommands::Watch(QWidget* window, QWidget* clearButton)
         });
 }
 
-bool SpaceBarCommands::OnKeyDown(const QString& text)
+bool SpaceBarCommands::OnKeyDown(const QString& text, bool autoRepeat)
 {
     if (!text.isEmpty() && text.at(0).unicode() == 32 && !spaceDown_) {
         spaceDown_ = true;
@@ -77,7 +77,12 @@ bool SpaceBarCommands::OnKeyDown(const QString& text)
             clear_(); // the same emptying as the Clear button
         longPressTimer_->setRunMode(Timer::RunMode::Once);
     }
-    releasePollTimer_->setRunMode(Timer::RunMode::Repeating);
+    // Another key held down repeats 25 times a second (and goes on
+    // repeating where its release never came: one that closed a dialog
+    // with its press, its release sent to the dialog). The poll saw the space
+    // bar up at that key's first press; each repeat would only say so again.
+    if (!autoRepeat || spaceDown_)
+        releasePollTimer_->setRunMode(Timer::RunMode::Repeating);
     return false; // the key goes on to the widget
 }
 

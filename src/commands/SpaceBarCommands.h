@@ -39,9 +39,10 @@ public:
     Timer& LongPressTimer() { return *longPressTimer_; }
     Timer& ReleasePollTimer() { return *releasePollTimer_; }
 
-    // A key went down or up; `text` is what it types. Returns false for every
-    // key: the widgets' own handling goes on.
-    bool OnKeyDown(const QString& text);
+    // A key went down or up; `text` is what it types, `autoRepeat` whether
+    // it is a held key repeating. Returns false for every key: the widgets'
+    // own handling goes on.
+    bool OnKeyDown(const QString& text, bool autoRepeat = false);
     void OnKeyUp(const QString& text);
     void OnLongPressTimer();
     void OnReleasePoll();
