@@ -13,7 +13,9 @@
 #include <fcntl.h>
 #include <future>
 #include <optional>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <string>
 #include <tuple>
@@ -315,6 +317,43 @@ TEST(CaptureFile, WhatIsNotARegularFileIsRefusedBeforeItIsOpened)
         EXPECT_EQ(opened.error, error) << path.toStdString();
         EXPECT_EQ(opened.capture != nullptr, error.isEmpty()) << path.toStdString();
     }
+}
+
+// A file its reader may not read is refused with the system's reason. Root
+// reads every file, so the open is tried by a child that is nobody.
+TEST(CaptureFile, AFileThatMayNotBeReadIsRefusedWithTheReason)
+{
+    QTemporaryDir folder;
+    ASSERT_EQ(chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    const QString locked = folder.filePath("locked.mid");
+    {
+        QFile file(locked);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(Header(0, 1, 96) + Chunk("MTrk", kEndOfTrack));
+    }
+    ASSERT_EQ(chmod(QFile::encodeName(locked).constData(), 0), 0);
+    int said[2];
+    ASSERT_EQ(pipe(said), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(said[0]);
+        constexpr uid_t kNobody = 65534;
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 || setresuid(kNobody, kNobody, kNobody) != 0))
+            _exit(2);
+        const QByteArray error = OpenFileAsCapture(locked).error.toUtf8();
+        _exit(write(said[1], error.constData(), static_cast<size_t>(error.size())) == error.size() ? 0 : 3);
+    }
+    close(said[1]);
+    QByteArray error;
+    char buffer[512];
+    for (ssize_t got; (got = read(said[0], buffer, sizeof buffer)) > 0;)
+        error.append(buffer, static_cast<qsizetype>(got));
+    close(said[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child could not become nobody or say why";
+    EXPECT_EQ(QString::fromUtf8(error), "locked.mid could not be opened: Permission denied.");
 }
 
 // A capture made as the live one is: PortMidi's words through the decoder.

@@ -347,10 +347,13 @@ TEST(StandinScenario, LinesComeBackInTimeOrder)
         "0 input \"Key board\"\n"
         "\n"
         "20 repeat 3 \"Key board\" F8\n"
-        "5 fail \"Key board\"\n",
+        "5 fail \"Key board\"\n"
+        "30 send \"Port #2\" F8 # a # inside the quotes is the name's\n",
         error);
     ASSERT_EQ(error, "");
-    ASSERT_EQ(lines.size(), 4u);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[4].name, "Port #2");
+    EXPECT_EQ(lines[4].bytes, (std::vector<uint8_t> { 0xF8 }));
     using Verb = standin::ScenarioLine::Verb;
     EXPECT_EQ(lines[0].verb, Verb::Input);
     EXPECT_EQ(lines[0].name, "Key board");

@@ -132,6 +132,19 @@ void PlayRepeat(Player& player, const ScenarioLine& line)
     }
 }
 
+// Where a line's comment begins: a # outside the quoted name ("Port #1" is a name).
+size_t CommentAt(const std::string& line)
+{
+    bool quoted = false;
+    for (size_t at = 0; at < line.size(); ++at) {
+        if (line[at] == '"')
+            quoted = !quoted;
+        else if (line[at] == '#' && !quoted)
+            return at;
+    }
+    return std::string::npos;
+}
+
 } // namespace
 
 std::vector<ScenarioLine> ParseScenario(const std::string& text, std::string& error)
@@ -140,7 +153,7 @@ std::vector<ScenarioLine> ParseScenario(const std::string& text, std::string& er
     std::istringstream in(text);
     std::string raw;
     for (int number = 1; std::getline(in, raw); ++number) {
-        raw = raw.substr(0, raw.find('#'));
+        raw = raw.substr(0, CommentAt(raw));
         if (raw.find_first_not_of(" \t\r") == std::string::npos)
             continue;
         ScenarioLine line;
