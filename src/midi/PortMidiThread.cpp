@@ -22,6 +22,17 @@ struct PortMidiThread::Stream {
     bool HandedSinceReadEmpty() const { return handedOver->load(std::memory_order_acquire) != handedWhenReadEmpty; }
 };
 
+// A send under way: whom to, what and when, and how it stands.
+struct PortMidiThread::Sending {
+    QString name;
+    int occurrence = 1;
+    OutputSchedule schedule;
+    std::shared_ptr<OutputSend> progress;
+    int64_t startUs = 0; // when it began: the sends before it to the same output had ended
+    bool begun = false;
+    bool cancelAsked = false;
+};
+
 namespace {
 
 // A stream's time procedure. PortMidi stamps each event with it as it puts
@@ -51,6 +62,28 @@ int64_t NowMs()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+int64_t NowUs()
+{
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+QString ErrorText(PmError error)
+{
+    if (error == pmHostError) {
+        char text[PM_HOST_ERROR_MSG_LEN] = {};
+        Pm_GetHostErrorText(text, sizeof text);
+        if (text[0] != '\0')
+            return QString::fromLocal8Bit(text);
+    }
+    return QString::fromUtf8(Pm_GetErrorText(error));
+}
+
+QString OutputName(const QString& name, int occurrence)
+{
+    return occurrence > 1 ? QStringLiteral("%1 %2").arg(name).arg(occurrence) : name;
+}
+
 } // namespace
 
 PortMidiThread::PortMidiThread(Polling polling, std::unique_ptr<KernelInputQueue> kernelQueue)
@@ -75,6 +108,9 @@ PortMidiThread::~PortMidiThread()
 {
     OnMidiThread([this] {
         CloseAll();
+        for (const std::unique_ptr<Sending>& sending : sends_)
+            sending->progress->Ended(OutputSend::State::Cancelled);
+        sends_.clear();
         if (initialized_)
             Pm_Terminate();
         initialized_ = false;
@@ -103,8 +139,15 @@ MidiDevices PortMidiThread::Rebuild(int32_t bufferSize)
             if (!info)
                 continue;
             const QString name = QString::fromUtf8(info->name ? info->name : "");
-            if (info->output)
-                found.outputs.push_back({ device, name });
+            if (info->output) {
+                const auto sameName = std::count_if(found.outputs.begin(), found.outputs.end(),
+                    [&](const OutputDevice& output) { return output.name == name; });
+                const int occurrence = static_cast<int>(sameName) + 1;
+                std::shared_ptr<InputEventQueue>& sent = sentQueues_[{ name, occurrence }];
+                if (!sent)
+                    sent = std::make_shared<InputEventQueue>();
+                found.outputs.push_back({ device, name, occurrence, sent });
+            }
             if (!info->input)
                 continue;
             OpenedInput input;
@@ -123,6 +166,8 @@ MidiDevices PortMidiThread::Rebuild(int32_t bufferSize)
             }
             inputs.push_back(std::move(input));
         }
+        outputs_ = found.outputs;
+        nextSendDueUs_ = WriteDueOutputs(); // sends go on on the devices as they are now
     });
     return found;
 }
@@ -191,11 +236,21 @@ void PortMidiThread::Run()
         if (stopping_)
             return;
         if (streams_.empty()) {
-            // Nothing to read: sleep until asked for something.
-            wake_.wait(lock, [this] { return Asked(); });
+            // Nothing to read: sleep until asked for something, or until a send's next piece is due.
+            if (nextSendDueUs_ < 0)
+                wake_.wait(lock, [this] { return Asked(); });
+            else
+                wake_.wait_for(lock, std::chrono::microseconds(std::max<int64_t>(nextSendDueUs_ - NowUs(), 0)), [this] { return Asked(); });
+            if (!Asked()) {
+                lock.unlock();
+                nextSendDueUs_ = WriteDueOutputs();
+                lock.lock();
+            }
             continue;
         }
         lock.unlock();
+        if (nextSendDueUs_ >= 0 && NowUs() >= nextSendDueUs_)
+            nextSendDueUs_ = WriteDueOutputs();
         SleepUntilInput(PollPass());
         lock.lock();
     }
@@ -298,16 +353,24 @@ void PortMidiThread::SleepUntilInput(bool inputLeft)
     }
 }
 
+int PortMidiThread::MsUntilNextSend() const
+{
+    if (nextSendDueUs_ < 0)
+        return -1;
+    return static_cast<int>(std::clamp<int64_t>((nextSendDueUs_ - NowUs() + 999) / 1000, 0, INT_MAX));
+}
+
 int PortMidiThread::SleepTimeoutMs(bool inputLeft) const
 {
     if (inputLeft)
         return 0;
+    // The sooner of two timeouts, where -1 is none.
+    const auto sooner = [](int a, int b) { return a < 0 ? b : b < 0 ? a : std::min(a, b); };
     // Held pulses are announced once they have waited their time.
     const int pulsesDue = queuedSinceNotice_ && queued_
         ? static_cast<int>(std::clamp<int64_t>(pulsesHeldSinceMs_ + kPulseHoldMs - NowMs(), 0, kPulseHoldMs))
         : -1;
-    const int otherwise = SleepTimeoutWithoutPulses();
-    return pulsesDue < 0 ? otherwise : otherwise < 0 ? pulsesDue : std::min(pulsesDue, otherwise);
+    return sooner(MsUntilNextSend(), sooner(pulsesDue, SleepTimeoutWithoutPulses()));
 }
 
 int PortMidiThread::SleepTimeoutWithoutPulses() const
@@ -397,6 +460,7 @@ void PortMidiThread::CloseAll()
     for (Stream& stream : streams_)
         Pm_Close(stream.handle);
     streams_.clear();
+    CloseOutputs();
 }
 
 void PortMidiThread::ReInitialize()
@@ -414,4 +478,165 @@ void PortMidiThread::ReInitialize()
     }
     inputDescriptor_ = kernelQueue_ ? kernelQueue_->InputDescriptor() : -1;
     idleWakeUps_ = 0;
+}
+
+std::shared_ptr<const OutputSend> PortMidiThread::Send(const QString& name, int occurrence, std::vector<TimedMessage> messages,
+    OutputPacing pacing)
+{
+    auto sending = std::make_unique<Sending>(Sending { name, occurrence, OutputSchedule(std::move(messages), pacing), nullptr });
+    sending->progress = std::make_shared<OutputSend>(sending->schedule.TotalBytes());
+    std::shared_ptr<const OutputSend> progress = sending->progress;
+    OnMidiThread([&] {
+        sends_.push_back(std::move(sending));
+        nextSendDueUs_ = WriteDueOutputs();
+    });
+    return progress;
+}
+
+void PortMidiThread::Cancel(const std::shared_ptr<const OutputSend>& send)
+{
+    OnMidiThread([&] {
+        for (const std::unique_ptr<Sending>& sending : sends_)
+            if (sending->progress == send)
+                sending->cancelAsked = true;
+        nextSendDueUs_ = WriteDueOutputs();
+    });
+}
+
+int64_t PortMidiThread::WriteDueOutputs()
+{
+    bool wrote = false;
+    int64_t next = -1;
+    // One send at a time to each output: the first asked that has not ended.
+    std::vector<std::pair<QString, int>> busy;
+    for (auto it = sends_.begin(); it != sends_.end();) {
+        Sending& sending = **it;
+        const std::pair<QString, int> output { sending.name, sending.occurrence };
+        if (std::find(busy.begin(), busy.end(), output) != busy.end()) {
+            ++it;
+            continue;
+        }
+        if (!sending.begun) {
+            sending.begun = true;
+            sending.startUs = NowUs();
+        }
+        if (sending.cancelAsked) {
+            static constexpr uint8_t kEnd[] = { 0xF7 };
+            if (sending.schedule.InsideSysEx())
+                wrote = WritePiece(sending, kEnd, false) || wrote;
+            EndSend(sending, OutputSend::State::Cancelled);
+        }
+        while (sending.progress->Now() == OutputSend::State::Sending && !sending.schedule.Done()
+            && sending.startUs + sending.schedule.NextDueUs() <= NowUs()) {
+            if (!WritePiece(sending, sending.schedule.NextPiece(), sending.schedule.NextBeginsMessage()))
+                break;
+            wrote = true;
+            sending.schedule.Written(NowUs() - sending.startUs);
+            sending.progress->Written(sending.schedule.BytesWritten());
+        }
+        if (sending.progress->Now() == OutputSend::State::Sending && sending.schedule.Done())
+            EndSend(sending, OutputSend::State::Done);
+        if (sending.progress->Now() != OutputSend::State::Sending) {
+            // The next send to the same output may begin in this pass.
+            it = sends_.erase(it);
+            continue;
+        }
+        busy.push_back(output);
+        const int64_t due = sending.startUs + sending.schedule.NextDueUs();
+        next = next < 0 ? due : std::min(next, due);
+        ++it;
+    }
+    if (wrote && queued_)
+        queued_(); // what was sent is captured by the display
+    return next;
+}
+
+const OutputDevice* PortMidiThread::FindOutput(const QString& name, int occurrence) const
+{
+    for (const OutputDevice& output : outputs_)
+        if (output.name == name && output.occurrence == occurrence)
+            return &output;
+    return nullptr;
+}
+
+void* PortMidiThread::OutputStream(const OutputDevice& device, QString& error)
+{
+    if (const auto open = outputStreams_.find(device.device); open != outputStreams_.end())
+        return open->second;
+    PortMidiStream* stream = nullptr;
+    // No latency: each write goes out at once, as the schedule times it.
+    const PmError opened = Pm_OpenOutput(&stream, device.device, nullptr, 0, nullptr, nullptr, 0);
+    if (opened != pmNoError || !stream) {
+        error = QStringLiteral("%1 could not be opened: %2").arg(OutputName(device.name, device.occurrence), ErrorText(opened));
+        return nullptr;
+    }
+    outputStreams_[device.device] = stream;
+    return stream;
+}
+
+bool PortMidiThread::WritePiece(Sending& sending, std::span<const uint8_t> bytes, bool beginsMessage)
+{
+    const OutputDevice* device = FindOutput(sending.name, sending.occurrence);
+    if (!device) {
+        EndSend(sending, OutputSend::State::Failed,
+            QStringLiteral("%1 is not there any more").arg(OutputName(sending.name, sending.occurrence)));
+        return false;
+    }
+    QString error;
+    PortMidiStream* stream = OutputStream(*device, error);
+    if (!stream) {
+        EndSend(sending, OutputSend::State::Failed, error);
+        return false;
+    }
+    PmError written = pmNoError;
+    if (beginsMessage && bytes.front() != 0xF0) {
+        written = Pm_WriteShort(stream, 0,
+            Pm_Message(bytes[0], bytes.size() > 1 ? bytes[1] : 0, bytes.size() > 2 ? bytes[2] : 0));
+    } else {
+        // A SysEx's bytes, four to a word, earliest lowest, as PortMidi takes them.
+        PmEvent events[OutputSchedule::PieceBytes(INT_MAX) / 4 + 1] = {};
+        const size_t words = (bytes.size() + 3) / 4;
+        for (size_t k = 0; k < bytes.size(); ++k)
+            events[k / 4].message |= static_cast<PmMessage>(bytes[k]) << (8 * (k % 4));
+        written = Pm_Write(stream, events, static_cast<int32_t>(words));
+    }
+    if (written < 0) {
+        EndSend(sending, OutputSend::State::Failed,
+            QStringLiteral("%1 could not be written to: %2").arg(OutputName(device->name, device->occurrence), ErrorText(written)));
+        return false;
+    }
+    // What went out, for the display, as PortMidi would read it back.
+    const int32_t when = Pt_Time();
+    for (size_t at = 0; at < bytes.size(); at += 4) {
+        InputEntry entry;
+        entry.size = static_cast<uint8_t>(std::min<size_t>(4, bytes.size() - at));
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), entry.size, entry.bytes.begin());
+        entry.timestamp = when;
+        device->sent->PushEvent(entry);
+    }
+    return true;
+}
+
+void PortMidiThread::EndSend(Sending& sending, OutputSend::State state, const QString& error)
+{
+    if (sending.progress->Now() == OutputSend::State::Sending)
+        sending.progress->Ended(state, error);
+}
+
+void PortMidiThread::CloseOutputs()
+{
+    // PortMidi forgets a SysEx begun with the stream it was begun on: the
+    // device gets its F7 now, and the send ends there.
+    for (const std::unique_ptr<Sending>& sending : sends_) {
+        if (!sending->begun || !sending->schedule.InsideSysEx())
+            continue;
+        static constexpr uint8_t kEnd[] = { 0xF7 };
+        WritePiece(*sending, kEnd, false);
+        EndSend(*sending, OutputSend::State::Failed,
+            QStringLiteral("the devices were scanned again in the middle of a SysEx message (a device came or went); it was ended with F7"));
+    }
+    std::erase_if(sends_, [](const std::unique_ptr<Sending>& sending) { return sending->progress->Now() != OutputSend::State::Sending; });
+    for (const auto& [device, stream] : outputStreams_)
+        Pm_Close(stream);
+    outputStreams_.clear();
 }

@@ -8,12 +8,14 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <vector>
 
 #include "midi/InputEventQueue.h"
 #include "midi/InputSleep.h"
 #include "midi/KernelInputQueue.h"
+#include "midi/OutputSchedule.h"
 #include "midi/PortMidiWords.h"
 
 // Input streams are opened with room for this many events in PortMidi's own
@@ -34,6 +36,41 @@ struct OpenedInput {
 struct OutputDevice {
     int device = 0; // PortMidi's device number
     QString name;
+    int occurrence = 1; // 2 for the second output of the same name
+    // What the program wrote to it, as it was written, for the display to
+    // capture as sent; the same queue for the device from rebuild to rebuild.
+    std::shared_ptr<InputEventQueue> sent;
+};
+
+// How one send to an output stands: the MIDI thread writes it, whoever asked
+// for the send reads it.
+class OutputSend {
+public:
+    enum class State { Sending, Done, Cancelled, Failed };
+
+    explicit OutputSend(uint64_t totalBytes)
+        : totalBytes_(totalBytes)
+    {
+    }
+    State Now() const { return state_.load(std::memory_order_acquire); }
+    uint64_t BytesWritten() const { return written_.load(std::memory_order_relaxed); }
+    uint64_t TotalBytes() const { return totalBytes_; }
+    // Why it failed; read once Now() says Failed.
+    const QString& Error() const { return error_; }
+
+private:
+    friend class PortMidiThread;
+    void Written(uint64_t bytes) { written_.store(bytes, std::memory_order_relaxed); }
+    void Ended(State state, QString error = {})
+    {
+        error_ = std::move(error);
+        state_.store(state, std::memory_order_release);
+    }
+
+    const uint64_t totalBytes_;
+    std::atomic<uint64_t> written_ { 0 };
+    std::atomic<State> state_ { State::Sending };
+    QString error_;
 };
 
 // What a rebuild found: every input (opened) and every output, in device order.
@@ -94,6 +131,17 @@ public:
     // last Rebuild), rather than reading on a timer.
     bool WaitsForInput();
 
+    // Sends `messages` (each whole: a channel or system message, or a SysEx
+    // from F0 to F7) to the output named `name` (the `occurrence`th output of
+    // that name), paced; returns at once, after what is due at once was
+    // written. Sends to one output go one after another, in the order asked;
+    // each message written is queued on the output's `sent` queue. An
+    // output that cannot be opened or written fails the send, saying why.
+    std::shared_ptr<const OutputSend> Send(const QString& name, int occurrence, std::vector<TimedMessage> messages,
+        OutputPacing pacing);
+    // Stops a send: what is left is not written, a SysEx begun is ended with its F7.
+    void Cancel(const std::shared_ptr<const OutputSend>& send);
+
     // Without a descriptor to wait on, how often the open streams are read:
     // every millisecond while events flow and for a second after, every two
     // when all is quiet (polled every 2 ms the kernel still passed on a
@@ -127,6 +175,7 @@ public:
 
 private:
     struct Stream; // an open PortMidi stream and the queue its events go to
+    struct Sending; // a send under way, and its schedule
 
     void Run();
     // Runs the step on the MIDI thread (or here, ByCaller) and waits for it.
@@ -156,12 +205,29 @@ private:
     int SleepTimeoutMs(bool inputLeft) const;
     void CloseAll();
     void ReInitialize();
+    // Writes every piece of the sends that is due; returns when the next is due
+    // (steady clock, microseconds), or -1 when no send is left.
+    int64_t WriteDueOutputs();
+    // The open stream of output `device` (opened now if it is not), or the reason it cannot be.
+    void* OutputStream(const OutputDevice& device, QString& error); // PortMidi's PortMidiStream*
+    // Writes one piece to `sending`'s output; false (and the send failed) where it could not.
+    bool WritePiece(Sending& sending, std::span<const uint8_t> bytes, bool beginsMessage);
+    void EndSend(Sending& sending, OutputSend::State state, const QString& error = {});
+    const OutputDevice* FindOutput(const QString& name, int occurrence) const;
+    // Every output stream goes (a rebuild): a SysEx being sent is ended with F7 and its send fails.
+    void CloseOutputs();
+    int MsUntilNextSend() const;
 
     const Polling polling_;
     std::unique_ptr<KernelInputQueue> kernelQueue_;
     const std::unique_ptr<InputSleep> sleep_; // none: read on a timer
     // From here to the mutex: the MIDI thread's own.
     std::vector<Stream> streams_;
+    std::vector<OutputDevice> outputs_;             // of the last rebuild
+    std::map<int, void*> outputStreams_;  // PortMidi's streams by its device numbers, opened when first written to
+    std::map<std::pair<QString, int>, std::shared_ptr<InputEventQueue>> sentQueues_; // by name and occurrence
+    std::vector<std::unique_ptr<Sending>> sends_;    // in the order asked
+    int64_t nextSendDueUs_ = -1;
     int64_t droppedSoFar_ = -1;
     // The latest time stamp of each device, kept across rebuilds.
     std::map<QString, int32_t> latestTimestamp_;

@@ -60,6 +60,10 @@ std::string ParseLine(const std::string& raw, ScenarioLine& line)
         line.verb = Verb::Ok;
     } else if (verb == "send") {
         line.verb = Verb::Send;
+    } else if (verb == "loop") {
+        line.verb = Verb::Loop;
+    } else if (verb == "record") {
+        line.verb = Verb::Record;
     } else {
         return "unknown verb \"" + verb + "\"";
     }
@@ -68,6 +72,10 @@ std::string ParseLine(const std::string& raw, ScenarioLine& line)
     const bool carriesBytes = line.verb == Verb::Send || line.verb == Verb::Repeat;
     if (carriesBytes && !ReadHexBytes(in, line.bytes))
         return "expected hex bytes";
+    if (line.verb == Verb::Loop && !ReadQuoted(in, line.target))
+        return "expected the quoted name of the input it loops to";
+    if (line.verb == Verb::Record && !(in >> line.target))
+        return "expected the path of the file it records to";
     std::string rest;
     if (!carriesBytes && (in >> rest))
         return "unexpected text \"" + rest + "\"";
@@ -110,6 +118,8 @@ void Run(const ScenarioLine& line)
     case Verb::Fail: SetOpenFails(line.name, true); break;
     case Verb::Ok: SetOpenFails(line.name, false); break;
     case Verb::Send: Send(line.name, line.bytes); break;
+    case Verb::Loop: Loop(line.name, line.target); break;
+    case Verb::Record: Record(line.name, line.target); break;
     case Verb::Repeat: break; // played by the thread, which can wait for room
     }
 }

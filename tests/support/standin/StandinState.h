@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "InputSignal.h"
 #include "MidiByteParser.h"
 #include "SequencerSysExChunker.h"
+#include "standin.h"
 
 namespace standin {
 
@@ -27,6 +29,15 @@ struct Device {
     bool input = true;
     bool plugged = true;
     bool openFails = false;
+    // An output: what the program wrote to it, a message at a time, the SysEx
+    // being written, where it goes on to (an input's name, as Midi Through
+    // passes it on) and the file each message is recorded in.
+    std::vector<WrittenMessage> written; // at the time of its first byte, on the scenario clock
+    bool writeFails = false;
+    std::vector<uint8_t> sysEx;
+    int32_t sysExStarted = 0;
+    std::string loopsTo;
+    std::string recordPath;
 };
 
 struct TableEntry {
@@ -36,6 +47,7 @@ struct TableEntry {
 
 struct Stream {
     Device* device = nullptr;
+    bool output = false;
     std::vector<PmEvent> queue; // ring of bufferSize events
     size_t head = 0;
     size_t count = 0;
@@ -82,12 +94,18 @@ struct State {
     // The newest plugged input of that name: what a device sends arrives on its
     // input port, also when an output port has the same name. Where no device
     // has the name, "Twin#2" is the second plugged input named "Twin".
-    Device* FindInput(const std::string& name);
+    Device* FindInput(const std::string& name) { return FindPort(name, true); }
+    // The plugged output of that name, as FindInput finds an input.
+    Device* FindOutput(const std::string& name) { return FindPort(name, false); }
+    Device* FindPort(const std::string& name, bool input);
     Stream* StreamOf(const Device* device);
     Stream* Lookup(PortMidiStream* handle); // counts a miss as an invalid call
 };
 
 State& TheState();
+
+// Pm_Write's work, under the state's lock (see portmidi_standin.cpp).
+PmError WriteLocked(State& s, Device& device, std::span<const PmEvent> events, bool& signalOwed);
 
 // Called once, at the first Pm_Initialize, before the device table is read: the
 // shared build starts the scenario named by KESTRAPOD_STANDIN_SCENARIO there.

@@ -9,11 +9,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <portmidi.h>
@@ -74,12 +76,12 @@ Device* State::FindDevice(const std::string& name)
     return nullptr;
 }
 
-Device* State::FindInput(const std::string& name)
+Device* State::FindPort(const std::string& name, bool input)
 {
     for (auto it = devices.rbegin(); it != devices.rend(); ++it)
-        if ((*it)->name == name && (*it)->plugged && (*it)->input)
+        if ((*it)->name == name && (*it)->plugged && (*it)->input == input)
             return it->get();
-    // "Twin#2": the second plugged input named "Twin", in the order they were added.
+    // "Twin#2": the second plugged one named "Twin", in the order they were added.
     const size_t mark = name.rfind('#');
     if (mark == std::string::npos || mark + 1 == name.size() || name.size() - mark > 5
         || name.find_first_not_of("0123456789", mark + 1) != std::string::npos)
@@ -87,7 +89,7 @@ Device* State::FindInput(const std::string& name)
     const std::string base = name.substr(0, mark);
     int wanted = std::stoi(name.substr(mark + 1));
     for (auto& device : devices)
-        if (device->name == base && device->plugged && device->input && --wanted == 0)
+        if (device->name == base && device->plugged && device->input == input && --wanted == 0)
             return device.get();
     return nullptr;
 }
@@ -158,6 +160,38 @@ bool SendLocked(State& s, const std::string& name, const std::vector<uint8_t>& b
     return true;
 }
 
+// How many bytes a message has, by its status (a SysEx: to its F7).
+size_t MessageLength(uint8_t status)
+{
+    if (status < 0xF0)
+        return (status & 0xE0) == 0xC0 ? 2 : 3;
+    switch (status) {
+    case 0xF1:
+    case 0xF3: return 2;
+    case 0xF2: return 3;
+    default: return 1;
+    }
+}
+
+// What the program wrote to an output is kept, recorded and passed on.
+void TakeWritten(State& s, Device& device, const std::vector<uint8_t>& bytes, int32_t started, bool whole, bool& signalOwed)
+{
+    if (!device.loopsTo.empty())
+        SendLocked(s, device.loopsTo, bytes, false, signalOwed);
+    if (!whole)
+        return;
+    device.written.push_back({ started, bytes });
+    if (device.recordPath.empty())
+        return;
+    if (std::FILE* file = std::fopen(device.recordPath.c_str(), "a")) {
+        std::fprintf(file, "%d", started);
+        for (const uint8_t byte : bytes)
+            std::fprintf(file, " %02X", byte);
+        std::fprintf(file, "\n");
+        std::fclose(file);
+    }
+}
+
 // Sends under the lock and raises the descriptor after it.
 template <typename SendUnderLock>
 bool SendThenSignal(SendUnderLock send)
@@ -185,6 +219,87 @@ void AddDevice(const std::string& name, bool input)
 }
 
 } // namespace
+
+// Takes PortMidi's words as PortMidi's own Pm_Write does: a message a word,
+// a SysEx four bytes a word from its F0 to its F7 (real-time messages may
+// come between its words); anything else is pmBadData.
+PmError WriteLocked(State& s, Device& device, std::span<const PmEvent> events, bool& signalOwed)
+{
+    if (device.writeFails)
+        return pmHostError;
+    const int32_t now = s.NowLocked();
+    for (const PmEvent& event : events) {
+        const auto word = static_cast<uint32_t>(event.message);
+        const auto status = static_cast<uint8_t>(word & 0xFF);
+        const bool inSysEx = !device.sysEx.empty();
+        if (status >= 0xF8 && inSysEx) {
+            TakeWritten(s, device, { status }, now, true, signalOwed);
+            continue;
+        }
+        if (!inSysEx && status != 0xF0) {
+            if (status < 0x80 || status == 0xF7)
+                return pmBadData;
+            std::vector<uint8_t> bytes;
+            for (size_t k = 0; k < MessageLength(status); ++k)
+                bytes.push_back(static_cast<uint8_t>(word >> (8 * k)));
+            TakeWritten(s, device, bytes, now, true, signalOwed);
+            continue;
+        }
+        if (inSysEx && status == 0xF0)
+            return pmBadData; // the SysEx before it has no F7
+        if (inSysEx && status >= 0x80 && status != 0xF7) {
+            device.sysEx.clear();
+            return pmBadData;
+        }
+        if (!inSysEx)
+            device.sysExStarted = now;
+        std::vector<uint8_t> piece;
+        bool ended = false;
+        for (size_t k = 0; k < 4 && !ended; ++k) {
+            piece.push_back(static_cast<uint8_t>(word >> (8 * k)));
+            ended = piece.back() == 0xF7;
+        }
+        device.sysEx.insert(device.sysEx.end(), piece.begin(), piece.end());
+        TakeWritten(s, device, piece, device.sysExStarted, false, signalOwed);
+        if (ended) {
+            const std::vector<uint8_t> whole = std::exchange(device.sysEx, {});
+            TakeWritten(s, device, whole, device.sysExStarted, true, signalOwed);
+        }
+    }
+    return pmNoError;
+}
+
+std::vector<WrittenMessage> WrittenTo(const std::string& output)
+{
+    auto& s = TheState();
+    std::lock_guard lock(s.mutex);
+    const Device* device = s.FindOutput(output);
+    return device ? device->written : std::vector<WrittenMessage> {};
+}
+
+void Loop(const std::string& output, const std::string& input)
+{
+    auto& s = TheState();
+    std::lock_guard lock(s.mutex);
+    if (Device* device = s.FindOutput(output))
+        device->loopsTo = input;
+}
+
+void Record(const std::string& output, const std::string& path)
+{
+    auto& s = TheState();
+    std::lock_guard lock(s.mutex);
+    if (Device* device = s.FindOutput(output))
+        device->recordPath = path;
+}
+
+void SetWriteFails(const std::string& output, bool fails)
+{
+    auto& s = TheState();
+    std::lock_guard lock(s.mutex);
+    if (Device* device = s.FindOutput(output))
+        device->writeFails = fails;
+}
 
 void Reset()
 {
@@ -444,11 +559,64 @@ PmError Pm_OpenInput(PortMidiStream** stream, PmDeviceID inputDevice, void*, int
     return pmNoError;
 }
 
-PmError Pm_OpenOutput(PortMidiStream** stream, PmDeviceID, void*, int32_t, PmTimeProcPtr, void*, int32_t)
+PmError Pm_OpenOutput(PortMidiStream** stream, PmDeviceID outputDevice, void*, int32_t, PmTimeProcPtr, void*, int32_t)
 {
-    if (stream)
-        *stream = nullptr;
-    return pmInvalidDeviceId; // the program only listens
+    auto& s = TheState();
+    std::lock_guard lock(s.mutex);
+    if (!stream)
+        return pmBadPtr;
+    *stream = nullptr;
+    if (!s.initialized || outputDevice < 0 || outputDevice >= static_cast<int>(s.table.size()))
+        return pmInvalidDeviceId;
+    standin::Device* device = s.table[static_cast<size_t>(outputDevice)].device;
+    if (device->input || s.StreamOf(device))
+        return pmInvalidDeviceId;
+    if (device->openFails || !device->plugged)
+        return pmHostError;
+    auto opened = std::make_unique<standin::Stream>();
+    opened->device = device;
+    opened->output = true;
+    device->sysEx.clear(); // a SysEx begun on a stream before goes with it
+    const uintptr_t handle = (static_cast<uintptr_t>(s.generation) << 32 | s.nextStream++) << 4;
+    s.streams[handle] = std::move(opened);
+    *stream = reinterpret_cast<PortMidiStream*>(handle);
+    return pmNoError;
+}
+
+PmError Pm_Write(PortMidiStream* stream, PmEvent* buffer, int32_t length)
+{
+    auto& s = TheState();
+    bool signalOwed = false;
+    PmError result = pmNoError;
+    {
+        std::lock_guard lock(s.mutex);
+        standin::Stream* found = s.Lookup(stream);
+        if (!found || !found->output || !buffer)
+            return pmBadPtr;
+        result = standin::WriteLocked(s, *found->device, std::span(buffer, static_cast<size_t>(std::max(length, 0))), signalOwed);
+    }
+    if (signalOwed)
+        s.inputSignal.Write();
+    return result;
+}
+
+PmError Pm_WriteShort(PortMidiStream* stream, PmTimestamp when, PmMessage message)
+{
+    PmEvent event { message, when };
+    return Pm_Write(stream, &event, 1);
+}
+
+PmError Pm_WriteSysEx(PortMidiStream* stream, PmTimestamp when, unsigned char* message)
+{
+    std::vector<PmEvent> events;
+    for (size_t at = 0;; ++at) {
+        if (at % 4 == 0)
+            events.push_back({ 0, when });
+        events.back().message |= static_cast<PmMessage>(message[at]) << (8 * (at % 4));
+        if (message[at] == 0xF7)
+            break;
+    }
+    return Pm_Write(stream, events.data(), static_cast<int32_t>(events.size()));
 }
 
 PmError Pm_SetFilter(PortMidiStream* stream, int32_t filters)

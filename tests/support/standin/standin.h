@@ -73,6 +73,19 @@ void OnRead(std::function<void(const std::string& device)> hook);
 // is set in the environment; without it the program reads on a timer.
 void OfferDescriptor(bool offers);
 
+// Outputs. Everything the program writes to an output is kept, a message at a
+// time; Loop passes it on to an input as it is written (as the sequencer's
+// Midi Through does), Record appends each message to a file as a line of
+// "<ms> <hex bytes>". Writes to an output fail while SetWriteFails is set.
+struct WrittenMessage {
+    int32_t ms = 0;
+    std::vector<uint8_t> bytes;
+};
+std::vector<WrittenMessage> WrittenTo(const std::string& output);
+void Loop(const std::string& output, const std::string& input);
+void Record(const std::string& output, const std::string& path);
+void SetWriteFails(const std::string& output, bool fails);
+
 // Counters for tests.
 int64_t InvalidStreamCalls(); // calls on a stream that is closed or from before a Pm_Terminate
 int OpenStreamCount();
