@@ -64,6 +64,7 @@ public:
         // A second device of the same name, heard before the first: its file says which it is.
         twin = live.Device(QStringLiteral("Board"), 2);
         board = live.Device(QStringLiteral("Board"));
+        toBoard = live.Output(QStringLiteral("Board")); // what the program sent it
     }
     void Word(uint32_t device, int32_t when, uint32_t word) { live.Word(device, when, word); }
     // A display tick's end: what was gathered goes to the file.
@@ -85,11 +86,13 @@ public:
     uint32_t keys = 0;
     uint32_t board = 0;
     uint32_t twin = 0;
+    uint32_t toBoard = 0;
 };
 
 // Every kind of message, a SysEx over several ticks with a clock and another
 // device between its pieces, one still arriving, a loss, bytes that make no
-// message, a device of the same name as another; written, then the capture ended.
+// message, a device of the same name as another, what was sent to one;
+// written, then the capture ended.
 void PlayEverything(RecordedCapture& capture)
 {
     const uint32_t keys = capture.keys;
@@ -98,6 +101,8 @@ void PlayEverything(RecordedCapture& capture)
     capture.Word(keys, 5001, 0x0740B0);
     capture.Word(keys, 5002, 0x05C0);
     capture.Word(capture.twin, 5002, 0x7F2499);
+    capture.Word(capture.toBoard, 5002, 0x067E7FF0); // an Identity Request sent
+    capture.Word(capture.toBoard, 5002, 0xF701);
     capture.Word(board, 5003, 0x421041F0); // a SysEx over three ticks
     capture.Tick();
     capture.Word(board, 5004, 0x78563412);
@@ -130,6 +135,8 @@ QString Describe(const Message& message, const QString& device)
         text += QStringLiteral(" end %1").arg(static_cast<int>(message.end));
     if (message.kind == MessageKind::Loss)
         text += QStringLiteral(" cause %1").arg(static_cast<int>(message.cause));
+    if (message.direction == Direction::Sent)
+        text += QStringLiteral(" sent");
     return text;
 }
 

@@ -2,20 +2,22 @@
 
 #include <algorithm>
 
-uint32_t CapturedRows::InternDevice(const QString& name, int occurrence)
+uint32_t CapturedRows::InternDevice(DeviceIdentity device)
 {
-    occurrence = std::max(occurrence, 1);
-    const QString key = name + QChar(0) + QString::number(occurrence);
+    device.occurrence = std::max(device.occurrence, 1);
+    const QString key = device.name + QChar(0) + QString::number(device.occurrence) + (device.output ? QStringLiteral("o") : QString());
     if (const auto found = deviceOfKey_.constFind(key); found != deviceOfKey_.constEnd())
         return *found;
     // A label another device has already (one really named "Twin 2") is not taken twice.
-    QString label = LabelOfDevice(name, occurrence);
-    for (int again = 2; deviceOfLabel_.contains(label); ++again)
-        label = LabelOfDevice(name, occurrence) + QStringLiteral(" (%1)").arg(again);
+    const QString label = LabelOfDevice(device);
+    device.label = label;
+    for (int again = 2; deviceOfLabel_.contains(device.label); ++again)
+        device.label = label + QStringLiteral(" (%1)").arg(again);
+    device.shown = ShownNameOfDevice(device);
     const auto index = static_cast<uint32_t>(devices_.size());
-    devices_.push_back({ name, occurrence, label });
-    deviceOfLabel_.insert(label, index);
+    deviceOfLabel_.insert(device.label, index);
     deviceOfKey_.insert(key, index);
+    devices_.push_back(std::move(device));
     return index;
 }
 

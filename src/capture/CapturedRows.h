@@ -32,10 +32,11 @@ public:
     // which of the devices of that name it is (1 the first, in the order the
     // system lists them; identical devices share a name). The same device
     // always gets the same index.
-    uint32_t InternDevice(const QString& name, int occurrence = 1);
-    uint32_t InternDevice(const DeviceIdentity& device) { return InternDevice(device.name, device.occurrence); }
-    // A device's name as the system gives it, as the data list's Device cell shows it.
-    const QString& DeviceName(uint32_t index) const { return Device(index).name; }
+    uint32_t InternDevice(DeviceIdentity device);
+    uint32_t InternDevice(const QString& name, int occurrence = 1) { return InternDevice(DeviceIdentity { name, occurrence }); }
+    // A device's name as the system gives it, as the data list's Device cell
+    // shows it ("To " before an output's).
+    const QString& DeviceName(uint32_t index) const { return Device(index).shown; }
     // A name that tells it from every other device ("Twin", then "Twin 2"),
     // for what shows devices apart: the filter, the inspector, a MIDI file's tracks.
     const QString& DeviceLabel(uint32_t index) const { return Device(index).label; }
@@ -125,7 +126,7 @@ private:
     // The row of a message shown whole: its first three bytes as status and data.
     static DataRow MessageRow(const Message& message, int id)
     {
-        DataRow shown { message.when, message.device, RowKind::Message, 0, 0, 0, id };
+        DataRow shown { message.when, message.device, RowKind::Message, 0, 0, 0, id, message.direction == Direction::Sent };
         if (message.kind == MessageKind::Loss) {
             shown.kind = RowKind::Overflow;
             shown.data1 = static_cast<uint8_t>(message.cause);

@@ -131,7 +131,8 @@ QStringList DataOneColumnTexts()
 
 CellColour ColourOf(const DataRow& row, int column)
 {
-    if (row.kind != RowKind::Message)
+    // The colour keys are for what came in: what was sent reads in the list's own colour.
+    if (row.kind != RowKind::Message || row.sent)
         return CellColour::Default;
     using Channel = MessageNames::ChannelMessage;
     switch (MessageNames::ChannelMessageOf(row.status).value_or(Channel::PolyPressure)) {

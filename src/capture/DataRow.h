@@ -25,6 +25,7 @@ struct DataRow {
     uint8_t data1 = 0;
     uint8_t data2 = 0;
     int message = -1; // the message it shows, by its number in the capture
+    bool sent = false; // the program sent it to a device (its Device cell says "To …")
 };
 
 inline constexpr int kDataListColumns = 6;

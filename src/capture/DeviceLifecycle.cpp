@@ -12,12 +12,13 @@ const QString kNotAvailable = QStringLiteral(" (Not Available)");
 
 } // namespace
 
-DeviceLifecycle::DeviceLifecycle(PlatformFlavour flavour, PortMidiThread& midi, InputDeviceSet& devices, InputIngestion& ingestion,
-    InputDeviceCounter countInputDevices, QObject* parent)
+DeviceLifecycle::DeviceLifecycle(PlatformFlavour flavour, PortMidiThread& midi, InputDeviceSet& devices, InputDeviceSet& sent,
+    InputIngestion& ingestion, InputDeviceCounter countInputDevices, QObject* parent)
     : QObject(parent)
     , flavour_(flavour)
     , midi_(midi)
     , devices_(devices)
+    , sent_(sent)
     , ingestion_(ingestion)
     , countInputDevices_(std::move(countInputDevices))
 {
@@ -68,6 +69,11 @@ void DeviceLifecycle::RebuildDeviceSet()
     devices_.ForgetDecoders();
     devices_.Clear();
     outputs_ = std::move(found.outputs);
+    // An output keeps its queue of what was sent from rebuild to rebuild: its decoder goes on.
+    sent_.ForgetDecoders();
+    sent_.Clear();
+    for (const OutputDevice& output : outputs_)
+        sent_.AddOutput(output.name, output.occurrence, output.sent);
 
     const bool windows = flavour_ == PlatformFlavour::Windows;
     QStringList shown;

@@ -20,8 +20,9 @@ class DeviceLifecycle : public QObject {
     Q_OBJECT
 public:
     // Under Windows the device scan rebuilds when `countInputDevices` changes.
-    DeviceLifecycle(PlatformFlavour flavour, PortMidiThread& midi, InputDeviceSet& devices, InputIngestion& ingestion,
-        InputDeviceCounter countInputDevices, QObject* parent = nullptr);
+    // `sent` gets the outputs, each with the queue of what the program wrote to it.
+    DeviceLifecycle(PlatformFlavour flavour, PortMidiThread& midi, InputDeviceSet& devices, InputDeviceSet& sent,
+        InputIngestion& ingestion, InputDeviceCounter countInputDevices, QObject* parent = nullptr);
 
     // "Timer2_Check_New_Devices".
     Timer& ScanTimer() { return *scanTimer_; }
@@ -54,6 +55,7 @@ private:
     const PlatformFlavour flavour_;
     PortMidiThread& midi_;
     InputDeviceSet& devices_;
+    InputDeviceSet& sent_;
     InputIngestion& ingestion_;
     InputDeviceCounter countInputDevices_;
     Timer* scanTimer_ = nullptr;

@@ -7,7 +7,7 @@
 StreamDecoder& InputDevice::Decoder(CaptureStore& store)
 {
     if (!decoder_)
-        decoder_.emplace(store.Rows().InternDevice(name_, occurrence_), store.Stage());
+        decoder_.emplace(store.Rows().InternDevice({ name_, occurrence_, direction_ == Direction::Sent }), store.Stage(), direction_);
     return *decoder_;
 }
 

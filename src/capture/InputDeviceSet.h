@@ -14,13 +14,15 @@ class CaptureStore;
 // One input device of the current device set as the display tick reads it:
 // its name, which of the devices of that name it is, the queue the MIDI
 // thread fills for it, and its decoder (its SysEx state, kept across ticks),
-// made with its first entry, which interns the device among the captured rows.
+// made with its first entry, which interns the device among the captured
+// rows. An output is read alike: its queue holds what the program sent it.
 class InputDevice {
 public:
     // A device that did not open has no queue and reads as empty.
-    InputDevice(QString name, int occurrence, std::shared_ptr<InputEventQueue> queue)
+    InputDevice(QString name, int occurrence, std::shared_ptr<InputEventQueue> queue, Direction direction = Direction::Received)
         : name_(std::move(name))
         , occurrence_(occurrence)
+        , direction_(direction)
         , queue_(std::move(queue))
     {
     }
@@ -45,6 +47,7 @@ public:
 private:
     QString name_;
     int occurrence_ = 1;
+    Direction direction_;
     std::shared_ptr<InputEventQueue> queue_;
     std::optional<StreamDecoder> decoder_;
 };
@@ -54,6 +57,11 @@ class InputDeviceSet {
 public:
     // The next device in the order the system lists them.
     void Add(QString name, std::shared_ptr<InputEventQueue> queue);
+    // An output, with which of that name it is.
+    void AddOutput(QString name, int occurrence, std::shared_ptr<InputEventQueue> sent)
+    {
+        devices_.emplace_back(std::move(name), occurrence, std::move(sent), Direction::Sent);
+    }
     void Clear() { devices_.clear(); }
 
     size_t Size() const { return devices_.size(); }

@@ -10,9 +10,10 @@ constexpr int kDisplayPeriodMs = 20;
 
 } // namespace
 
-InputIngestion::InputIngestion(InputDeviceSet& devices, CaptureStore& store, PlatformFlavour flavour, QObject* parent)
+InputIngestion::InputIngestion(InputDeviceSet& devices, InputDeviceSet& sent, CaptureStore& store, PlatformFlavour flavour, QObject* parent)
     : QObject(parent)
     , devices_(devices)
+    , sent_(sent)
     , store_(store)
     , flavour_(flavour)
     , pacing_ { flavour }
@@ -28,13 +29,15 @@ void InputIngestion::DisplayTick()
     request_.Rearm();
     pacing_ = SysExPacing { flavour_ }; // fresh counters each tick
     bool readAny = false;
+    for (InputDevice& output : sent_)
+        readAny = ReadSent(output) || readAny;
     for (InputDevice& device : devices_)
         readAny = ReadDevice(device) || readAny;
     PublishRows();
     if (readAny)
         sinceInputRead_.start();
     // Whatever is queued from now on starts the tick again.
-    if (!readAny && !devices_.AnyQueued())
+    if (!readAny && !AnyQueued())
         displayTimer_->setRunMode(Timer::RunMode::Off);
 }
 
@@ -53,7 +56,7 @@ void InputIngestion::Asked()
         return;
     }
     DisplayTick();
-    if (devices_.AnyQueued())
+    if (AnyQueued())
         displayTimer_->setRunMode(Timer::RunMode::Repeating);
 }
 
@@ -79,10 +82,22 @@ bool InputIngestion::ReadDevice(InputDevice& device)
     return readAny;
 }
 
+bool InputIngestion::ReadSent(InputDevice& output)
+{
+    // What the program sent is captured as it went out; the debug log and the
+    // SysEx repaints are for what comes in.
+    bool readAny = false;
+    while (const std::optional<InputEntry> entry = output.NextEntry()) {
+        readAny = true;
+        output.Decoder(store_).Decode(*entry);
+    }
+    return readAny;
+}
+
 void InputIngestion::ShowQueued()
 {
     // Each tick reads at least one entry of a device that has one.
-    while (devices_.AnyQueued())
+    while (AnyQueued())
         DisplayTick();
 }
 
@@ -96,7 +111,7 @@ void InputIngestion::Open()
 {
     open_ = true;
     request_.Rearm();
-    if (devices_.AnyQueued())
+    if (AnyQueued())
         displayTimer_->setRunMode(Timer::RunMode::Repeating);
 }
 

@@ -14,7 +14,8 @@
 class CaptureStore;
 
 // The display tick: it drains what the MIDI thread queued for every device,
-// in the order the devices are read, decodes each read into messages for the
+// in the order the devices are read (what the program sent first: a
+// request comes before its answer), decodes each read into messages for the
 // capture, and publishes the rows. It runs while there is something to show:
 // the MIDI thread starts it when it queues something (TickRequest), and a
 // tick that finds nothing stops it, so the program does not wake while no
@@ -24,7 +25,8 @@ class CaptureStore;
 class InputIngestion : public QObject {
     Q_OBJECT
 public:
-    InputIngestion(InputDeviceSet& devices, CaptureStore& store, PlatformFlavour flavour, QObject* parent = nullptr);
+    // `sent`: the outputs, each with what the program wrote to it.
+    InputIngestion(InputDeviceSet& devices, InputDeviceSet& sent, CaptureStore& store, PlatformFlavour flavour, QObject* parent = nullptr);
 
     // "Timer1_Display_MIDI_Input_Data": every 20 ms while input arrives.
     Timer& DisplayTimer() { return *displayTimer_; }
@@ -56,11 +58,15 @@ signals:
 private:
     // Reads what one device queued, up to the end of a SysEx; false when it had nothing.
     bool ReadDevice(InputDevice& device);
+    // Reads what the program wrote to one output.
+    bool ReadSent(InputDevice& output);
+    bool AnyQueued() const { return devices_.AnyQueued() || sent_.AnyQueued(); }
     void PaceSysExEvent();
     // Publishes the rows appended so far and scrolls to the last shown one that asks to be.
     void PublishRows();
 
     InputDeviceSet& devices_;
+    InputDeviceSet& sent_;
     CaptureStore& store_;
     const PlatformFlavour flavour_;
     SysExPacing pacing_;

@@ -3,9 +3,9 @@
 MidiMonitor::MidiMonitor(PlatformFlavour flavour, PortMidiThread::Polling polling, InputDeviceCounter countInputDevices, QObject* parent)
     : QObject(parent)
     , store_(new CaptureStore(this))
-    , ingestion_(new InputIngestion(devices_, *store_, flavour, this))
+    , ingestion_(new InputIngestion(devices_, sent_, *store_, flavour, this))
     , midi_(std::make_unique<PortMidiThread>(polling))
-    , lifecycle_(new DeviceLifecycle(flavour, *midi_, devices_, *ingestion_, std::move(countInputDevices), this))
+    , lifecycle_(new DeviceLifecycle(flavour, *midi_, devices_, sent_, *ingestion_, std::move(countInputDevices), this))
 {
     midi_->OnQueued([this] { ingestion_->Request().InputQueued(); });
     started_ = CaptureClock::Now(Now());

@@ -91,6 +91,7 @@ signals:
 private:
     CaptureStore* store_ = nullptr;
     InputDeviceSet devices_;
+    InputDeviceSet sent_; // the outputs, with what the program wrote to each
     InputIngestion* ingestion_ = nullptr;    // before midi_: the MIDI thread asks it for ticks until it ends
     std::unique_ptr<PortMidiThread> midi_;
     DeviceLifecycle* lifecycle_ = nullptr;

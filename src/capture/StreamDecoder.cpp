@@ -37,6 +37,7 @@ Message StreamDecoder::Made(MessageKind kind, std::span<const uint8_t> bytes) co
     message.kind = kind;
     message.when = when_;
     message.device = device_;
+    message.direction = direction_;
     message.bytes = bytes;
     return message;
 }

@@ -10,12 +10,14 @@
 // stage, with the device and the read's time, keeping the device's SysEx
 // state between reads and between display ticks (see MidiParser, Reads).
 // A SysEx begun before a Clear goes on after it as a SysEx of its own,
-// without its start.
+// without its start. What the program sent to an output is decoded alike,
+// as sent.
 class StreamDecoder : private MidiParser::Output {
 public:
-    StreamDecoder(uint32_t device, MessageStage& stage)
+    StreamDecoder(uint32_t device, MessageStage& stage, Direction direction = Direction::Received)
         : stage_(stage)
         , device_(device)
+        , direction_(direction)
     {
     }
 
@@ -45,6 +47,7 @@ private:
     MidiParser parser_ { MidiParser::Framing::Reads };
     MessageStage& stage_;
     uint32_t device_;
+    Direction direction_;
     int32_t when_ = 0;        // the time of the read being decoded
     int sysEx_ = -1;          // the SysEx in progress, by its number
     uint64_t sysExClears_ = 0; // the stage's Clears when it was numbered

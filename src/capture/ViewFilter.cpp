@@ -62,6 +62,7 @@ QString ViewFilter::KindName(Kind kind)
     case Kind::ActiveSensing: return QStringLiteral("Active Sensing");
     case Kind::OtherRealTime: return QStringLiteral("Other Real-Time");
     case Kind::BufferOverflow: return QStringLiteral("Buffer Overflow");
+    case Kind::Sent: return QStringLiteral("Sent");
     }
     return {};
 }

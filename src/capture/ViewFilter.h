@@ -29,8 +29,9 @@ struct ViewFilter {
         ActiveSensing,
         OtherRealTime,
         BufferOverflow,
+        Sent, // what the program sent, of any kind
     };
-    static constexpr int kKinds = 13;
+    static constexpr int kKinds = 14;
     static constexpr int kNoChannel = 16;
 
     uint32_t hiddenKinds = 0;    // bit per Kind
@@ -63,7 +64,7 @@ struct ViewFilter {
     bool Shows(const DataRow& row, bool deviceHidden) const
     {
         const Kind kind = KindOf(row);
-        if (KindHidden(kind))
+        if (KindHidden(kind) || (row.sent && KindHidden(Kind::Sent)))
             return false;
         if (kind == Kind::BufferOverflow)
             return true;

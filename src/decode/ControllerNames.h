@@ -28,6 +28,11 @@ inline constexpr int kNrpnMsb = 99;
 inline constexpr int kRpnLsb = 100;
 inline constexpr int kRpnMsb = 101;
 
+// Channel mode messages that stop what sounds: every controller to its
+// default (the sustain pedal up among them), and every note off.
+inline constexpr int kResetAllControllers = 121;
+inline constexpr int kAllNotesOff = 123;
+
 // Switch controllers 64..69: 0..63 is off, 64..127 on.
 constexpr bool IsSwitch(int controller) { return controller >= 64 && controller <= 69; }
 

@@ -12,6 +12,10 @@ namespace UniversalSysEx {
 inline constexpr uint8_t kNonRealTime = 0x7E;
 inline constexpr uint8_t kRealTime = 0x7F;
 inline constexpr uint8_t kAllDevices = 0x7F; // device ID that every receiver answers to
+// General Information (Non-Real Time sub-ID #1 06) and its Identity Request and Reply.
+inline constexpr uint8_t kGeneralInformation = 0x06;
+inline constexpr uint8_t kIdentityRequest = 0x01;
+inline constexpr uint8_t kIdentityReply = 0x02;
 
 // The name of a sub-ID #1 ("General Information"); none where unassigned.
 std::optional<std::string_view> CategoryName(uint8_t universal, uint8_t subId1);

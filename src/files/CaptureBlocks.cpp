@@ -47,6 +47,7 @@ std::vector<uint8_t> DevicePayload(uint32_t device, const DeviceIdentity& identi
     CF::Put<uint32_t>(out, static_cast<uint32_t>(utf8.size()));
     out.insert(out.end(), utf8.begin(), utf8.end());
     CF::Put<uint32_t>(out, static_cast<uint32_t>(std::max(identity.occurrence, 1)));
+    CF::Put<uint32_t>(out, identity.output ? CF::kDeviceIsOutput : 0);
     return out;
 }
 
@@ -62,6 +63,7 @@ std::optional<NamedDevice> ReadDevicePayload(std::span<const uint8_t> payload)
     const size_t occurrenceAt = size_t { 8 } + size;
     const uint32_t occurrence = payload.size() >= occurrenceAt + 4 ? CF::Get<uint32_t>(payload.data() + occurrenceAt) : 0;
     named.identity.occurrence = static_cast<int>(std::min<uint32_t>(occurrence, 0xFFFF));
+    named.identity.output = payload.size() >= occurrenceAt + 8 && (CF::Get<uint32_t>(payload.data() + occurrenceAt + 4) & CF::kDeviceIsOutput) != 0;
     return named;
 }
 

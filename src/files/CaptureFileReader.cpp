@@ -52,10 +52,11 @@ uint32_t CaptureFileReader::KeepDevice(DeviceIdentity identity)
     // A file written before devices said which of a name they are: in the order they are named.
     if (identity.occurrence <= 0)
         identity.occurrence = static_cast<int>(std::count_if(devices_.begin(), devices_.end(),
-                                  [&](const DeviceIdentity& kept) { return kept.name == identity.name; }))
+                                  [&](const DeviceIdentity& kept) { return kept.name == identity.name && kept.output == identity.output; }))
             + 1;
     for (size_t index = 0; index < devices_.size(); ++index)
-        if (devices_[index].name == identity.name && devices_[index].occurrence == identity.occurrence)
+        if (devices_[index].name == identity.name && devices_[index].occurrence == identity.occurrence
+            && devices_[index].output == identity.output)
             return static_cast<uint32_t>(index);
     devices_.push_back(std::move(identity));
     return static_cast<uint32_t>(devices_.size() - 1);
@@ -127,7 +128,7 @@ std::optional<CaptureFileReader::Summary> CaptureFileReader::Summarize(const QSt
                 const size_t known = reader.devices_.size();
                 const DeviceIdentity& kept = reader.devices_[reader.KeepDevice(named->identity)];
                 if (reader.devices_.size() > known)
-                    summary.devices << LabelOfDevice(kept.name, kept.occurrence);
+                    summary.devices << LabelOfDevice(kept);
             }
         if (type == CF::BlockType::End && size >= CF::kEndSize) {
             summary.closed = true;

@@ -37,6 +37,8 @@ inline constexpr size_t kPauseSize = 24;
 
 // A message record's kind byte: the kind in the low 7 bits, bit 7 for a message sent.
 inline constexpr uint8_t kSentBit = 0x80;
+// A device block's flags: the device is an output the program sent to.
+inline constexpr uint32_t kDeviceIsOutput = 1;
 // Bytes of a message kept in its record rather than in the bytes area.
 inline constexpr uint32_t kInPlaceBytes = 4;
 // A piece record's size field is 24 bits: a larger piece is split.

@@ -72,11 +72,16 @@ struct WordsCapture {
     std::vector<std::pair<PortMidiWords, StreamDecoder>> devices;
 
     WordsCapture() { stage.Connect(rows); }
-    uint32_t Device(const QString& name, int occurrence = 1)
+    uint32_t Device(const QString& name, int occurrence = 1) { return Device({ name, occurrence }); }
+    // An output: what goes through its decoder is what the program sent.
+    uint32_t Output(const QString& name) { return Device({ name, 1, true }); }
+    uint32_t Device(const DeviceIdentity& identity)
     {
-        const uint32_t device = rows.InternDevice(name, occurrence);
-        while (devices.size() <= device)
-            devices.emplace_back(PortMidiWords {}, StreamDecoder(static_cast<uint32_t>(devices.size()), stage));
+        const uint32_t device = rows.InternDevice(identity);
+        while (devices.size() <= device) {
+            const auto index = static_cast<uint32_t>(devices.size());
+            devices.emplace_back(PortMidiWords {}, StreamDecoder(index, stage, rows.Device(index).output ? Direction::Sent : Direction::Received));
+        }
         return device;
     }
     StreamDecoder::Decoded Word(uint32_t device, int32_t when, uint32_t word)

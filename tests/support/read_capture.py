@@ -5,7 +5,8 @@
 
 Prints the capture's start, then a line a message, in the order the messages
 began: its number, its time (ms of the program's clock), its device (a second
-device of the same name as "NAME 2"), its kind
+device of the same name as "NAME 2", an output the program sent to as "To
+NAME"), its kind
 and its bytes in hex (a SysEx whole, with how it ended), or the loss and its
 cause; then what was lost to damage, if anything.
 """
@@ -67,16 +68,19 @@ def read(path):
             name = payload[8:8 + length].decode("utf-8")
             # Which device of that name it is; files from before it was said hold padding (0) or nothing there.
             occurrence = struct.unpack_from("<I", payload, 8 + length)[0] if len(payload) >= 12 + length else 0
+            output = len(payload) >= 16 + length and struct.unpack_from("<I", payload, 12 + length)[0] & 1
             if occurrence == 0:
-                occurrence = 1 + sum(1 for named in devices.values() if named[0] == name)
-            devices[number] = (name, occurrence)
+                occurrence = 1 + sum(1 for named in devices.values() if named[0] == name and named[2] == output)
+            devices[number] = (name, occurrence, output)
         elif kind == ord("M"):
             read_messages(payload, messages)
     for number in sorted(messages):
         when, device, kind, detail, body = messages[number]
-        name, occurrence = devices.get(device, ("?", 1))
+        name, occurrence, output = devices.get(device, ("?", 1, False))
         if occurrence > 1:
             name = "%s %d" % (name, occurrence)
+        if output:
+            name = "To " + name
         if kind == 5:
             print("%d %d %s loss %d" % (number, when, name, detail))
         elif kind == 3:
