@@ -27,6 +27,7 @@
 #include "display/DetailsWindow.h"
 #include "display/FilterWindow.h"
 #include "display/FindWindow.h"
+#include "display/SendWindow.h"
 #include "prefs/Options.h"
 #include "prefs/Preferences.h"
 #include "standin.h"
@@ -366,7 +367,7 @@ TEST_F(ProgramTest, TheManPageListsEveryShortcutAndWindow)
     for (const char* heading : { ".SH KEYS", ".SH WINDOWS", ".I FILE ..." })
         EXPECT_TRUE(text.contains(QString::fromLatin1(heading))) << heading;
     for (QWidget* added : { static_cast<QWidget*>(&window->Inspecting().Window()), static_cast<QWidget*>(&window->FilterWindow().Window()),
-             static_cast<QWidget*>(&window->Finding().Window()) })
+             static_cast<QWidget*>(&window->Finding().Window()), static_cast<QWidget*>(&window->Sending().Window()) })
         EXPECT_TRUE(text.contains(QStringLiteral(".B ") + added->windowTitle() + "\n")) << added->windowTitle().toStdString();
 }
 

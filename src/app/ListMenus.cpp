@@ -170,6 +170,10 @@ void ListMenus::BuildDataListMenu(const QList<QAction*>& aboutAndQuit)
     add("SaveSysExAs", SaveCommands::kSaveSysExCaption, [this] { commands_.save.SaveSysExAs(&window_, menuRow_); });
     if (commands_.capture.captureFile)
         add("SaveCaptureAs", SaveCommands::kSaveCaptureCaption, [this] { commands_.save.SaveCaptureAs(&window_, commands_.capture.captureFile); });
+    if (commands_.capture.send) {
+        dataListMenu_->addSeparator();
+        windowKeys(add("Send", QStringLiteral("Send…"), [this] { commands_.capture.send(dataList_); }), QKeySequence(Qt::CTRL | Qt::Key_T));
+    }
     BuildBarMenu();
     if (!aboutAndQuit.isEmpty()) {
         dataListMenu_->addSeparator();

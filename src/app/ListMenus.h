@@ -29,6 +29,8 @@ struct CaptureCommands {
     // "Pause Capture".
     std::function<bool()> paused;
     std::function<void(bool)> setPaused;
+    // "Send…": the Send window, whose "Send Chosen Row" sends the row chosen in the list given.
+    std::function<void(const DataListView&)> send;
 };
 
 // What the data list's menu gives commands to.
@@ -48,8 +50,9 @@ struct DataListCommands {
 // menu). The data list's holds the commands for what was captured:
 // inspecting the row, following new rows, the three "Hide" options,
 // "Readable Colours", the filter and find, opening files, copying and
-// saving; then `aboutAndQuit`. Their shortcuts (Ctrl+I, Ctrl+L, Ctrl+F,
-// Ctrl+O, Ctrl+N, Ctrl+S, Ctrl+Shift+S) work anywhere in `window`.
+// saving, sending; then `aboutAndQuit`. Their shortcuts (Ctrl+I, Ctrl+L,
+// Ctrl+F, Ctrl+O, Ctrl+N, Ctrl+S, Ctrl+Shift+S, Ctrl+T) work anywhere in
+// `window`.
 class ListMenus {
 public:
     ListMenus(QWidget& window, QAbstractScrollArea* deviceList, DataListView& dataList, const DataListCommands& commands,

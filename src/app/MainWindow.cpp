@@ -157,6 +157,7 @@ void MainWindow::CreateControls(WindowPlatform& platform)
     setTabOrder(clearButton_, dataList_);
 
     notice_ = new NoticeLine(*dataList_);
+    send_ = std::make_unique<SendCommands>(*this, *monitor_, options_, std::move(platform.chooseFileToSend));
     panel_ = std::make_unique<DataListPanel>(*this,
         DataListPanel::Parts { .capture = *monitor_,
             .list = *dataList_,
@@ -199,7 +200,8 @@ CaptureCommands MainWindow::LiveCaptureCommands()
         .captures = [this] { ShowCaptures(); },
         .captureFile = [this] { return CaptureFileNow(); },
         .paused = [this] { return monitor_->Paused(); },
-        .setPaused = [this](bool paused) { SetPaused(paused); } };
+        .setPaused = [this](bool paused) { SetPaused(paused); },
+        .send = [this](const DataListView& list) { send_->Open(list); } };
 }
 
 LiveListWindow* MainWindow::NewListWindow()

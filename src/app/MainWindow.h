@@ -18,6 +18,7 @@
 #include "commands/FindCommands.h"
 #include "commands/DetailsCommands.h"
 #include "commands/SaveCommands.h"
+#include "commands/SendCommands.h"
 #include "commands/SettingsCommands.h"
 #include "commands/SpaceBarCommands.h"
 #include "core/PlatformFlavour.h"
@@ -49,6 +50,8 @@ struct WindowPlatform {
     SaveCommands::Report report;
     // Which files "Open…" opens (none: the platform's open dialog).
     FileOpener::ChooseFiles chooseFilesToOpen;
+    // Which file "Send File…" sends (none: the platform's open dialog).
+    SendCommands::ChooseFile chooseFileToSend;
 };
 
 // The main window: the MIDI input devices at the top, the received messages
@@ -89,6 +92,8 @@ public:
     ListMenus& RightClickMenus() { return panel_->RightClickMenus(); }
     // Opens MIDI and SysEx files in windows of their own.
     FileOpener& Files() { return *files_; }
+    // "Send…": what a person sends to a device.
+    SendCommands& Sending() { return *send_; }
     // The live capture's file (none before Open).
     LiveCaptureFile* CaptureFile() { return captureFile_.get(); }
     const CaptureFolder* CapturesFolder() const { return captureFolder_.get(); }
@@ -181,6 +186,7 @@ private:
     std::unique_ptr<SettingsCommands> settings_;
     std::unique_ptr<DataListPanel> panel_;
     FileOpener* files_ = nullptr;
+    std::unique_ptr<SendCommands> send_; // goes before the options it stores its place in
     ListWindow::Platform listWindowPlatform_;
     QList<QPointer<LiveListWindow>> listWindows_;
     std::unique_ptr<CaptureFolder> captureFolder_;

@@ -5,7 +5,7 @@
 uint32_t CapturedRows::InternDevice(DeviceIdentity device)
 {
     device.occurrence = std::max(device.occurrence, 1);
-    const QString key = device.name + QChar(0) + QString::number(device.occurrence) + (device.output ? QStringLiteral("o") : QString());
+    const QString key = KeyOf(device);
     if (const auto found = deviceOfKey_.constFind(key); found != deviceOfKey_.constEnd())
         return *found;
     // A label another device has already (one really named "Twin 2") is not taken twice.
@@ -19,6 +19,17 @@ uint32_t CapturedRows::InternDevice(DeviceIdentity device)
     deviceOfKey_.insert(key, index);
     devices_.push_back(std::move(device));
     return index;
+}
+
+QString CapturedRows::KeyOf(const DeviceIdentity& device)
+{
+    return device.name + QChar(0) + QString::number(std::max(device.occurrence, 1)) + (device.output ? QStringLiteral("o") : QString());
+}
+
+std::optional<uint32_t> CapturedRows::IndexOf(const DeviceIdentity& device) const
+{
+    const auto found = deviceOfKey_.constFind(KeyOf(device));
+    return found == deviceOfKey_.constEnd() ? std::nullopt : std::optional<uint32_t>(*found);
 }
 
 void CapturedRows::Take(int id, const Message& message)

@@ -52,6 +52,8 @@ public:
         const auto found = deviceOfLabel_.constFind(label);
         return found == deviceOfLabel_.constEnd() ? std::nullopt : std::optional<uint32_t>(*found);
     }
+    // The index of a device by its name, occurrence and direction; none before it was interned.
+    std::optional<uint32_t> IndexOf(const DeviceIdentity& device) const;
 
     // As a sink of the message stage: each message as it begins, a SysEx's
     // bytes as they come; Clear removes every message and row (device
@@ -155,6 +157,8 @@ private:
         }
         return whole;
     }
+
+    static QString KeyOf(const DeviceIdentity& device);
 
     MessageLog messages_;
     RowIndex rows_;

@@ -40,3 +40,27 @@ void MidiMonitor::SetActiveSensingRead(bool read)
         midi_->SetActiveSensingRead(read);
     activeSensingRead_ = read;
 }
+
+std::vector<SendTarget> MidiMonitor::SendTargets() const
+{
+    std::vector<SendTarget> targets;
+    for (const OutputDevice& output : Outputs())
+        targets.push_back({ output.name, output.occurrence });
+    return targets;
+}
+
+std::array<std::bitset<128>, 16> MidiMonitor::NotesHeld(const SendTarget& on) const
+{
+    std::array<std::bitset<128>, 16> held {};
+    for (const bool output : { true, false }) {
+        const std::optional<uint32_t> device = store_->Rows().IndexOf({ on.name, on.occurrence, output });
+        const LiveState::Device* known = device ? Live().Find(*device) : nullptr;
+        if (!known)
+            continue;
+        for (size_t channel = 0; channel < held.size(); ++channel)
+            for (int note = 0; note < 128; ++note)
+                if (known->channels[channel].HeldVelocity(note) > 0)
+                    held[channel].set(static_cast<size_t>(note));
+    }
+    return held;
+}

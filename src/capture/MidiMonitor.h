@@ -2,6 +2,8 @@
 
 #include <QObject>
 #include <QStringList>
+#include <array>
+#include <bitset>
 #include <memory>
 
 #include "capture/Capture.h"
@@ -9,6 +11,7 @@
 #include "capture/DeviceLifecycle.h"
 #include "capture/InputDeviceSet.h"
 #include "capture/InputIngestion.h"
+#include "capture/SendTarget.h"
 #include "core/PlatformFlavour.h"
 #include "core/Timer.h"
 #include "midi/PortMidiThread.h"
@@ -55,6 +58,19 @@ public:
     const InputDeviceSet& Devices() const { return devices_; }
     // The output devices of the last device scan.
     const std::vector<OutputDevice>& Outputs() const { return lifecycle_->Outputs(); }
+
+    // Sending. The outputs there are to send to, in the order the system lists them.
+    std::vector<SendTarget> SendTargets() const;
+    // Sends whole messages to `to` (see PortMidiThread::Send); what goes out
+    // is captured as sent. Nothing is ever sent but what a person asks for.
+    std::shared_ptr<const OutputSend> Send(const SendTarget& to, std::vector<TimedMessage> messages, OutputPacing pacing)
+    {
+        return midi_->Send(to.name, to.occurrence, std::move(messages), pacing);
+    }
+    void CancelSend(const std::shared_ptr<const OutputSend>& send) { midi_->Cancel(send); }
+    // The notes known to be held on an output, by channel: those the program
+    // sent it and those its input of the same name sent, not ended since.
+    std::array<std::bitset<128>, 16> NotesHeld(const SendTarget& on) const;
 
     void SetupChanged() { lifecycle_->SetupChanged(); }
     bool RebuildPending() const { return lifecycle_->RebuildPending(); }

@@ -188,7 +188,11 @@ void PortMidiThread::Release()
 
 void PortMidiThread::PollOnce()
 {
-    OnMidiThread([this] { PollPass(); });
+    OnMidiThread([this] {
+        if (polling_ == Polling::ByCaller)
+            nextSendDueUs_ = WriteDueOutputs(); // no thread writes sends in the background
+        PollPass();
+    });
 }
 
 void PortMidiThread::OnQueued(std::function<void()> queued)

@@ -123,6 +123,7 @@ public:
     void SetActiveSensingRead(bool read);
     // One pass over the open streams, begun after this call; returns when it
     // has ended, so everything a device sent before the call is queued.
+    // ByCaller, it also writes what sends have due.
     void PollOnce();
     // Called on the MIDI thread after a pass that queued anything (events
     // or a loss mark); set before the first Rebuild.

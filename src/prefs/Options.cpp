@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 #include "core/DebugLog.h"
 #include "prefs/Preferences.h"
@@ -251,4 +252,57 @@ std::optional<QRect> Options::CapturesWindowGeometry() const
 void Options::StoreCapturesWindowGeometry(const QRect& frame)
 {
     StoreGeometry(kCapturesWindowKeys, frame);
+}
+
+namespace {
+const std::array<QString, 4> kSendWindowKeys { Preferences::Key::kSendWindowX, Preferences::Key::kSendWindowY,
+    Preferences::Key::kSendWindowWidth, Preferences::Key::kSendWindowHeight };
+} // namespace
+
+QString Options::SendTo() const
+{
+    return store_.Value(Preferences::Key::kSendTo).toString();
+}
+
+void Options::SetSendTo(const QString& output)
+{
+    if (SendTo() != output)
+        store_.SetValue(Preferences::Key::kSendTo, output);
+}
+
+QJsonObject Options::StoredSendPacing() const
+{
+    return QJsonDocument::fromJson(store_.Value(Preferences::Key::kSendPacing).toString().toUtf8()).object();
+}
+
+std::optional<Options::Pacing> Options::SendPacing(const QString& output) const
+{
+    const QJsonArray pacing = StoredSendPacing().value(output).toArray();
+    if (pacing.size() != 2 || !pacing[0].isDouble() || !pacing[1].isDouble())
+        return std::nullopt;
+    const double pause = pacing[0].toDouble();
+    const double rate = pacing[1].toDouble();
+    // What the Send window would never store is no pacing.
+    if (pause < 0 || pause > 600'000 || rate < 1 || rate > 100'000'000)
+        return std::nullopt;
+    return Pacing { static_cast<int>(pause), static_cast<int>(rate) };
+}
+
+void Options::SetSendPacing(const QString& output, const Pacing& pacing)
+{
+    if (SendPacing(output) == pacing)
+        return;
+    QJsonObject all = StoredSendPacing();
+    all.insert(output, QJsonArray { pacing.pauseMs, pacing.bytesPerSecond });
+    store_.SetValue(Preferences::Key::kSendPacing, QString::fromUtf8(QJsonDocument(all).toJson(QJsonDocument::Compact)));
+}
+
+std::optional<QRect> Options::SendWindowGeometry() const
+{
+    return StoredGeometry(kSendWindowKeys);
+}
+
+void Options::StoreSendWindowGeometry(const QRect& frame)
+{
+    StoreGeometry(kSendWindowKeys, frame);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <QJsonObject>
 #include <QRect>
 #include <QList>
 #include <QString>
@@ -103,10 +104,25 @@ public:
     std::optional<QRect> CapturesWindowGeometry() const;
     void StoreCapturesWindowGeometry(const QRect& frame);
 
+    // Sending: the output last sent to, by its label ("Synth 2"); empty before the first send.
+    QString SendTo() const;
+    void SetSendTo(const QString& output);
+    // How SysEx is paced for an output, by its label; none before it was set.
+    struct Pacing {
+        int pauseMs = 0;
+        int bytesPerSecond = 0;
+        bool operator==(const Pacing&) const = default;
+    };
+    std::optional<Pacing> SendPacing(const QString& output) const;
+    void SetSendPacing(const QString& output, const Pacing& pacing);
+    std::optional<QRect> SendWindowGeometry() const;
+    void StoreSendWindowGeometry(const QRect& frame);
+
 private:
     // A window's place and size under four keys: x, y, width, height.
     std::optional<QRect> StoredGeometry(const std::array<QString, 4>& keys) const;
     void StoreGeometry(const std::array<QString, 4>& keys, const QRect& frame);
+    QJsonObject StoredSendPacing() const;
 
     PreferencesStore& store_;
     bool spaceClear_ = false;

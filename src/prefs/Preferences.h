@@ -63,6 +63,14 @@ inline const QString kListWindowX = QStringLiteral("List_Window_X");
 inline const QString kListWindowY = QStringLiteral("List_Window_Y");
 inline const QString kListWindowWidth = QStringLiteral("List_Window_Width");
 inline const QString kListWindowHeight = QStringLiteral("List_Window_Height");
+// Sending: the output last sent to (by its label), each output's SysEx
+// pacing (JSON: label to [pause ms, bytes a second]), the Send window's place.
+inline const QString kSendTo = QStringLiteral("Send_To");
+inline const QString kSendPacing = QStringLiteral("Send_Pacing");
+inline const QString kSendWindowX = QStringLiteral("Send_Window_X");
+inline const QString kSendWindowY = QStringLiteral("Send_Window_Y");
+inline const QString kSendWindowWidth = QStringLiteral("Send_Window_Width");
+inline const QString kSendWindowHeight = QStringLiteral("Send_Window_Height");
 } // namespace Key
 
 inline const QString kFolderName = QStringLiteral("com.orvelle.kestrapod");
