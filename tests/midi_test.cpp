@@ -142,6 +142,68 @@ TEST(AlsaKernelInputQueue, GrowsTheDuplexClientOfThisThreadAndHoldsABurst)
         snd_seq_close(seq);
 }
 
+// The program's own port, on the kernel's sequencer: a client and a port
+// named "kestrapod" that others can write to and connect to, but not read;
+// what a program sends there (a note, a SysEx as the sequencer cuts it,
+// a clock inside it) is queued as PortMidi would hand it over.
+TEST(AlsaProgramPort, OthersCanSendToItAndWhatTheySendIsQueuedAsReads)
+{
+    if (!QFile::exists(QStringLiteral("/dev/snd/seq")))
+        GTEST_SKIP() << "no ALSA sequencer here (/dev/snd/seq is missing)";
+    standin::Reset();
+    PortMidiThread midi;
+    const std::shared_ptr<InputEventQueue> queue = midi.Rebuild(256).programPort;
+    ASSERT_NE(queue, nullptr);
+    snd_seq_t* sender = nullptr;
+    ASSERT_GE(snd_seq_open(&sender, "default", SND_SEQ_OPEN_OUTPUT, 0), 0);
+    snd_seq_client_info_t* client = nullptr;
+    snd_seq_client_info_alloca(&client);
+    snd_seq_port_info_t* port = nullptr;
+    snd_seq_port_info_alloca(&port);
+    int found = -1;
+    unsigned capabilities = 0;
+    snd_seq_client_info_set_client(client, -1);
+    while (found < 0 && snd_seq_query_next_client(sender, client) >= 0) {
+        if (std::string(snd_seq_client_info_get_name(client)) != "kestrapod")
+            continue;
+        snd_seq_port_info_set_client(port, snd_seq_client_info_get_client(client));
+        snd_seq_port_info_set_port(port, -1);
+        if (snd_seq_query_next_port(sender, port) >= 0 && std::string(snd_seq_port_info_get_name(port)) == "kestrapod") {
+            found = snd_seq_client_info_get_client(client);
+            capabilities = snd_seq_port_info_get_capability(port);
+        }
+    }
+    ASSERT_GE(found, 0) << "no client and port named kestrapod";
+    EXPECT_TRUE(capabilities & SND_SEQ_PORT_CAP_WRITE);
+    EXPECT_TRUE(capabilities & SND_SEQ_PORT_CAP_SUBS_WRITE);
+    EXPECT_FALSE(capabilities & (SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ)) << "nothing is read from it";
+    const int out = snd_seq_create_simple_port(sender, "out", SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ, SND_SEQ_PORT_TYPE_APPLICATION);
+    ASSERT_GE(snd_seq_connect_to(sender, out, found, snd_seq_port_info_get_port(port)), 0);
+    const auto send = [&](auto&& set) {
+        snd_seq_event_t event;
+        snd_seq_ev_clear(&event);
+        set(event);
+        snd_seq_ev_set_source(&event, out);
+        snd_seq_ev_set_subs(&event);
+        snd_seq_ev_set_direct(&event);
+        ASSERT_GE(snd_seq_event_output_direct(sender, &event), 0);
+    };
+    unsigned char dump[] = { 0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0xF7 };
+    send([](snd_seq_event_t& event) { snd_seq_ev_set_noteon(&event, 0, 60, 100); });
+    send([&](snd_seq_event_t& event) { snd_seq_ev_set_sysex(&event, sizeof dump, dump); });
+    send([](snd_seq_event_t& event) { event.type = SND_SEQ_EVENT_CLOCK; });
+    std::vector<std::vector<uint8_t>> reads;
+    QElapsedTimer waited;
+    waited.start();
+    while (reads.size() < 4 && waited.elapsed() < 2000) {
+        while (const std::optional<InputEntry> entry = queue->Pop())
+            reads.emplace_back(entry->Sent().begin(), entry->Sent().end());
+        QTest::qSleep(5);
+    }
+    EXPECT_EQ(reads, (std::vector<std::vector<uint8_t>> { { 0x90, 60, 100 }, { 0xF0, 0x41, 0x10, 0x42 }, { 0x12, 0x40, 0xF7 }, { 0xF8 } }));
+    snd_seq_close(sender);
+}
+
 // The kernel's queue as a test shapes it: it drops events as soon as a stream
 // is open, as when a device sends into it before the MIDI thread's first read.
 class KernelQueueDroppingOnceOpen : public KernelInputQueue {

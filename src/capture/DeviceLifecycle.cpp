@@ -89,6 +89,10 @@ void DeviceLifecycle::RebuildDeviceSet()
         if (windows)
             DebugLog(QStringLiteral("new name: ") + input.name);
     }
+    // What other programs send to the program's own port comes as from one more
+    // device; the device list shows the system's devices, as it always has.
+    if (found.programPort)
+        devices_.Add(ProgramPort::kName, std::move(found.programPort));
     emit DeviceListChanged(shown);
     ingestion_.Open();
 }

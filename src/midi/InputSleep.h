@@ -23,6 +23,7 @@ public:
     // Any thread: ends the sleep under way, or else the next one, at once.
     virtual void Wake() = 0;
     // The MIDI thread: sleeps until one of the above; timeoutMs < 0 waits
-    // with no limit.
-    virtual Woken Sleep(int inputDescriptor, int timeoutMs) = 0;
+    // with no limit. `otherInput` (none: -1) is one more descriptor that
+    // signals input (the program's own port's), which wakes it as Input.
+    virtual Woken Sleep(int inputDescriptor, int timeoutMs, int otherInput = -1) = 0;
 };

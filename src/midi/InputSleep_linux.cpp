@@ -29,12 +29,13 @@ public:
         [[maybe_unused]] const ssize_t written = write(wake_, &one, sizeof one);
     }
 
-    Woken Sleep(int inputDescriptor, int timeoutMs) override
+    Woken Sleep(int inputDescriptor, int timeoutMs, int otherInput) override
     {
-        pollfd descriptors[2] = { { wake_, POLLIN, 0 }, { inputDescriptor, POLLIN, 0 } };
+        // poll() passes over a negative descriptor.
+        pollfd descriptors[3] = { { wake_, POLLIN, 0 }, { inputDescriptor, POLLIN, 0 }, { otherInput, POLLIN, 0 } };
         int ready = 0;
         do
-            ready = poll(descriptors, 2, timeoutMs);
+            ready = poll(descriptors, 3, timeoutMs);
         while (ready < 0 && errno == EINTR);
         if (ready < 0)
             return Woken::Failed;
@@ -44,7 +45,7 @@ public:
         }
         if (descriptors[1].revents & (POLLERR | POLLHUP | POLLNVAL))
             return Woken::Failed;
-        if (descriptors[1].revents & POLLIN)
+        if ((descriptors[1].revents | descriptors[2].revents) & POLLIN)
             return Woken::Input;
         return ready > 0 ? Woken::Asked : Woken::TimedOut;
     }

@@ -93,9 +93,10 @@ PortMidiThread::PortMidiThread(Polling polling, std::unique_ptr<KernelInputQueue
 {
     if (polling_ == Polling::OwnThread)
         thread_ = std::thread([this] { Run(); });
-    OnMidiThread([] {
+    OnMidiThread([this] {
         if (!Pt_Started())
             Pt_Start(1, nullptr, nullptr);
+        programPort_ = ProgramPort::Open();
     });
 }
 
@@ -114,6 +115,7 @@ PortMidiThread::~PortMidiThread()
         if (initialized_)
             Pm_Terminate();
         initialized_ = false;
+        programPort_.reset();
     });
     if (thread_.joinable()) {
         {
@@ -139,7 +141,8 @@ MidiDevices PortMidiThread::Rebuild(int32_t bufferSize)
             if (!info)
                 continue;
             const QString name = QString::fromUtf8(info->name ? info->name : "");
-            if (info->output) {
+            // PortMidi lists the program's own port among the outputs: nothing is sent to it from here.
+            if (info->output && !(programPort_ && name == ProgramPort::kName)) {
                 const auto sameName = std::count_if(found.outputs.begin(), found.outputs.end(),
                     [&](const OutputDevice& output) { return output.name == name; });
                 const int occurrence = static_cast<int>(sameName) + 1;
@@ -167,6 +170,8 @@ MidiDevices PortMidiThread::Rebuild(int32_t bufferSize)
             inputs.push_back(std::move(input));
         }
         outputs_ = found.outputs;
+        if (programPort_)
+            found.programPort = programPortQueue_;
         nextSendDueUs_ = WriteDueOutputs(); // sends go on on the devices as they are now
     });
     return found;
@@ -239,7 +244,7 @@ void PortMidiThread::Run()
         }
         if (stopping_)
             return;
-        if (streams_.empty()) {
+        if (!Reading()) {
             // Nothing to read: sleep until asked for something, or until a send's next piece is due.
             if (nextSendDueUs_ < 0)
                 wake_.wait(lock, [this] { return Asked(); });
@@ -263,6 +268,10 @@ void PortMidiThread::Run()
 bool PortMidiThread::PollPass()
 {
     bool readAny = false;
+    if (programPort_ && programPort_->Read(*programPortQueue_, Pt_Time())) {
+        readAny = true;
+        NoteQueued(true);
+    }
     const bool allRead = ReadAllStreams(readAny);
     const int64_t now = NowMs();
     // Input goes on when this pass reads and so did the last, a moment ago
@@ -340,7 +349,7 @@ void PortMidiThread::SleepUntilInput(bool inputLeft)
         SleepOnTimer();
         return;
     }
-    switch (sleep_->Sleep(inputDescriptor_, SleepTimeoutMs(inputLeft))) {
+    switch (sleep_->Sleep(inputDescriptor_, SleepTimeoutMs(inputLeft), programPort_ ? programPort_->Descriptor() : -1)) {
     case InputSleep::Woken::Input:
         overrunCheckOwed_ = true;
         // A descriptor that keeps waking the thread while PortMidi takes

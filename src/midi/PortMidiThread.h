@@ -17,6 +17,7 @@
 #include "midi/KernelInputQueue.h"
 #include "midi/OutputSchedule.h"
 #include "midi/PortMidiWords.h"
+#include "midi/ProgramPort.h"
 
 // Input streams are opened with room for this many events in PortMidi's own
 // queue; the MIDI thread empties it as soon as input arrives.
@@ -73,10 +74,12 @@ private:
     QString error_;
 };
 
-// What a rebuild found: every input (opened) and every output, in device order.
+// What a rebuild found: every input (opened) and every output, in device
+// order, and what arrives at the program's own port (none where there is none).
 struct MidiDevices {
     std::vector<OpenedInput> inputs;
     std::vector<OutputDevice> outputs;
+    std::shared_ptr<InputEventQueue> programPort;
 };
 
 // The only place that calls PortMidi, for input and output alike. On Linux PortMidi reads the ALSA
@@ -187,6 +190,8 @@ private:
     bool PollPass();
     // Whether this thread sleeps on the input descriptor.
     bool WaitingForInput() const { return sleep_ && inputDescriptor_ >= 0; }
+    // Whether there is anything to read: an open stream, or the program's own port.
+    bool Reading() const { return !streams_.empty() || programPort_; }
     // A clock's tick or active sensing: nothing the list scrolls to, so that
     // a steady clock is announced a few times a second rather than 48.
     static bool IsPulse(uint32_t message);
@@ -224,6 +229,8 @@ private:
     const std::unique_ptr<InputSleep> sleep_; // none: read on a timer
     // From here to the mutex: the MIDI thread's own.
     std::vector<Stream> streams_;
+    std::unique_ptr<ProgramPort> programPort_;
+    std::shared_ptr<InputEventQueue> programPortQueue_ = std::make_shared<InputEventQueue>();
     std::vector<OutputDevice> outputs_;             // of the last rebuild
     std::map<int, void*> outputStreams_;  // PortMidi's streams by its device numbers, opened when first written to
     std::map<std::pair<QString, int>, std::shared_ptr<InputEventQueue>> sentQueues_; // by name and occurrence

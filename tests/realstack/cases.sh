@@ -50,7 +50,7 @@ sequencer_tests_of_the_suite() {
   # The suite's own tests that need a sequencer (they skip without one).
   local out
   out=$(QT_QPA_PLATFORM=offscreen "$BUILD/tests/test_midi" --gtest_filter='*Alsa*:*ReadablePorts*' 2>&1)
-  echo "$out" | grep -q '\[  PASSED  \] 3 tests' || { echo "$out" | tail -n 15 >&2; return 1; }
+  echo "$out" | grep -q '\[  PASSED  \] 4 tests' || { echo "$out" | tail -n 15 >&2; return 1; }
 }
 
 # Ten idle seconds with the four VirMIDI ports open: no rescan, no set-up
