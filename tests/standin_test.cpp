@@ -4,6 +4,7 @@
 #include <cctype>
 #include <thread>
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <portmidi.h>
 
@@ -380,6 +381,59 @@ TEST(StandinScenario, BadLinesAreNamed)
         EXPECT_TRUE(standin::ParseScenario(text, error).empty()) << text;
         EXPECT_EQ(error, expected) << text;
     }
+}
+
+// An output takes PortMidi's words as PortMidi does (a SysEx four bytes a
+// word, a clock between its words); what is written is kept a message at a
+// time, passed on where it loops, recorded, and an Identity Request answered.
+TEST_F(StandinTest, WhatIsWrittenToAnOutputIsKeptLoopedRecordedAndAnswered)
+{
+    const std::string record = testing::TempDir() + "standin-record.txt";
+    std::remove(record.c_str());
+    std::string error;
+    const auto lines = standin::ParseScenario("0 output \"Through\"\n0 input \"Through In\"\n0 output \"Synth\"\n"
+                                              "0 loop \"Through\" \"Through In\"\n0 record \"Synth\" " + record + "\n"
+                                              "0 answer \"Synth\" \"Through In\" F0 7E 10 06 02 41 F7\n", error);
+    ASSERT_EQ(error, "");
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[3].target, "Through In");
+    EXPECT_EQ(lines[4].target, record);
+    EXPECT_EQ(lines[5].bytes, (std::vector<uint8_t> { 0xF0, 0x7E, 0x10, 0x06, 0x02, 0x41, 0xF7 }));
+    ASSERT_EQ(standin::PlayScenario("0 output \"Through\"\n0 input \"Through In\"\n0 output \"Synth\"\n"
+                                    "0 loop \"Through\" \"Through In\"\n0 record \"Synth\" " + record + "\n"
+                                    "0 answer \"Synth\" \"Through In\" F0 7E 10 06 02 41 F7\n"), "");
+    Pm_Initialize();
+    PortMidiStream* in = Open(1);
+    PortMidiStream* through = nullptr;
+    PortMidiStream* synth = nullptr;
+    ASSERT_EQ(Pm_OpenOutput(&through, 0, nullptr, 0, nullptr, nullptr, 0), pmNoError);
+    ASSERT_EQ(Pm_OpenOutput(&synth, 2, nullptr, 0, nullptr, nullptr, 0), pmNoError);
+    PortMidiStream* notAnInput = nullptr;
+    EXPECT_EQ(Pm_OpenInput(&notAnInput, 0, nullptr, 64, nullptr, nullptr), pmInvalidDeviceId) << "an output is no input";
+
+    EXPECT_EQ(Pm_WriteShort(through, 0, Pm_Message(0x90, 0x3C, 0x64)), pmNoError);
+    PmEvent sysEx[] = { { 0x421041F0, 0 }, { 0xF8, 0 }, { 0xF77F, 0 } };
+    EXPECT_EQ(Pm_Write(through, sysEx, 3), pmNoError);
+    PmEvent stray { 0x3C, 0 };
+    EXPECT_EQ(Pm_Write(through, &stray, 1), pmBadData) << "a data byte begins nothing";
+    const auto written = standin::WrittenTo("Through");
+    ASSERT_EQ(written.size(), 3u);
+    EXPECT_EQ(written[0].bytes, (std::vector<uint8_t> { 0x90, 0x3C, 0x64 }));
+    EXPECT_EQ(written[1].bytes, (std::vector<uint8_t> { 0xF8 })) << "the clock went out between the SysEx's words";
+    EXPECT_EQ(written[2].bytes, (std::vector<uint8_t> { 0xF0, 0x41, 0x10, 0x42, 0x7F, 0xF7 }));
+    EXPECT_EQ(Drain(in).size(), 4u) << "looped: the note, the SysEx's two words and the clock";
+
+    unsigned char request[] = { 0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7 };
+    EXPECT_EQ(Pm_WriteSysEx(synth, 0, request), pmNoError);
+    const std::vector<PmMessage> answer = Drain(in);
+    ASSERT_EQ(answer.size(), 2u);
+    EXPECT_EQ(answer[0], 0x06107EF0u);
+    std::ifstream recorded(record);
+    std::string line;
+    ASSERT_TRUE(std::getline(recorded, line));
+    EXPECT_EQ(line, "1000 F0 7E 7F 06 01 F7");
+    Pm_Close(through);
+    Pm_Close(synth);
 }
 
 TEST_F(StandinTest, AScenarioLineSentLateCarriesTheTimeItNames)

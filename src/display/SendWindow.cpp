@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -123,6 +124,8 @@ SendWindow::SendWindow(QWidget* parent)
             emit OutputChosen(label);
     });
     connect(bytes_, &QLineEdit::textEdited, this, &SendWindow::BytesEdited);
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
     connect(bytes_, &QLineEdit::returnPressed, this, &SendWindow::SendChosen);
 }
 

@@ -97,6 +97,7 @@ PortMidiThread::PortMidiThread(Polling polling, std::unique_ptr<KernelInputQueue
         if (!Pt_Started())
             Pt_Start(1, nullptr, nullptr);
         programPort_ = ProgramPort::Open();
+        sequencerSysEx_ = SequencerSysEx::Open();
     });
 }
 
@@ -116,6 +117,7 @@ PortMidiThread::~PortMidiThread()
             Pm_Terminate();
         initialized_ = false;
         programPort_.reset();
+        sequencerSysEx_.reset();
     });
     if (thread_.joinable()) {
         {
@@ -135,6 +137,8 @@ MidiDevices PortMidiThread::Rebuild(int32_t bufferSize)
     std::vector<OpenedInput>& inputs = found.inputs;
     OnMidiThread([&] {
         ReInitialize();
+        if (sequencerSysEx_)
+            sequencerSysEx_->Forget();
         const int count = Pm_CountDevices();
         for (int device = 0; device < count; ++device) {
             const PmDeviceInfo* info = Pm_GetDeviceInfo(device);
@@ -596,13 +600,22 @@ bool PortMidiThread::WritePiece(Sending& sending, std::span<const uint8_t> bytes
         return false;
     }
     QString error;
-    PortMidiStream* stream = OutputStream(*device, error);
+    const bool sysEx = !beginsMessage || bytes.front() == 0xF0;
+    if (sysEx && sequencerSysEx_ && sequencerSysEx_->Write(device->name, device->occurrence, bytes, error)) {
+        QueueSent(*device, bytes);
+        return true;
+    }
+    if (!error.isEmpty()) {
+        EndSend(sending, OutputSend::State::Failed, error);
+        return false;
+    }
+    auto* stream = static_cast<PortMidiStream*>(OutputStream(*device, error));
     if (!stream) {
         EndSend(sending, OutputSend::State::Failed, error);
         return false;
     }
     PmError written = pmNoError;
-    if (beginsMessage && bytes.front() != 0xF0) {
+    if (!sysEx) {
         written = Pm_WriteShort(stream, 0,
             Pm_Message(bytes[0], bytes.size() > 1 ? bytes[1] : 0, bytes.size() > 2 ? bytes[2] : 0));
     } else {
@@ -618,16 +631,21 @@ bool PortMidiThread::WritePiece(Sending& sending, std::span<const uint8_t> bytes
             QStringLiteral("%1 could not be written to: %2").arg(OutputName(device->name, device->occurrence), ErrorText(written)));
         return false;
     }
-    // What went out, for the display, as PortMidi would read it back.
+    QueueSent(*device, bytes);
+    return true;
+}
+
+void PortMidiThread::QueueSent(const OutputDevice& device, std::span<const uint8_t> bytes)
+{
+    // As PortMidi would read it back: a message a read, a SysEx four bytes a read.
     const int32_t when = Pt_Time();
     for (size_t at = 0; at < bytes.size(); at += 4) {
         InputEntry entry;
         entry.size = static_cast<uint8_t>(std::min<size_t>(4, bytes.size() - at));
         std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), entry.size, entry.bytes.begin());
         entry.timestamp = when;
-        device->sent->PushEvent(entry);
+        device.sent->PushEvent(entry);
     }
-    return true;
 }
 
 void PortMidiThread::EndSend(Sending& sending, OutputSend::State state, const QString& error)

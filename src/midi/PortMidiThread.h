@@ -18,6 +18,7 @@
 #include "midi/OutputSchedule.h"
 #include "midi/PortMidiWords.h"
 #include "midi/ProgramPort.h"
+#include "midi/SequencerSysEx.h"
 
 // Input streams are opened with room for this many events in PortMidi's own
 // queue; the MIDI thread empties it as soon as input arrives.
@@ -219,6 +220,8 @@ private:
     // Writes one piece to `sending`'s output; false (and the send failed) where it could not.
     bool WritePiece(Sending& sending, std::span<const uint8_t> bytes, bool beginsMessage);
     void EndSend(Sending& sending, OutputSend::State state, const QString& error = {});
+    // What went out to `device`, queued for the display.
+    static void QueueSent(const OutputDevice& device, std::span<const uint8_t> bytes);
     const OutputDevice* FindOutput(const QString& name, int occurrence) const;
     // Every output stream goes (a rebuild): a SysEx being sent is ended with F7 and its send fails.
     void CloseOutputs();
@@ -230,6 +233,7 @@ private:
     // From here to the mutex: the MIDI thread's own.
     std::vector<Stream> streams_;
     std::unique_ptr<ProgramPort> programPort_;
+    std::unique_ptr<SequencerSysEx> sequencerSysEx_; // none: PortMidi writes SysEx too
     std::shared_ptr<InputEventQueue> programPortQueue_ = std::make_shared<InputEventQueue>();
     std::vector<OutputDevice> outputs_;             // of the last rebuild
     std::map<int, void*> outputStreams_;  // PortMidi's streams by its device numbers, opened when first written to

@@ -466,6 +466,139 @@ a_capture_file_kept_through_sigkill() {
   check "exit status $PROGRAM_STATUS" [ "$PROGRAM_STATUS" = 0 ]
 }
 
+# raw_reader DEVICE SECONDS OUT: what the raw device gives (what was sent to
+# its sequencer port) for SECONDS, in the background: OUT gets the bytes in
+# hex, a line each, "<seconds since the first byte> <hex>".
+raw_reader() {
+  /usr/bin/python3 - "$1" "$2" "$3" <<'PY' &
+import os, sys, time
+device, seconds, out = sys.argv[1], float(sys.argv[2]), sys.argv[3]
+fd = os.open(device, os.O_RDONLY | os.O_NONBLOCK)
+end, first, lines = time.monotonic() + seconds, None, []
+while time.monotonic() < end:
+    try:
+        chunk = os.read(fd, 4096)
+    except BlockingIOError:
+        time.sleep(0.001)
+        continue
+    now = time.monotonic()
+    first = first if first is not None else now
+    lines += ["%.4f %02X" % (now - first, b) for b in chunk]
+open(out, "w").write("\n".join(lines) + "\n")
+PY
+  READER_OF_RAW=$!
+}
+
+sending_a_sysex_dump_paced() {
+  # Sixteen SysEx messages of 256 bytes (4 KB), sent by the program's MIDI
+  # thread through Debian's PortMidi to VirMIDI 0-1 at a cable's 3,125 bytes
+  # a second with 150 ms between messages: the raw device reads every byte
+  # in order, taking as long as the pace says.
+  local dump=$WORK/dump.syx big=$WORK/big.syx
+  /usr/bin/python3 - "$dump" "$big" <<'PY'
+import sys
+dump = b"".join(bytes([0xF0, 0x41, 0x10, 0x42, 0x12, m]) + bytes((m + k) % 128 for k in range(249)) + b"\xF7" for m in range(16))
+open(sys.argv[1], "wb").write(dump)
+open(sys.argv[2], "wb").write(b"\xF0" + bytes(k % 128 for k in range(16382)) + b"\xF7")
+PY
+  raw_reader "$(virmidi 1)" 12 "$WORK/dump.read"
+  sleep 0.5
+  local said; said=$("$BUILD/tests/send_tool" "VirMIDI 0-1" 150 3125 "$dump" 2>&1) || { echo "send_tool: $said" >&2; kill "$READER_OF_RAW"; return 1; }
+  wait "$READER_OF_RAW"
+  local expected got took
+  expected=$(od -An -v -tx1 "$dump" | tr -s ' ' '\n' | sed '/^$/d' | tr a-f A-F)
+  got=$(awk '{ print $2 }' "$WORK/dump.read")
+  took=$(awk 'END { print $1 }' "$WORK/dump.read")
+  # 4,096 bytes at 3,125 a second and 15 pauses of 150 ms: 3.56 s.
+  echo "a 4 KB dump of 16 SysEx messages to VirMIDI 0-1 at 3,125 bytes/s and 150 ms pauses: $(wc -l <<<"$got") of 4096 bytes read in ${took} s (the pace: 3.56 s); send_tool: $said" > "$RESULTS/send_paced.measured"
+  check "the raw device read $(wc -l <<<"$got") bytes, not the dump in order" [ "$got" = "$expected" ] || return 1
+  check "the dump took $took s, not about 3.56 s" awk -v t="$took" 'BEGIN { exit !(t >= 3.3 && t <= 5.0) }' || return 1
+  # One message of 16 KB at the same pace: PortMidi would pass it on whole
+  # at its F7, and the kernel kept 4,096 bytes of such a burst; it goes in
+  # pieces straight to the sequencer, each as it is due.
+  raw_reader "$(virmidi 1)" 10 "$WORK/big.read"
+  sleep 0.5
+  said=$("$BUILD/tests/send_tool" "VirMIDI 0-1" 0 3125 "$big" 2>&1) || { echo "send_tool: $said" >&2; kill "$READER_OF_RAW"; return 1; }
+  wait "$READER_OF_RAW"
+  expected=$(od -An -v -tx1 "$big" | tr -s ' ' '\n' | sed '/^$/d' | tr a-f A-F)
+  got=$(awk '{ print $2 }' "$WORK/big.read")
+  took=$(awk 'END { print $1 }' "$WORK/big.read")
+  echo "one SysEx message of 16,384 bytes to VirMIDI 0-1 at 3,125 bytes/s: $(wc -l <<<"$got") of 16384 bytes read in ${took} s (the pace: 5.24 s); send_tool: $said" > "$RESULTS/send_whole.measured"
+  check "the raw device read $(wc -l <<<"$got") bytes, not the 16 KB message in order" [ "$got" = "$expected" ] || return 1
+  check "the 16 KB message took $took s, not about 5.24 s" awk -v t="$took" 'BEGIN { exit !(t >= 4.9 && t <= 6.5) }'
+}
+
+the_program_port_takes_what_others_send() {
+  # The program's own sequencer port, "kestrapod": another program connects
+  # to it (aconnect) and sends notes, which show as from "kestrapod"; it is
+  # not among the devices the program lists.
+  if [ -z "${PROGRAM_PID:-}" ]; then
+    start_real_program
+    wait_for 30 main_window_up || { echo "the window did not appear" >&2; return 1; }
+  fi
+  wait_log '^mac device list changed$' 1 20 || { echo "no first scan" >&2; return 1; }
+  local clients; clients=$(sequencer_clients)
+  check "no sequencer client named kestrapod: [$clients]" grep -q " kestrapod\$" <<<"$clients" || return 1
+  "$PLAYER" port Sender wait-sub notes:5 hold &
+  local player=$!
+  local connected=0
+  for _ in $(seq 1 100); do
+    aconnect Sender:0 kestrapod:0 2>/dev/null && { connected=1; break; }
+    sleep 0.05
+  done
+  check "aconnect could not connect Sender to kestrapod" [ "$connected" = 1 ] || { kill "$player"; return 1; }
+  from_port() { read_list "MIDI Data" --columns 1,2 2>/dev/null | grep -c -x -F "kestrapod	Note On" || true; }
+  five() { [ "$(from_port)" -ge 5 ]; }
+  wait_for 20 five || { kill "$player"; echo "the list shows $(from_port) Note Ons from kestrapod" >&2; return 1; }
+  kill "$player" 2>/dev/null; wait "$player" 2>/dev/null
+  if read_list "MIDI Inputs" | grep -q kestrapod; then
+    echo "the device list shows kestrapod" >&2
+    return 1
+  fi
+}
+
+an_identity_request_answered() {
+  # The Send window's Identity Request to VirMIDI 0-2 (the output last sent
+  # to), and a device on its cable that answers: its reply is listed.
+  [ -z "${PROGRAM_PID:-}" ] || stop_program
+  store_preferences "Send_To=VirMIDI 0-2"
+  /usr/bin/python3 - "$(virmidi 2)" <<'PY' &
+import os, sys, time
+device = sys.argv[1]
+fd = os.open(device, os.O_RDONLY | os.O_NONBLOCK)
+seen, end = b"", time.monotonic() + 60
+while time.monotonic() < end and b"\xF0\x7E\x7F\x06\x01\xF7" not in seen:
+    try:
+        seen += os.read(fd, 64)
+    except BlockingIOError:
+        time.sleep(0.005)
+out = os.open(device, os.O_WRONLY)
+os.write(out, bytes.fromhex("F07E10060241 2B02 0000 00010000 F7".replace(" ", "")))
+PY
+  local responder=$!
+  start_real_program
+  wait_for 30 main_window_up || { kill "$responder"; echo "the window did not appear" >&2; return 1; }
+  wait_log '^mac device list changed$' 1 20 || { kill "$responder"; echo "no first scan" >&2; return 1; }
+  # No window manager here: the keyboard goes to the window under the pointer.
+  local place; place=$(xwininfo -id "$(main_window_id)" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } END { print x + 300, y + 300 }')
+  xdotool mousemove $place
+  sleep 0.5
+  xdotool key ctrl+t
+  send_window() { xdotool search --onlyvisible --name '^Send$' >/dev/null 2>&1; }
+  wait_for 20 send_window || { kill "$responder"; echo "Ctrl+T opened no Send window" >&2; return 1; }
+  "$here_realstack/../support/read_accessible.py" kestrapod --press "Identity Request" >/dev/null 2>&1
+  replies() { "$here_realstack/../support/read_accessible.py" kestrapod "Replies" 2>/dev/null || true; }
+  answered() { replies | grep -q "^VirMIDI 0-2: "; }
+  wait_for 30 answered || { kill "$responder" 2>/dev/null; echo "the replies listed: [$(replies)]" >&2; return 1; }
+  wait "$responder" 2>/dev/null
+  local reply; reply=$(replies)
+  check "the reply listed was [$reply]" grep -q "Identity Reply; Manufacturer: Roland Corporation (41); Family: 299" <<<"$reply" || return 1
+  sent() { "$here_realstack/../support/read_accessible.py" kestrapod "MIDI Data" --columns 1 2>/dev/null | grep -c -x -F "To VirMIDI 0-2" || true; }
+  check "the request shows as $(sent) rows to VirMIDI 0-2, not its 6 bytes" [ "$(sent)" = 6 ] || return 1
+  stop_program
+  check "exit status $PROGRAM_STATUS" [ "$PROGRAM_STATUS" = 0 ]
+}
+
 # ---- the run ---------------------------------------------------------------
 
 start=$SECONDS
@@ -479,7 +612,9 @@ if wait_for 30 main_window_up; then
   for case in idle_ten_seconds every_message_kind sysex_short_long_and_with_clock_inside sysex_cut_short_by_a_note \
       bursts hotplug_while_a_clock_runs unplug_and_replug_while_open when_never_goes_back \
       clock_tempo_and_jitter_in_the_inspector sigterm_exits_cleanly \
-      hidden_and_shown_real_time_in_a_second_run a_midi_file_beside_live_input a_capture_file_kept_through_sigkill; do
+      the_program_port_takes_what_others_send sending_a_sysex_dump_paced \
+      hidden_and_shown_real_time_in_a_second_run a_midi_file_beside_live_input a_capture_file_kept_through_sigkill \
+      an_identity_request_answered; do
     run_step "$case" "$case"
   done
 else

@@ -64,16 +64,18 @@ std::string ParseLine(const std::string& raw, ScenarioLine& line)
         line.verb = Verb::Loop;
     } else if (verb == "record") {
         line.verb = Verb::Record;
+    } else if (verb == "answer") {
+        line.verb = Verb::Answer;
     } else {
         return "unknown verb \"" + verb + "\"";
     }
     if (!ReadQuoted(in, line.name))
         return "expected a quoted device name";
-    const bool carriesBytes = line.verb == Verb::Send || line.verb == Verb::Repeat;
+    if ((line.verb == Verb::Loop || line.verb == Verb::Answer) && !ReadQuoted(in, line.target))
+        return "expected the quoted name of the input";
+    const bool carriesBytes = line.verb == Verb::Send || line.verb == Verb::Repeat || line.verb == Verb::Answer;
     if (carriesBytes && !ReadHexBytes(in, line.bytes))
         return "expected hex bytes";
-    if (line.verb == Verb::Loop && !ReadQuoted(in, line.target))
-        return "expected the quoted name of the input it loops to";
     if (line.verb == Verb::Record && !(in >> line.target))
         return "expected the path of the file it records to";
     std::string rest;
@@ -120,6 +122,7 @@ void Run(const ScenarioLine& line)
     case Verb::Send: Send(line.name, line.bytes); break;
     case Verb::Loop: Loop(line.name, line.target); break;
     case Verb::Record: Record(line.name, line.target); break;
+    case Verb::Answer: AnswerIdentityRequests(line.name, line.target, line.bytes); break;
     case Verb::Repeat: break; // played by the thread, which can wait for room
     }
 }

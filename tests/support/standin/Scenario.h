@@ -8,11 +8,11 @@ namespace standin {
 
 // One line of a scenario: "<ms> <verb> "<name>" [...]".
 struct ScenarioLine {
-    enum class Verb { Input, Output, Unplug, Fail, Ok, Send, Repeat, Loop, Record };
+    enum class Verb { Input, Output, Unplug, Fail, Ok, Send, Repeat, Loop, Record, Answer };
     int64_t ms = 0;
     Verb verb = Verb::Input;
     std::string name;
-    std::string target; // loop: the input; record: the file
+    std::string target; // loop, answer: the input; record: the file
     std::vector<uint8_t> bytes; // send, repeat
     int64_t times = 1;          // repeat
 };

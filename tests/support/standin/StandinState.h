@@ -38,6 +38,9 @@ struct Device {
     int32_t sysExStarted = 0;
     std::string loopsTo;
     std::string recordPath;
+    // An Identity Request written to it makes this input send this reply.
+    std::string answersFrom;
+    std::vector<uint8_t> identityReply;
 };
 
 struct TableEntry {

@@ -173,14 +173,18 @@ size_t MessageLength(uint8_t status)
     }
 }
 
-// What the program wrote to an output is kept, recorded and passed on.
-void TakeWritten(State& s, Device& device, const std::vector<uint8_t>& bytes, int32_t started, bool whole, bool& signalOwed)
+// What the program wrote to an output: bytes passed on as they are written
+// (`passOn`), and each whole message kept and recorded (`whole`).
+void TakeWritten(State& s, Device& device, const std::vector<uint8_t>& bytes, int32_t started, bool passOn, bool whole, bool& signalOwed)
 {
-    if (!device.loopsTo.empty())
+    if (passOn && !device.loopsTo.empty())
         SendLocked(s, device.loopsTo, bytes, false, signalOwed);
     if (!whole)
         return;
     device.written.push_back({ started, bytes });
+    const bool identityRequest = bytes.size() == 6 && bytes[0] == 0xF0 && bytes[1] == 0x7E && bytes[3] == 0x06 && bytes[4] == 0x01 && bytes[5] == 0xF7;
+    if (identityRequest && !device.answersFrom.empty())
+        SendLocked(s, device.answersFrom, device.identityReply, false, signalOwed);
     if (device.recordPath.empty())
         return;
     if (std::FILE* file = std::fopen(device.recordPath.c_str(), "a")) {
@@ -233,7 +237,7 @@ PmError WriteLocked(State& s, Device& device, std::span<const PmEvent> events, b
         const auto status = static_cast<uint8_t>(word & 0xFF);
         const bool inSysEx = !device.sysEx.empty();
         if (status >= 0xF8 && inSysEx) {
-            TakeWritten(s, device, { status }, now, true, signalOwed);
+            TakeWritten(s, device, { status }, now, true, true, signalOwed);
             continue;
         }
         if (!inSysEx && status != 0xF0) {
@@ -242,7 +246,7 @@ PmError WriteLocked(State& s, Device& device, std::span<const PmEvent> events, b
             std::vector<uint8_t> bytes;
             for (size_t k = 0; k < MessageLength(status); ++k)
                 bytes.push_back(static_cast<uint8_t>(word >> (8 * k)));
-            TakeWritten(s, device, bytes, now, true, signalOwed);
+            TakeWritten(s, device, bytes, now, true, true, signalOwed);
             continue;
         }
         if (inSysEx && status == 0xF0)
@@ -260,10 +264,10 @@ PmError WriteLocked(State& s, Device& device, std::span<const PmEvent> events, b
             ended = piece.back() == 0xF7;
         }
         device.sysEx.insert(device.sysEx.end(), piece.begin(), piece.end());
-        TakeWritten(s, device, piece, device.sysExStarted, false, signalOwed);
+        TakeWritten(s, device, piece, device.sysExStarted, true, false, signalOwed);
         if (ended) {
             const std::vector<uint8_t> whole = std::exchange(device.sysEx, {});
-            TakeWritten(s, device, whole, device.sysExStarted, true, signalOwed);
+            TakeWritten(s, device, whole, device.sysExStarted, false, true, signalOwed);
         }
     }
     return pmNoError;
@@ -283,6 +287,16 @@ void Loop(const std::string& output, const std::string& input)
     std::lock_guard lock(s.mutex);
     if (Device* device = s.FindOutput(output))
         device->loopsTo = input;
+}
+
+void AnswerIdentityRequests(const std::string& output, const std::string& input, const std::vector<uint8_t>& reply)
+{
+    auto& s = TheState();
+    std::lock_guard lock(s.mutex);
+    if (Device* device = s.FindOutput(output)) {
+        device->answersFrom = input;
+        device->identityReply = reply;
+    }
 }
 
 void Record(const std::string& output, const std::string& path)

@@ -83,6 +83,9 @@ struct WrittenMessage {
 };
 std::vector<WrittenMessage> WrittenTo(const std::string& output);
 void Loop(const std::string& output, const std::string& input);
+// From now on an Identity Request written to `output` is answered with
+// `reply`, sent from `input` (as a device with an input and an output answers).
+void AnswerIdentityRequests(const std::string& output, const std::string& input, const std::vector<uint8_t>& reply);
 void Record(const std::string& output, const std::string& path);
 void SetWriteFails(const std::string& output, bool fails);
 
