@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
-#include <QProgressBar>
 #include <QTimer>
 #include <QWidget>
 
@@ -310,15 +309,16 @@ void SendCommands::Panic()
     if (!target)
         return;
     // Whatever is still going to it stops first (a SysEx begun ends with its F7).
-    if (sendingTo_ == *target)
-        Cancel();
+    for (const Sending& sending : sends_)
+        if (sending.to == *target)
+            monitor_.CancelSend(sending.send);
     Start(Untimed(DeviceRequests::Panic(monitor_.NotesHeld(*target))), QStringLiteral("a Panic"), PacingOf(*target));
 }
 
 void SendCommands::Cancel()
 {
-    for (const std::shared_ptr<const OutputSend>& send : sends_)
-        monitor_.CancelSend(send);
+    for (const Sending& sending : sends_)
+        monitor_.CancelSend(sending.send);
     Follow();
 }
 
@@ -328,10 +328,9 @@ void SendCommands::Start(std::vector<TimedMessage> messages, const QString& what
     if (!target)
         return;
     options_.SetSendTo(target->Label());
-    sendingTo_ = *target;
-    sendingWhat_ = what;
-    sends_.push_back(monitor_.Send(*target, std::move(messages), pacing));
-    sendStarted_.start();
+    Sending sending { monitor_.Send(*target, std::move(messages), pacing), *target, what, {} };
+    sending.began.start();
+    sends_.push_back(std::move(sending));
     window_->ShowStatus(QStringLiteral("Sending %1 to %2…").arg(what, target->Label()));
     follow_->start();
     Follow();
@@ -339,32 +338,29 @@ void SendCommands::Start(std::vector<TimedMessage> messages, const QString& what
 
 void SendCommands::Follow()
 {
-    std::erase_if(sends_, [&](const std::shared_ptr<const OutputSend>& send) {
-        return send->Now() != OutputSend::State::Sending && send != sends_.back();
-    });
+    // Each send that ended says how, in the order they were asked; one still going shows its progress.
+    for (const Sending& sending : sends_) {
+        const OutputSend& send = *sending.send;
+        const QString to = sending.to.Label();
+        switch (send.Now()) {
+        case OutputSend::State::Sending: break;
+        case OutputSend::State::Done:
+            window_->ShowStatus(QStringLiteral("Sent %1 to %2: %3.").arg(sending.what, to, Bytes(send.TotalBytes())));
+            break;
+        case OutputSend::State::Cancelled:
+            window_->ShowStatus(QStringLiteral("Cancelled: %1 of %2 of %3 went to %4 (a SysEx begun was ended with F7).")
+                                    .arg(Bytes(send.BytesWritten()), Bytes(send.TotalBytes()), sending.what, to));
+            break;
+        case OutputSend::State::Failed: window_->ShowStatus(QStringLiteral("Not sent: %1.").arg(send.Error())); break;
+        }
+    }
+    std::erase_if(sends_, [](const Sending& sending) { return sending.send->Now() != OutputSend::State::Sending; });
     if (sends_.empty()) {
         follow_->stop();
+        window_->HideProgress();
         return;
     }
-    const OutputSend& last = *sends_.back();
-    const QString to = sendingTo_.Label();
-    switch (last.Now()) {
-    case OutputSend::State::Sending:
-        if (sendStarted_.elapsed() >= kProgressAfterMs)
-            window_->ShowProgress(static_cast<qint64>(last.BytesWritten()), static_cast<qint64>(last.TotalBytes()));
-        return;
-    case OutputSend::State::Done:
-        window_->ShowStatus(QStringLiteral("Sent %1 to %2: %3.").arg(sendingWhat_, to, Bytes(last.TotalBytes())));
-        break;
-    case OutputSend::State::Cancelled:
-        window_->ShowStatus(QStringLiteral("Cancelled: %1 of %2 of %3 went to %4 (a SysEx begun was ended with F7).")
-                                .arg(Bytes(last.BytesWritten()), Bytes(last.TotalBytes()), sendingWhat_, to));
-        break;
-    case OutputSend::State::Failed:
-        window_->ShowStatus(QStringLiteral("Not sent: %1.").arg(last.Error()));
-        break;
-    }
-    sends_.clear();
-    follow_->stop();
-    window_->HideProgress();
+    const Sending& going = sends_.front();
+    if (going.began.elapsed() >= kProgressAfterMs)
+        window_->ShowProgress(static_cast<qint64>(going.send->BytesWritten()), static_cast<qint64>(going.send->TotalBytes()));
 }

@@ -76,11 +76,14 @@ private:
     SendWindow* window_ = nullptr;
     QPointer<const DataListView> list_;
     bool placed_ = false;
-    // The sends under way, the last one shown.
-    std::vector<std::shared_ptr<const OutputSend>> sends_;
-    QString sendingWhat_;
-    QElapsedTimer sendStarted_;
-    SendTarget sendingTo_;
+    // The sends under way, in the order asked: whom to, what, since when.
+    struct Sending {
+        std::shared_ptr<const OutputSend> send;
+        SendTarget to;
+        QString what;
+        QElapsedTimer began;
+    };
+    std::vector<Sending> sends_;
     QTimer* follow_ = nullptr;
     // The Identity Request's replies: looked for among the messages from `repliesFrom_` on.
     QTimer* replyWindow_ = nullptr;

@@ -3,10 +3,15 @@
 // sends each piece as a SysEx event straight to the device's port. The port
 // is found as PortMidi finds its outputs: every port but the system's that
 // others can subscribe to for writing, in the sequencer's order, by name.
+// It is subscribed to first, as PortMidi subscribes its streams: a device's
+// port takes events only while someone is (a raw MIDI port opens its
+// device, a VirMIDI port passes events on, only then).
 
 #include "midi/SequencerSysEx.h"
 
 #include <alsa/asoundlib.h>
+
+#include "midi/SequencerPorts_alsa.h"
 #include <map>
 #include <optional>
 #include <utility>
@@ -20,7 +25,11 @@ public:
         , port_(port)
     {
     }
-    ~AlsaSequencerSysEx() override { snd_seq_close(seq_); }
+    ~AlsaSequencerSysEx() override
+    {
+        Forget();
+        snd_seq_close(seq_);
+    }
     AlsaSequencerSysEx(const AlsaSequencerSysEx&) = delete;
     AlsaSequencerSysEx& operator=(const AlsaSequencerSysEx&) = delete;
 
@@ -43,7 +52,13 @@ public:
         return true;
     }
 
-    void Forget() override { ports_.clear(); }
+    void Forget() override
+    {
+        for (const auto& [key, to] : ports_)
+            if (to)
+                snd_seq_disconnect_to(seq_, port_, to->client, to->port);
+        ports_.clear();
+    }
 
 private:
     std::optional<snd_seq_addr_t> Find(const QString& name, int occurrence)
@@ -52,23 +67,17 @@ private:
         if (const auto known = ports_.find(key); known != ports_.end())
             return known->second;
         std::optional<snd_seq_addr_t> found;
-        snd_seq_client_info_t* client = nullptr;
-        snd_seq_port_info_t* port = nullptr;
-        snd_seq_client_info_alloca(&client);
-        snd_seq_port_info_alloca(&port);
-        snd_seq_client_info_set_client(client, -1);
         const QByteArray wanted = name.toUtf8();
         int seen = 0;
-        while (!found && snd_seq_query_next_client(seq_, client) >= 0) {
-            snd_seq_port_info_set_client(port, snd_seq_client_info_get_client(client));
-            snd_seq_port_info_set_port(port, -1);
-            while (!found && snd_seq_query_next_port(seq_, port) >= 0) {
-                const bool system = snd_seq_port_info_get_client(port) == SND_SEQ_CLIENT_SYSTEM;
-                const bool output = (snd_seq_port_info_get_capability(port) & SND_SEQ_PORT_CAP_SUBS_WRITE) != 0;
-                if (!system && output && wanted == snd_seq_port_info_get_name(port) && ++seen == occurrence)
-                    found = *snd_seq_port_info_get_addr(port);
-            }
-        }
+        ForEachSequencerPort(seq_, [&](const snd_seq_port_info_t* port) {
+            const bool system = snd_seq_port_info_get_client(port) == SND_SEQ_CLIENT_SYSTEM;
+            const bool output = (snd_seq_port_info_get_capability(port) & SND_SEQ_PORT_CAP_SUBS_WRITE) != 0;
+            if (!system && output && wanted == snd_seq_port_info_get_name(port) && ++seen == occurrence)
+                found = *snd_seq_port_info_get_addr(port);
+            return !found;
+        });
+        if (found && snd_seq_connect_to(seq_, port_, found->client, found->port) < 0)
+            found.reset(); // PortMidi writes to it then
         ports_[key] = found;
         return found;
     }

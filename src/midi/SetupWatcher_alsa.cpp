@@ -9,6 +9,8 @@
 
 #include "midi/SetupWatcher.h"
 
+#include "midi/SequencerPorts_alsa.h"
+
 #include <QFile>
 #include <QSocketNotifier>
 #include <alsa/asoundlib.h>
@@ -35,24 +37,14 @@ struct SetupWatcher::Platform {
     std::set<Port> ReadablePorts() const
     {
         std::set<Port> ports;
-        snd_seq_client_info_t* client = nullptr;
-        snd_seq_port_info_t* port = nullptr;
-        snd_seq_client_info_alloca(&client);
-        snd_seq_port_info_alloca(&port);
-        snd_seq_client_info_set_client(client, -1);
-        while (snd_seq_query_next_client(seq, client) >= 0) {
-            const int id = snd_seq_client_info_get_client(client);
-            if (id == ownClient)
-                continue;
-            snd_seq_port_info_set_client(port, id);
-            snd_seq_port_info_set_port(port, -1);
-            while (snd_seq_query_next_port(seq, port) >= 0) {
-                const unsigned caps = snd_seq_port_info_get_capability(port);
-                const unsigned source = SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ;
-                if ((caps & source) == source && !(caps & SND_SEQ_PORT_CAP_NO_EXPORT))
-                    ports.emplace(id, snd_seq_port_info_get_port(port), snd_seq_port_info_get_name(port));
-            }
-        }
+        ForEachSequencerPort(seq, [&](const snd_seq_port_info_t* port) {
+            const int id = snd_seq_port_info_get_client(port);
+            const unsigned caps = snd_seq_port_info_get_capability(port);
+            const unsigned source = SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ;
+            if (id != ownClient && (caps & source) == source && !(caps & SND_SEQ_PORT_CAP_NO_EXPORT))
+                ports.emplace(id, snd_seq_port_info_get_port(port), snd_seq_port_info_get_name(port));
+            return true;
+        });
         return ports;
     }
 

@@ -532,11 +532,6 @@ the_program_port_takes_what_others_send() {
   # The program's own sequencer port, "kestrapod": another program connects
   # to it (aconnect) and sends notes, which show as from "kestrapod"; it is
   # not among the devices the program lists.
-  if [ -z "${PROGRAM_PID:-}" ]; then
-    start_real_program
-    wait_for 30 main_window_up || { echo "the window did not appear" >&2; return 1; }
-  fi
-  wait_log '^mac device list changed$' 1 20 || { echo "no first scan" >&2; return 1; }
   local clients; clients=$(sequencer_clients)
   check "no sequencer client named kestrapod: [$clients]" grep -q " kestrapod\$" <<<"$clients" || return 1
   "$PLAYER" port Sender wait-sub notes:5 hold &
@@ -611,8 +606,8 @@ start_real_program
 if wait_for 30 main_window_up; then
   for case in idle_ten_seconds every_message_kind sysex_short_long_and_with_clock_inside sysex_cut_short_by_a_note \
       bursts hotplug_while_a_clock_runs unplug_and_replug_while_open when_never_goes_back \
-      clock_tempo_and_jitter_in_the_inspector sigterm_exits_cleanly \
-      the_program_port_takes_what_others_send sending_a_sysex_dump_paced \
+      clock_tempo_and_jitter_in_the_inspector the_program_port_takes_what_others_send sigterm_exits_cleanly \
+      sending_a_sysex_dump_paced \
       hidden_and_shown_real_time_in_a_second_run a_midi_file_beside_live_input a_capture_file_kept_through_sigkill \
       an_identity_request_answered; do
     run_step "$case" "$case"
