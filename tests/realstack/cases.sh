@@ -529,23 +529,24 @@ PY
 }
 
 the_program_port_takes_what_others_send() {
-  # The program's own sequencer port, "kestrapod": another program connects
-  # to it (aconnect) and sends notes, which show as from "kestrapod"; it is
-  # not among the devices the program lists.
+  # The program's own sequencer port, "kestrapod": aconnect lists it among
+  # the ports that can be written to, and aplaymidi plays a MIDI file into
+  # it; the notes show as from "kestrapod", which is not among the devices
+  # the program lists (aplaymidi's own port can be read by nobody, so
+  # PortMidi does not take it for a device).
   local clients; clients=$(sequencer_clients)
   check "no sequencer client named kestrapod: [$clients]" grep -q " kestrapod\$" <<<"$clients" || return 1
-  "$PLAYER" port Sender wait-sub notes:5 hold &
-  local player=$!
-  local connected=0
-  for _ in $(seq 1 100); do
-    aconnect Sender:0 kestrapod:0 2>/dev/null && { connected=1; break; }
-    sleep 0.05
-  done
-  check "aconnect could not connect Sender to kestrapod" [ "$connected" = 1 ] || { kill "$player"; return 1; }
+  check "aconnect -o does not list the port kestrapod" bash -c "aconnect -o | grep -q \"'kestrapod'\"" || return 1
+  /usr/bin/python3 - "$WORK/port.mid" <<'PY' || { echo "could not make the MIDI file" >&2; return 1; }
+import sys, mido
+song = mido.MidiFile(type=0, ticks_per_beat=480)
+song.tracks.append(mido.MidiTrack([mido.Message('note_on', note=60 + k, velocity=100, time=48) for k in range(5)]))
+song.save(sys.argv[1])
+PY
+  aplaymidi -p kestrapod:0 "$WORK/port.mid" || { echo "aplaymidi could not play into kestrapod:0" >&2; return 1; }
   from_port() { read_list "MIDI Data" --columns 1,2 2>/dev/null | grep -c -x -F "kestrapod	Note On" || true; }
   five() { [ "$(from_port)" -ge 5 ]; }
-  wait_for 20 five || { kill "$player"; echo "the list shows $(from_port) Note Ons from kestrapod" >&2; return 1; }
-  kill "$player" 2>/dev/null; wait "$player" 2>/dev/null
+  wait_for 20 five || { echo "the list shows $(from_port) Note Ons from kestrapod" >&2; return 1; }
   if read_list "MIDI Inputs" | grep -q kestrapod; then
     echo "the device list shows kestrapod" >&2
     return 1
