@@ -417,7 +417,8 @@ TEST(CaptureFile, TheLiveFileWritesItsLastBlockWithoutATick)
 }
 
 // Save Capture As… and the closing of a capture a crash left open keep every
-// block that can be read: none yet, or those after a damaged one.
+// block that can be read: none yet, or those after a damaged one; and a
+// capture whose end block is damaged is not taken as ended.
 TEST(CaptureFile, ACopyAndAClosingKeepEveryBlockThatCanBeRead)
 {
     RecordedCapture empty;
@@ -430,8 +431,16 @@ TEST(CaptureFile, ACopyAndAClosingKeepEveryBlockThatCanBeRead)
     ASSERT_GE(starts.size(), 4u);
     damaged[starts[1] + 2] = static_cast<char>(damaged[starts[1] + 2] ^ 0x5A); // the second block's header
     const QString damagedPath = Write(played.folder, "damaged.kcap", damaged);
+    RecordedCapture ended;
+    PlayEverything(ended);
+    ended.writer.Stop();
+    QByteArray endDamaged = ended.Bytes();
+    const int endPayload = BlockStarts(endDamaged).back() + static_cast<int>(CF::kBlockHeaderSize);
+    endDamaged[endPayload + 3] = static_cast<char>(endDamaged[endPayload + 3] ^ 0x5A);
+    const QString endDamagedPath = Write(ended.folder, "end-damaged.kcap", endDamaged);
+    EXPECT_FALSE(CaptureFileReader::Summarize(endDamagedPath)->closed) << "its end is passed over, as the reader passes over it";
 
-    for (const QString& path : { empty.path, damagedPath }) {
+    for (const QString& path : { empty.path, damagedPath, endDamagedPath }) {
         const OpenedCapture original = OpenFileAsCapture(path);
         ASSERT_TRUE(original.capture) << original.error.toStdString();
         const QStringList rows = RowsOf(original.capture->Rows());
