@@ -145,6 +145,27 @@ TEST_F(BadPreferencesFileTest, AnSqliteFileWithoutThePrefTable)
     ExpectDefaultsAndUntouchedFile(PreferencesFile());
 }
 
+// A database whose table cannot be read whole (a page of its rows damaged,
+// as a disk or a crash leaves it) is no file the program can use, though
+// SQLite would still take a new row into a page that reads.
+TEST_F(BadPreferencesFileTest, ADatabaseDamagedInsideItsTable)
+{
+    QDir().mkpath(Preferences::FolderFor(PlatformFlavour::Mac));
+    {
+        auto db = SqliteDatabase::Create(PreferencesFile());
+        ASSERT_TRUE(db->Execute("CREATE TABLE Pref (Key VARCHAR UNIQUE, Value VARCHAR)"));
+        for (int row = 0; row < 300; ++row) // rows over several pages
+            ASSERT_TRUE(db->Execute("INSERT INTO Pref VALUES (?,?)", QStringLiteral("Key%1").arg(row), QStringLiteral("row %1 ").arg(row).repeated(12)));
+    }
+    QByteArray bytes = FileBytes(PreferencesFile());
+    constexpr qsizetype kPage = 4096; // SQLite's page size by default
+    const qsizetype firstRow = bytes.indexOf("row 0 row 0 ");
+    ASSERT_GT(firstRow, kPage);
+    bytes[firstRow / kPage * kPage] = static_cast<char>(0xFF); // no kind of page: its rows cannot be read
+    WriteFile(bytes);
+    ExpectDefaultsAndUntouchedFile(PreferencesFile());
+}
+
 TEST_F(BadPreferencesFileTest, AFileThatCannotBeWritten)
 {
     store.Open(PlatformFlavour::Mac);
