@@ -10,6 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <tuple>
+#include <vector>
+
 #include "LogCapture.h"
 #include "StoredPreferences.h"
 #include "TestFiles.h"
@@ -223,6 +226,29 @@ TEST_F(BadPreferencesFileTest, UnknownKeysAndGarbageValuesAreLoadedAndReadAsDefa
     EXPECT_EQ(Preferences::ToInt64(store.Value("window_position_x")), 0);
     EXPECT_EQ(Preferences::ToInt64(store.Value("window_position_y")), 0);
     EXPECT_TRUE(Preferences::ToBool(store.Value("Space_Longpress_Exit_Enable")));
+}
+
+// How many captures are kept, as stored: a number from 0 up that an int
+// holds, else no limit (0); never the low bits of a larger number, which
+// would keep 1 GB where 4294967297 were stored.
+TEST_F(PreferencesTest, AKeepingLimitIsTheNumberStoredOrNone)
+{
+    QDir().mkpath(Preferences::FolderFor(PlatformFlavour::Mac));
+    const std::vector<std::tuple<const char*, int>> limits { { "30", 30 }, { "0", 0 }, { "2147483647", 2147483647 }, { "-5", 0 },
+        { "4294967297", 0 }, { "2147483648", 0 }, { "-2147483648", 0 }, { "far", 0 } };
+    for (const auto& [stored, kept] : limits) {
+        store.Close();
+        QFile::remove(PreferencesFile());
+        {
+            auto db = SqliteDatabase::Create(PreferencesFile());
+            ASSERT_TRUE(db->Execute("CREATE TABLE Pref (Key VARCHAR UNIQUE, Value VARCHAR)"));
+            ASSERT_TRUE(db->Execute("INSERT INTO Pref VALUES (?,?), ('Captures_Keep_Gigabytes', ?2)", "Captures_Keep_Days", stored));
+        }
+        store.Open(PlatformFlavour::Mac);
+        const Options options(store);
+        EXPECT_EQ(options.CapturesKeepDays(), kept) << stored;
+        EXPECT_EQ(options.CapturesKeepGigabytes(), kept) << stored;
+    }
 }
 
 // The options kept between runs, as Options loads and stores them: the

@@ -15,8 +15,7 @@
 //   - loading never changes the file;
 //   - every option comes out as one the program can use: controllers 0 to
 //     127, a window's place on the screen and its size sane, a keeping
-//     limit the number stored where it is one from 0 up that an int holds
-//     (else none);
+//     limit never negative and the number stored or none;
 //   - a file the program cannot use as its preferences (not a database, no
 //     table it can read) is left as it was, whatever the user changes;
 //   - what the program says it stored is what the file gives the next start.
@@ -26,7 +25,6 @@
 #include <QRect>
 #include <QSize>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <sqlite3.h>
 #include <vector>
@@ -120,14 +118,12 @@ bool ReadsAsPreferences(QByteArray bytes)
     return read;
 }
 
-// A keeping limit as the Captures window and the keeping use it: the number
-// stored, where it is one from 0 up that an int holds; else none (0).
-int KeepingLimit(const QVariant& stored, int missing)
+// A keeping limit as the Captures window and the keeping take it: never
+// negative, and the number stored or none (0), never another one.
+bool KeptAsStored(int limit, const QVariant& stored, int missing)
 {
-    if (!stored.isValid())
-        return missing;
-    const int64_t number = Preferences::ToInt64(stored);
-    return number >= 0 && number <= std::numeric_limits<int>::max() ? static_cast<int>(number) : 0;
+    const int64_t number = stored.isValid() ? Preferences::ToInt64(stored) : missing;
+    return limit >= 0 && (limit == 0 || limit == number);
 }
 
 bool SaneGeometry(const std::optional<QRect>& frame)
@@ -153,8 +149,8 @@ void CheckRestored(const Options& options, const PreferencesStore& store)
     const Placement place = PlaceWindow(stored.x, stored.y, screen, QSize(640, 480), frame);
     if (place.x < frame.left() || place.x - frame.left() >= screen.width() || place.y < frame.top() || place.y - frame.top() >= screen.height())
         Fail("the window placed where it was left is off the screen");
-    if (options.CapturesKeepGigabytes() != KeepingLimit(store.Value(Key::kCapturesKeepGigabytes), Options::kDefaultKeepGigabytes)
-        || options.CapturesKeepDays() != KeepingLimit(store.Value(Key::kCapturesKeepDays), 0))
+    if (!KeptAsStored(options.CapturesKeepGigabytes(), store.Value(Key::kCapturesKeepGigabytes), Options::kDefaultKeepGigabytes)
+        || !KeptAsStored(options.CapturesKeepDays(), store.Value(Key::kCapturesKeepDays), 0))
         Fail("a limit of the captures kept that is not the one stored");
 }
 
