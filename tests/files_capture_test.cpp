@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "MessageText.h"
 #include "RowTexts.h"
 #include "TestMessages.h"
 #include "capture/RowDetails.h"
@@ -121,25 +122,13 @@ QStringList RowsOf(const CapturedRows& rows)
     return RowTexts(rows);
 }
 
-QString Describe(const Message& message, const QString& device)
-{
-    QString text = QStringLiteral("%1 %2 %3").arg(message.when).arg(device).arg(static_cast<int>(message.kind));
-    for (const uint8_t byte : message.bytes)
-        text += QStringLiteral(" %1").arg(byte, 2, 16, QLatin1Char('0'));
-    if (message.IsSysEx())
-        text += QStringLiteral(" end %1").arg(static_cast<int>(message.end));
-    if (message.kind == MessageKind::Loss)
-        text += QStringLiteral(" cause %1").arg(static_cast<int>(message.cause));
-    return text;
-}
-
 QStringList MessagesOf(const CapturedRows& rows)
 {
     QStringList lines;
     const MessageLog& messages = rows.Messages();
     for (int id = 0; id < messages.Count(); ++id) {
         const Message message = messages.At(id);
-        lines << Describe(message, rows.DeviceName(message.device) + QLatin1Char('/') + rows.DeviceLabel(message.device));
+        lines << MessageText(message, rows.DeviceName(message.device) + QLatin1Char('/') + rows.DeviceLabel(message.device));
     }
     return lines;
 }

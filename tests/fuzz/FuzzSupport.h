@@ -4,7 +4,6 @@
 // reads files from disk makes them.
 
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>

@@ -34,12 +34,14 @@
 //     every row of the blocks before the damage, in order, and says what was
 //     lost (nothing, where it was torn exactly between two blocks).
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QStringList>
 #include <cstdint>
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "MessageText.h"
 #include "TestMessages.h"
 #include "capture/RowDetails.h"
 #include "capture/StoredCapture.h"
@@ -48,8 +50,6 @@
 #include "files/CaptureFileWriter.h"
 #include "files/CaptureFolder.h"
 #include "files/OpenedFile.h"
-
-#include <QCoreApplication>
 
 namespace {
 
@@ -115,7 +115,15 @@ void ReadWhole(StoredCapture& capture)
     capture.WaitForLiveState();
 }
 
-QStringList MessagesOf(const CapturedRows& rows);
+// The messages as text (the first few hundred).
+QStringList MessagesOf(const CapturedRows& rows)
+{
+    QStringList lines;
+    const MessageLog& messages = rows.Messages();
+    messages.ForEach(0, std::min(messages.Count(), kRowsCompared),
+        [&](int, const Message& message) { lines << MessageText(message, rows.DeviceLabel(message.device)); });
+    return lines;
+}
 
 // What a capture file opened as: its rows and messages as text (the first
 // few hundred), and what it said of itself.
@@ -227,26 +235,6 @@ void OpenMadeOfTheInput(const uint8_t* data, size_t size)
         Fail("a capture file with a sound header did not open");
     if (!Examine(Made(QStringLiteral("blocks.kcap"), Bytes(blocks))).opened)
         Fail("a capture file of sound blocks did not open");
-}
-
-QString Describe(const CapturedRows& rows, const Message& message)
-{
-    QString text = QStringLiteral("%1 %2 %3 %4").arg(message.when).arg(rows.DeviceLabel(message.device)).arg(static_cast<int>(message.kind)).arg(static_cast<int>(message.direction));
-    for (const uint8_t byte : message.bytes)
-        text += QStringLiteral(" %1").arg(byte, 2, 16, QLatin1Char('0'));
-    if (message.IsSysEx())
-        text += QStringLiteral(" end %1").arg(static_cast<int>(message.end));
-    if (message.kind == MessageKind::Loss)
-        text += QStringLiteral(" cause %1").arg(static_cast<int>(message.cause));
-    return text;
-}
-
-QStringList MessagesOf(const CapturedRows& rows)
-{
-    QStringList lines;
-    const MessageLog& messages = rows.Messages();
-    messages.ForEach(0, std::min(messages.Count(), kRowsCompared), [&](int, const Message& message) { lines << Describe(rows, message); });
-    return lines;
 }
 
 // Where each block of a sound capture file begins, by its headers.
