@@ -57,12 +57,15 @@ asan: deps
 	@cd build-asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-# The display fuzz target, built with clang and libFuzzer, run for FUZZ_SECONDS.
+# The fuzz targets (one per reader of outside bytes, and the display path),
+# built with clang and libFuzzer, run for FUZZ_SECONDS in all, a share each;
+# FUZZ_TARGETS picks some of them (scripts/fuzz names them all).
 FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAPOD_FUZZ=ON >/dev/null
-	@cmake --build build-fuzz -j $(JOBS) --target fuzz_display
-	@bash scripts/fuzz build-fuzz $(FUZZ_SECONDS)
+	@cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
+	@bash scripts/fuzz build-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 # clang-tidy over src/ with the checks in .clang-tidy.
 tidy: build

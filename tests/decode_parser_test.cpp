@@ -148,6 +148,10 @@ TEST(MidiParser, ReadsFromADriverAreMessagesAndSysExPieces)
         { "a loss inside a SysEx", { { 0xF0, 0x01, 0x02, 0x03 }, kLoseMark, { 0x04, 0xF7 } },
             { "SysEx: F0 01 02 03 (lost)", "Stray: 04 F7" } },
         { "a read too short for its message", { { 0x90, 0x3C } }, { "Stray: 90 3C" } },
+        // As a capture file reads such a read back, and as MIDI 1.0 has it: a
+        // status byte is never a data byte.
+        { "a read whose data bytes hold a status byte makes no message", { { 0x80, 0x5A, 0x80 }, { 0xC0, 0x90 }, { 0xF2, 0x10, 0xF8 }, { 0x90, 0x3C, 0x40 } },
+            { "Stray: 80 5A 80", "Stray: C0 90", "Stray: F2 10 F8", "Channel: 90 3C 40" } },
     };
     for (const ParserCase& c : cases)
         EXPECT_EQ(Parsed(MidiParser::Framing::Reads, c.feeds), c.messages) << c.what;

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "MessageText.h"
 #include "RowTexts.h"
 #include "TestMessages.h"
 #include "capture/RowDetails.h"
@@ -126,27 +127,13 @@ QStringList RowsOf(const CapturedRows& rows)
     return RowTexts(rows);
 }
 
-QString Describe(const Message& message, const QString& device)
-{
-    QString text = QStringLiteral("%1 %2 %3").arg(message.when).arg(device).arg(static_cast<int>(message.kind));
-    for (const uint8_t byte : message.bytes)
-        text += QStringLiteral(" %1").arg(byte, 2, 16, QLatin1Char('0'));
-    if (message.IsSysEx())
-        text += QStringLiteral(" end %1").arg(static_cast<int>(message.end));
-    if (message.kind == MessageKind::Loss)
-        text += QStringLiteral(" cause %1").arg(static_cast<int>(message.cause));
-    if (message.direction == Direction::Sent)
-        text += QStringLiteral(" sent");
-    return text;
-}
-
 QStringList MessagesOf(const CapturedRows& rows)
 {
     QStringList lines;
     const MessageLog& messages = rows.Messages();
     for (int id = 0; id < messages.Count(); ++id) {
         const Message message = messages.At(id);
-        lines << Describe(message, rows.DeviceName(message.device) + QLatin1Char('/') + rows.DeviceLabel(message.device));
+        lines << MessageText(message, rows.DeviceName(message.device) + QLatin1Char('/') + rows.DeviceLabel(message.device));
     }
     return lines;
 }
@@ -424,7 +411,8 @@ TEST(CaptureFile, TheLiveFileWritesItsLastBlockWithoutATick)
 }
 
 // Save Capture As… and the closing of a capture a crash left open keep every
-// block that can be read: none yet, or those after a damaged one.
+// block that can be read: none yet, or those after a damaged one; and a
+// capture whose end block is damaged is not taken as ended.
 TEST(CaptureFile, ACopyAndAClosingKeepEveryBlockThatCanBeRead)
 {
     RecordedCapture empty;
@@ -437,8 +425,16 @@ TEST(CaptureFile, ACopyAndAClosingKeepEveryBlockThatCanBeRead)
     ASSERT_GE(starts.size(), 4u);
     damaged[starts[1] + 2] = static_cast<char>(damaged[starts[1] + 2] ^ 0x5A); // the second block's header
     const QString damagedPath = Write(played.folder, "damaged.kcap", damaged);
+    RecordedCapture ended;
+    PlayEverything(ended);
+    ended.writer.Stop();
+    QByteArray endDamaged = ended.Bytes();
+    const int endPayload = BlockStarts(endDamaged).back() + static_cast<int>(CF::kBlockHeaderSize);
+    endDamaged[endPayload + 3] = static_cast<char>(endDamaged[endPayload + 3] ^ 0x5A);
+    const QString endDamagedPath = Write(ended.folder, "end-damaged.kcap", endDamaged);
+    EXPECT_FALSE(CaptureFileReader::Summarize(endDamagedPath)->closed) << "its end is passed over, as the reader passes over it";
 
-    for (const QString& path : { empty.path, damagedPath }) {
+    for (const QString& path : { empty.path, damagedPath, endDamagedPath }) {
         const OpenedCapture original = OpenFileAsCapture(path);
         ASSERT_TRUE(original.capture) << original.error.toStdString();
         const QStringList rows = RowsOf(original.capture->Rows());

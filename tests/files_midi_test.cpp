@@ -388,6 +388,24 @@ TEST(MidiFileWriter, ACaptureSavedAndOpenedAgainShowsTheSameRows)
     EXPECT_EQ(OpenedLines(Written(live.view)), Joined(Lines(live.view)));
 }
 
+// A capture left running for days: a device silent for longer than one
+// delta time can say (0x0FFFFFFF ticks, some 74 hours at a tick a
+// millisecond) keeps its times.
+TEST(MidiFileWriter, MessagesDaysApartKeepTheirTimes)
+{
+    LiveCapture live;
+    const uint32_t keys = live.Device("Keys");
+    const uint32_t pads = live.Device("Pads");
+    constexpr int32_t kHour = 60 * 60 * 1000;
+    live.Word(keys, 7000, 0x643C90);
+    live.Word(pads, 7001, 0x643D90);
+    live.Word(keys, 7000 + 80 * kHour, 0x003C80);  // a delta just past the longest
+    live.Word(pads, 7001 + 230 * kHour, 0x003D80); // three of them
+    live.Word(keys, 7000 + 231 * kHour, 0x0740B0);
+    live.rows.Publish();
+    EXPECT_EQ(OpenedLines(Written(live.view)), Joined(Lines(live.view)));
+}
+
 TEST(MidiFileWriter, WhatAMidiFileCannotHoldIsCountedAndLeftOut)
 {
     LiveCapture live;

@@ -10,6 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <tuple>
+#include <vector>
+
 #include "LogCapture.h"
 #include "StoredPreferences.h"
 #include "TestFiles.h"
@@ -145,6 +148,27 @@ TEST_F(BadPreferencesFileTest, AnSqliteFileWithoutThePrefTable)
     ExpectDefaultsAndUntouchedFile(PreferencesFile());
 }
 
+// A database whose table cannot be read whole (a page of its rows damaged,
+// as a disk or a crash leaves it) is no file the program can use, though
+// SQLite would still take a new row into a page that reads.
+TEST_F(BadPreferencesFileTest, ADatabaseDamagedInsideItsTable)
+{
+    QDir().mkpath(Preferences::FolderFor(PlatformFlavour::Mac));
+    {
+        auto db = SqliteDatabase::Create(PreferencesFile());
+        ASSERT_TRUE(db->Execute("CREATE TABLE Pref (Key VARCHAR UNIQUE, Value VARCHAR)"));
+        for (int row = 0; row < 300; ++row) // rows over several pages
+            ASSERT_TRUE(db->Execute("INSERT INTO Pref VALUES (?,?)", QStringLiteral("Key%1").arg(row), QStringLiteral("row %1 ").arg(row).repeated(12)));
+    }
+    QByteArray bytes = FileBytes(PreferencesFile());
+    constexpr qsizetype kPage = 4096; // SQLite's page size by default
+    const qsizetype firstRow = bytes.indexOf("row 0 row 0 ");
+    ASSERT_GT(firstRow, kPage);
+    bytes[firstRow / kPage * kPage] = static_cast<char>(0xFF); // no kind of page: its rows cannot be read
+    WriteFile(bytes);
+    ExpectDefaultsAndUntouchedFile(PreferencesFile());
+}
+
 TEST_F(BadPreferencesFileTest, AFileThatCannotBeWritten)
 {
     store.Open(PlatformFlavour::Mac);
@@ -202,6 +226,29 @@ TEST_F(BadPreferencesFileTest, UnknownKeysAndGarbageValuesAreLoadedAndReadAsDefa
     EXPECT_EQ(Preferences::ToInt64(store.Value("window_position_x")), 0);
     EXPECT_EQ(Preferences::ToInt64(store.Value("window_position_y")), 0);
     EXPECT_TRUE(Preferences::ToBool(store.Value("Space_Longpress_Exit_Enable")));
+}
+
+// How many captures are kept, as stored: a number from 0 up that an int
+// holds, else no limit (0); never the low bits of a larger number, which
+// would keep 1 GB where 4294967297 were stored.
+TEST_F(PreferencesTest, AKeepingLimitIsTheNumberStoredOrNone)
+{
+    QDir().mkpath(Preferences::FolderFor(PlatformFlavour::Mac));
+    const std::vector<std::tuple<const char*, int>> limits { { "30", 30 }, { "0", 0 }, { "2147483647", 2147483647 }, { "-5", 0 },
+        { "4294967297", 0 }, { "2147483648", 0 }, { "-2147483648", 0 }, { "far", 0 } };
+    for (const auto& [stored, kept] : limits) {
+        store.Close();
+        QFile::remove(PreferencesFile());
+        {
+            auto db = SqliteDatabase::Create(PreferencesFile());
+            ASSERT_TRUE(db->Execute("CREATE TABLE Pref (Key VARCHAR UNIQUE, Value VARCHAR)"));
+            ASSERT_TRUE(db->Execute("INSERT INTO Pref VALUES (?,?), ('Captures_Keep_Gigabytes', ?2)", "Captures_Keep_Days", stored));
+        }
+        store.Open(PlatformFlavour::Mac);
+        const Options options(store);
+        EXPECT_EQ(options.CapturesKeepDays(), kept) << stored;
+        EXPECT_EQ(options.CapturesKeepGigabytes(), kept) << stored;
+    }
 }
 
 // The options kept between runs, as Options loads and stores them: the

@@ -7,6 +7,17 @@ namespace {
 constexpr uint8_t kSysExStart = 0xF0;
 constexpr uint8_t kSysExEnd = 0xF7;
 
+// A status byte is never a data byte: a read whose bytes after its status
+// hold one is no message (as a capture file reads such a read back, too).
+bool DataBytesAreData(std::span<const uint8_t> message)
+{
+    for (size_t at = 1; at < message.size(); ++at) {
+        if (message[at] >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void MidiParser::Feed(std::span<const uint8_t> bytes, Output& out)
@@ -43,7 +54,8 @@ void MidiParser::FeedRead(std::span<const uint8_t> read, Output& out)
         // The most common read by far: a channel message.
         const size_t size = 1 + static_cast<size_t>(MessageNames::DataBytes(first));
         if (read.size() >= size) {
-            out.Whole(MessageKind::Channel, read.first(size));
+            const std::span<const uint8_t> message = read.first(size);
+            out.Whole(DataBytesAreData(message) ? MessageKind::Channel : MessageKind::Stray, message);
             return;
         }
     }
@@ -66,10 +78,12 @@ void MidiParser::FeedRead(std::span<const uint8_t> read, Output& out)
         return;
     }
     const size_t size = 1 + static_cast<size_t>(MessageNames::DataBytes(first));
-    if (read.size() < size)
+    if (read.size() < size) {
         out.Whole(MessageKind::Stray, read);
-    else
-        out.Whole(kind, read.first(size)); // what follows is padding
+        return;
+    }
+    const std::span<const uint8_t> message = read.first(size); // what follows is padding
+    out.Whole(DataBytesAreData(message) ? kind : MessageKind::Stray, message);
 }
 
 void MidiParser::FeedCable(std::span<const uint8_t> bytes, Output& out)

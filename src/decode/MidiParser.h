@@ -21,7 +21,8 @@
 //  - Reads: what a driver that frames messages hands over, one read a Feed
 //    (one PortMidi event). Outside a SysEx a read is one message (bytes past
 //    it are padding); a read that begins with a data byte or an F7 is the
-//    rest of something whose start was lost, one stray message. Inside a
+//    rest of something whose start was lost, one stray message, and so is a
+//    read whose data bytes hold a status byte (it makes no message). Inside a
 //    SysEx the driver packs every byte it does not end the SysEx with into
 //    the SysEx, as it came: only an F7 ends it (the rest of the read is
 //    padding) and real-time bytes are messages of their own, but an F0 or

@@ -123,6 +123,10 @@ std::optional<CaptureFileReader::Summary> CaptureFileReader::Summarize(const QSt
         payload.resize(wanted);
         if (!reader.file_.seek(static_cast<qint64>(payloadAt)) || reader.file_.read(reinterpret_cast<char*>(payload.data()), wanted) != wanted)
             return false;
+        // A small block, read whole, whose checksum does not hold is passed
+        // over, as the reader passes over it: a damaged end is no end.
+        if (type != CF::BlockType::Messages && Crc32c(payload) != CF::Get<uint32_t>(header.data() + 12))
+            return true;
         if (type == CF::BlockType::Device)
             if (const auto named = CaptureBlocks::ReadDevicePayload(std::span(payload.data(), wanted))) {
                 const size_t known = reader.devices_.size();

@@ -55,6 +55,13 @@ struct Track {
     void Delta(int32_t tick)
     {
         tick = std::max(tick, lastTick);
+        // A silence longer than one delta time can say (some 74 hours) is
+        // carried by empty text events, which no reader plays.
+        while (static_cast<uint32_t>(tick - lastTick) > SMF::kLargestVariableLength) {
+            PutVariableLength(events, SMF::kLargestVariableLength);
+            PutMeta(events, SMF::kTextEvent, {});
+            lastTick += static_cast<int32_t>(SMF::kLargestVariableLength);
+        }
         PutVariableLength(events, static_cast<uint32_t>(tick - lastTick));
         lastTick = tick;
     }

@@ -34,7 +34,8 @@ MidiFileLeftOut LeftOutOfMidiFile(const RowView& rows, int count);
 // the first row; then a track a device, in the order they first show, named
 // by a Sequence/Track Name event. Channel messages are MIDI events; complete
 // SysEx messages are F0 events at the time of their F0; what MidiFileLeftOut
-// counts is left out. `progress` hears how many
+// counts is left out. A silence longer than one delta time can say (some 74
+// hours) is carried by empty Text events. `progress` hears how many
 // rows are done now and then and stops the writing by returning false.
 // Returns false when it stopped or the device failed.
 bool WriteMidiFile(const RowView& rows, int count, QIODevice& out, const std::function<bool(int done)>& progress = {});

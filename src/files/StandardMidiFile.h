@@ -25,6 +25,7 @@ inline constexpr int kSequentialTracks = 2;
 
 // Variable-length quantities: 7 bits a byte, the high bit set on all but the last; at most 4 bytes (0x0FFFFFFF).
 inline constexpr int kMaxVariableLengthBytes = 4;
+inline constexpr uint32_t kLargestVariableLength = 0x0FFFFFFF;
 
 // The division: ticks per quarter note, or with the top bit set, SMPTE
 // frames per second (negated, in the high byte) and ticks per frame.
@@ -42,6 +43,7 @@ struct MetaEventType {
     std::optional<uint32_t> length;
 };
 inline constexpr uint8_t kSequenceNumber = 0x00;
+inline constexpr uint8_t kTextEvent = 0x01;
 inline constexpr uint8_t kTrackName = 0x03;
 inline constexpr uint8_t kMarker = 0x06;
 inline constexpr uint8_t kEndOfTrack = 0x2F;

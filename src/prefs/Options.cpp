@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <limits>
 
 #include "core/DebugLog.h"
 #include "prefs/Preferences.h"
@@ -25,6 +26,15 @@ bool RestoreLogged(const PreferencesStore& store, const QString& key)
     const bool on = Preferences::ToBool(store.Value(key));
     DebugLog(key + QStringLiteral(": ") + LogBool(on));
     return on;
+}
+
+// A limit of the captures kept: the number stored, where it is one from 0
+// up that an int holds; anything else is no limit (0), never the low bits
+// of a larger number.
+int KeepingLimit(const QVariant& stored)
+{
+    const int64_t number = Preferences::ToInt64(stored);
+    return number >= 0 && number <= std::numeric_limits<int>::max() ? static_cast<int>(number) : 0;
 }
 
 } // namespace
@@ -139,7 +149,7 @@ void Options::SetScrollToEveryRow(bool on)
 int Options::CapturesKeepGigabytes() const
 {
     const QVariant stored = store_.Value(Preferences::Key::kCapturesKeepGigabytes);
-    return stored.isValid() ? static_cast<int>(Preferences::ToInt64(stored)) : kDefaultKeepGigabytes;
+    return stored.isValid() ? KeepingLimit(stored) : kDefaultKeepGigabytes;
 }
 
 void Options::SetCapturesKeepGigabytes(int gigabytes)
@@ -149,7 +159,7 @@ void Options::SetCapturesKeepGigabytes(int gigabytes)
 
 int Options::CapturesKeepDays() const
 {
-    return static_cast<int>(Preferences::ToInt64(store_.Value(Preferences::Key::kCapturesKeepDays)));
+    return KeepingLimit(store_.Value(Preferences::Key::kCapturesKeepDays));
 }
 
 void Options::SetCapturesKeepDays(int days)

@@ -86,7 +86,8 @@ public:
     void StorePosition(int x, int y);
 
     // How many captures the Captures folder keeps: at most so many gigabytes
-    // (2 unless chosen), and none older than so many days (0: no limit).
+    // (2 unless chosen), and none older than so many days (0: no limit; so is
+    // a stored number that is negative or more than an int holds).
     int CapturesKeepGigabytes() const;
     void SetCapturesKeepGigabytes(int gigabytes);
     int CapturesKeepDays() const;

@@ -58,6 +58,7 @@ bool PreferencesStore::Open(PlatformFlavour flavour)
 {
     cache_.clear();
     db_.reset();
+    refused_ = false;
 
     // The data folder itself may be missing on a fresh account: create what is missing.
     const QString folder = Preferences::FolderFor(flavour);
@@ -80,13 +81,21 @@ bool PreferencesStore::Open(PlatformFlavour flavour)
 
 void PreferencesStore::ReadTable()
 {
-    if (!db_)
+    if (!db_ || db_->Query("SELECT Key,Value FROM Pref", [this](const QString& key, const QString& value) { cache_.insert(key, value); }))
         return;
-    db_->Query("SELECT Key,Value FROM Pref", [this](const QString& key, const QString& value) { cache_.insert(key, value); });
+    if (db_->HeldByAnother())
+        return; // another instance writes to it for a moment: it is ours still
+    // SQLite would still take rows into the pages that read, changing a
+    // file that the program must leave as it found it.
+    cache_.clear();
+    db_.reset();
+    refused_ = true;
 }
 
 void PreferencesStore::SetValue(const QString& key, const QVariant& value)
 {
+    if (refused_)
+        return; // as a write that fails: the file keeps what it had, and so does the cache
     if (db_) {
         if (!db_->Execute("INSERT OR REPLACE INTO Pref (Key, Value) VALUES (?,?)", key, Preferences::StoredText(value)))
             return; // the file keeps what it had, and so does the cache

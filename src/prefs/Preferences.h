@@ -104,13 +104,16 @@ public:
     // The cached value of a key; an invalid QVariant when the key is unknown.
     QVariant Value(const QString& key) const { return cache_.value(key); }
     // Stores the value in the file, then in the cache if the file took it.
-    // While no file is open, the value goes to the cache only and lives for this run.
+    // While no file is open, the value goes to the cache only and lives for this run;
+    // but a file that is there and cannot be read is never written, as a write that fails.
     void SetValue(const QString& key, const QVariant& value);
 
 private:
-    // Loads every row of Pref into the cache.
+    // Loads every row of Pref into the cache; a file whose table cannot be
+    // read whole (damaged, no database, without the table) is refused.
     void ReadTable();
 
     QHash<QString, QVariant> cache_;
     std::unique_ptr<SqliteDatabase> db_;
+    bool refused_ = false; // the file there could not be read: it is neither used nor changed
 };

@@ -84,3 +84,9 @@ bool SqliteDatabase::Execute(const char* sql, const QString& first, const QStrin
         return false;
     return sqlite3_step(statement.get()) == SQLITE_DONE;
 }
+
+bool SqliteDatabase::HeldByAnother() const
+{
+    const int error = sqlite3_errcode(db_);
+    return error == SQLITE_BUSY || error == SQLITE_LOCKED;
+}

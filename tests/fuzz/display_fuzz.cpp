@@ -10,11 +10,9 @@
 // The first byte also picks the OS flag the window paces SysEx for.
 //
 // Every chunk's bytes also go through the decoder alone (as they are, and as
-// the body of a SysEx), and rows of every input through the inspector. The
-// whole input is also opened as a file: as it is, as the body of a MIDI
-// file's one track, and as a SysEx file; what opens is saved as a MIDI file
-// and opened again. It is opened as a capture file too, as it is and as
-// blocks whose checksums hold, and read whole.
+// the body of a SysEx), and rows of every input through the inspector. (The
+// file readers have targets of their own, each calling its reader alone, at
+// thousands of inputs a second: midi_file, sysex_file, capture_file.)
 //
 // Beyond "no crash, no sanitizer report", every input is checked for what a
 // user relies on:
@@ -24,7 +22,6 @@
 //   - message rows of a device never go back in time;
 //   - whatever came before, a note on sent afterwards shows as a note on.
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -45,12 +42,7 @@
 #include "capture/LiveState.h"
 #include "capture/MidiMonitor.h"
 #include "capture/RowDetails.h"
-#include "capture/StoredCapture.h"
 #include "decode/MessageMeaning.h"
-#include "files/CaptureBlocks.h"
-#include "files/CaptureFolder.h"
-#include "files/OpenedFile.h"
-#include "files/MidiFileWriter.h"
 #include "standin.h"
 
 namespace {
@@ -268,7 +260,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 // Ends the program as a normal run ends it: the window, then the application.
 // (libFuzzer never returns to call it; the replay driver does.)
-extern "C" void DisplayFuzzShutdown()
+extern "C" void FuzzTargetShutdown()
 {
     EndProgram(g_harness->window);
     standin::Reset();
@@ -276,136 +268,9 @@ extern "C" void DisplayFuzzShutdown()
     g_harness = nullptr;
 }
 
-// Opens `file`; what opens must save as a MIDI file that opens again with
-// no more rows than it had.
-void OpenAsFile(const QByteArray& file)
-{
-    const OpenedCapture opened = CaptureFromFileBytes(file, QStringLiteral("fuzz.mid"));
-    if (!opened.capture)
-        return;
-    const RowView& view = opened.capture->View();
-    QBuffer saved;
-    saved.open(QIODevice::WriteOnly);
-    if (!WriteMidiFile(view, view.Count(), saved))
-        std::abort();
-    const OpenedCapture again = CaptureFromFileBytes(saved.data(), QStringLiteral("again.mid"));
-    if (!again.capture || again.capture->View().Count() > view.Count()) {
-        std::fprintf(stderr, "a saved MIDI file did not open again whole: %s\n", qPrintable(again.error));
-        std::abort();
-    }
-}
-
-void OpenAsFiles(const uint8_t* data, size_t size)
-{
-    const QByteArray raw(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    OpenAsFile(raw);
-    const auto bigEndian = [](uint32_t value) {
-        QByteArray bytes;
-        for (int shift = 24; shift >= 0; shift -= 8)
-            bytes += static_cast<char>(value >> shift & 0xFF);
-        return bytes;
-    };
-    // A header of format 1, one track, 96 ticks a quarter; the input as the track.
-    OpenAsFile(QByteArray("MThd") + bigEndian(6) + QByteArray("\x00\x01\x00\x01\x00\x60", 6) + QByteArray("MTrk")
-        + bigEndian(static_cast<uint32_t>(size)) + raw);
-    OpenAsFile(QByteArray(1, static_cast<char>(0xF0)) + raw);
-}
-
-// Reads every row and message of a capture opened from a file; returns its
-// rows as text (the first few thousand), failing where the capture does not
-// hold together.
-QStringList ReadWhole(StoredCapture& capture)
-{
-    const RowView& view = capture.View();
-    QStringList rows;
-    for (int row = 0; row < std::min(view.Count(), 4000); ++row) {
-        QString line;
-        for (int column = 0; column < kDataListColumns; ++column)
-            line += view.Text(row, column) + QLatin1Char('|');
-        rows << line;
-    }
-    const MessageLog& messages = capture.Rows().Messages();
-    int seen = 0;
-    messages.ForEach(0, messages.Count(), [&](int, const Message& message) {
-        ++seen;
-        // A SysEx begins with its F0, or is the rest of one whose start was
-        // cleared away or paused through; it is never empty.
-        if (message.IsSysEx() && message.bytes.empty())
-            Fail("a SysEx read back without a byte", -1);
-    });
-    if (seen != messages.Count())
-        Fail("a capture file's messages could not all be read", -1);
-    int rowCount = 0;
-    capture.Rows().ForEachRow(0, capture.Rows().Count(), [&](int, const DataRow&) { ++rowCount; });
-    if (rowCount != capture.Rows().Count())
-        Fail("a capture file's rows could not all be read", -1);
-    if (view.Count() > 0) {
-        const RowDetails last = DetailsOfRow(capture.Rows(), capture.Live(), view.Count() - 1);
-        if (last.meaning.isEmpty())
-            Fail("the inspector says nothing of a capture file's last row", -1);
-    }
-    capture.WaitForLiveState();
-    return rows;
-}
-
-// A capture file made of the input: its bytes after a sound file header, and
-// its bytes as blocks whose checksums hold (each chunk a type byte, a length
-// byte and up to 255 bytes of payload), so that what is inside a block is
-// read too. What opens reads whole; a copy (Save Capture As…) and a file
-// closed as a crash's is closed hold the same rows.
-void OpenAsCaptureFiles(const uint8_t* data, size_t size)
-{
-    const QString folder = g_harness->home->filePath(QStringLiteral("captures"));
-    QDir().mkpath(folder);
-    const std::vector<uint8_t> header = CaptureBlocks::EncodeHeader({ 1'765'000'000'000, 0, 60 });
-    std::vector<uint8_t> blocks = header;
-    const CaptureFormat::BlockType types[] = { CaptureFormat::BlockType::Device, CaptureFormat::BlockType::Messages,
-        CaptureFormat::BlockType::Pause, CaptureFormat::BlockType::End, CaptureFormat::BlockType { 'X' } };
-    uint32_t number = 0;
-    for (size_t at = 0; at + 2 <= size;) {
-        const auto type = types[data[at] % std::size(types)];
-        const size_t length = std::min<size_t>(data[at + 1], size - at - 2);
-        CaptureBlocks::AppendBlock(blocks, type, number++, std::span(data + at + 2, length));
-        at += 2 + length;
-    }
-    std::vector<uint8_t> raw = header;
-    raw.insert(raw.end(), data, data + size);
-    int made = 0;
-    for (const std::vector<uint8_t>* bytes : { &raw, &blocks }) {
-        const QString path = QDir(folder).filePath(QStringLiteral("fuzz%1.kcap").arg(made++));
-        QFile::remove(path);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(reinterpret_cast<const char*>(bytes->data()), static_cast<qint64>(bytes->size())) != static_cast<qint64>(bytes->size()))
-            Fail("a capture file could not be made", -1);
-        file.close();
-        OpenedCapture opened = OpenFileAsCapture(path);
-        if (!opened.capture)
-            Fail("a capture file with a sound header did not open", -1);
-        const QStringList rows = ReadWhole(*opened.capture);
-        opened.capture.reset();
-
-        const QString copy = path + QStringLiteral(".copy.kcap");
-        QFile::remove(copy);
-        if (CaptureFolder::Copy(path, copy).isEmpty()) {
-            OpenedCapture copied = OpenFileAsCapture(copy);
-            if (!copied.capture || !copied.closed || ReadWhole(*copied.capture) != rows)
-                Fail("a copy of a capture file holds other rows", -1);
-        }
-        if (!opened.closed) {
-            if (!CaptureFolder::CloseLeftOpen(path))
-                Fail("a capture file left open could not be closed", -1);
-            OpenedCapture closed = OpenFileAsCapture(path);
-            if (!closed.capture || !closed.closed || ReadWhole(*closed.capture) != rows)
-                Fail("closing a capture file left open changed its rows", -1);
-        }
-    }
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Harness& h = *g_harness;
-    OpenAsFiles(data, size);
-    OpenAsCaptureFiles(data, size);
     h.window->ClearData();
     h.window->Monitor().Pacing().flavour = size > 0 && (data[0] & 0x80) ? PlatformFlavour::Windows : PlatformFlavour::Mac;
 

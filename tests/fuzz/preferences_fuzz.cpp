@@ -1,0 +1,210 @@
+// Fuzz target: the preferences file's loading (src/prefs: SqliteDatabase,
+// PreferencesStore, Options), alone, with no window: the file is loaded and
+// every option restored as a start of the program does it, then a few
+// options are changed as a user would change them.
+//
+// The input's first byte says what Preferences.db is made of:
+//   bit 0 clear  the rest of the input, as the file's bytes (a real
+//                preferences file among the seeds, so that SQLite's pages
+//                are read as much as its header);
+//   bit 0 set    a sound database whose table holds the rest of the input
+//                as keys and values: a line each, "key=value" ("key" alone:
+//                a NULL value), the bytes as they are, UTF-8 or not.
+//
+// Beyond "no crash, no sanitizer report", what a user relies on:
+//   - loading never changes the file;
+//   - every option comes out as one the program can use: controllers 0 to
+//     127, a window's place on the screen and its size sane, a keeping
+//     limit never negative and the number stored or none;
+//   - a file the program cannot use as its preferences (not a database, no
+//     table it can read) is left as it was, whatever the user changes;
+//   - what the program says it stored is what the file gives the next start.
+
+#include <QDir>
+#include <QMargins>
+#include <QRect>
+#include <QSize>
+#include <cstdint>
+#include <optional>
+#include <sqlite3.h>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "core/DebugLog.h"
+#include "prefs/Options.h"
+#include "prefs/Preferences.h"
+#include "prefs/WindowPlacement.h"
+
+namespace {
+
+constexpr const char* kTarget = "preferences_fuzz";
+
+[[noreturn]] void Fail(const char* what)
+{
+    FuzzCheckFailed(kTarget, what);
+}
+
+namespace Key = Preferences::Key;
+
+// What a user changes, and the keys the changes are stored under.
+const QStringList kChangedKeys { Key::kSpaceClear, Key::kLastSaveFolder };
+
+QString PreferencesFile()
+{
+    return QDir(Preferences::FolderFor(PlatformFlavour::Mac)).filePath(Preferences::kFileName);
+}
+
+void RemoveFiles(const QString& file)
+{
+    for (const char* beside : { "", "-journal", "-wal", "-shm" })
+        QFile::remove(file + QLatin1String(beside));
+}
+
+// The bytes of a sound database whose Pref table holds the lines of `text`
+// (made in memory: a file would cost more than the rest of an input).
+QByteArray MadeDatabase(std::span<const uint8_t> text)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open(":memory:", &db) != SQLITE_OK
+        || sqlite3_exec(db, "CREATE TABLE Pref (Key VARCHAR UNIQUE, Value VARCHAR)", nullptr, nullptr, nullptr) != SQLITE_OK)
+        Fail("a database could not be made");
+    sqlite3_stmt* insert = nullptr;
+    if (sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO Pref (Key, Value) VALUES (?,?)", -1, &insert, nullptr) != SQLITE_OK)
+        Fail("a database could not be filled");
+    const auto* begin = reinterpret_cast<const char*>(text.data());
+    const char* const end = begin + text.size();
+    while (begin < end) {
+        const char* lineEnd = std::find(begin, end, '\n');
+        const char* equals = std::find(begin, lineEnd, '=');
+        sqlite3_bind_text(insert, 1, begin, static_cast<int>(equals - begin), SQLITE_STATIC);
+        if (equals == lineEnd)
+            sqlite3_bind_null(insert, 2);
+        else
+            sqlite3_bind_text(insert, 2, equals + 1, static_cast<int>(lineEnd - equals - 1), SQLITE_STATIC);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+        begin = lineEnd + (lineEnd < end ? 1 : 0);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_int64 size = 0;
+    unsigned char* bytes = sqlite3_serialize(db, "main", &size, 0);
+    if (!bytes)
+        Fail("a database could not be made");
+    QByteArray made(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size));
+    sqlite3_free(bytes);
+    sqlite3_close(db);
+    return made;
+}
+
+// Whether `bytes` are a database whose Pref table the program can read,
+// judged on a copy in memory that nobody changes.
+bool ReadsAsPreferences(QByteArray bytes)
+{
+    sqlite3* db = nullptr;
+    bool read = false;
+    if (sqlite3_open(":memory:", &db) == SQLITE_OK
+        && sqlite3_deserialize(db, "main", reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), bytes.size(), SQLITE_DESERIALIZE_READONLY)
+            == SQLITE_OK) {
+        sqlite3_stmt* select = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT Key,Value FROM Pref", -1, &select, nullptr) == SQLITE_OK) {
+            int step;
+            while ((step = sqlite3_step(select)) == SQLITE_ROW) {
+            }
+            read = step == SQLITE_DONE;
+        }
+        sqlite3_finalize(select);
+    }
+    sqlite3_close(db);
+    return read;
+}
+
+// A keeping limit as the Captures window and the keeping take it: never
+// negative, and the number stored or none (0), never another one.
+bool KeptAsStored(int limit, const QVariant& stored, int missing)
+{
+    const int64_t number = stored.isValid() ? Preferences::ToInt64(stored) : missing;
+    return limit >= 0 && (limit == 0 || limit == number);
+}
+
+bool SaneGeometry(const std::optional<QRect>& frame)
+{
+    constexpr int kFar = 100000;
+    return !frame
+        || (frame->width() > 0 && frame->height() > 0 && frame->width() <= kFar && frame->height() <= kFar && std::abs(frame->x()) <= kFar
+            && std::abs(frame->y()) <= kFar);
+}
+
+void CheckRestored(const Options& options, const PreferencesStore& store)
+{
+    for (const int controller : options.Filter().hiddenControllers)
+        if (controller < 0 || controller > 127)
+            Fail("a hidden controller that no controller number is");
+    if (!SaneGeometry(options.InspectorGeometry()) || !SaneGeometry(options.FileWindowGeometry()) || !SaneGeometry(options.ListWindowGeometry())
+        || !SaneGeometry(options.CapturesWindowGeometry()))
+        Fail("a window's stored place or size that no screen holds");
+    // The main window, placed where it was left, has its frame's corner on the screen.
+    const QSize screen(1280, 800);
+    const QMargins frame(2, 28, 2, 2);
+    const Options::Position stored = options.StoredPosition();
+    const Placement place = PlaceWindow(stored.x, stored.y, screen, QSize(640, 480), frame);
+    if (place.x < frame.left() || place.x - frame.left() >= screen.width() || place.y < frame.top() || place.y - frame.top() >= screen.height())
+        Fail("the window placed where it was left is off the screen");
+    if (!KeptAsStored(options.CapturesKeepGigabytes(), store.Value(Key::kCapturesKeepGigabytes), Options::kDefaultKeepGigabytes)
+        || !KeptAsStored(options.CapturesKeepDays(), store.Value(Key::kCapturesKeepDays), 0))
+        Fail("a limit of the captures kept that is not the one stored");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    qputenv("XDG_DATA_HOME", FuzzScratchFolder().filePath(QStringLiteral("data")).toUtf8());
+    SetDebugLogSink([](const QString&) {}); // a line per option restored would drown the fuzzer's own output
+    QDir().mkpath(Preferences::FolderFor(PlatformFlavour::Mac));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QString file = PreferencesFile();
+    RemoveFiles(file);
+    const std::span<const uint8_t> rest = size > 0 ? std::span(data + 1, size - 1) : std::span<const uint8_t>();
+    const QByteArray original = size > 0 && (data[0] & 1) ? MadeDatabase(rest) : FuzzBytes(rest.data(), rest.size());
+    if (!WriteFuzzFile(file, original))
+        Fail("the preferences file could not be made");
+
+    // Loaded as a start of the program loads it.
+    PreferencesStore store;
+    Options options(store);
+    if (options.Open(PlatformFlavour::Mac))
+        Fail("a preferences file that was there was taken as new");
+    options.RestoreSpaceBarOptions();
+    options.RestoreListMenuOptions();
+    options.RestoreReleaseDevices(false);
+    CheckRestored(options, store);
+    if (ReadFuzzFile(file) != original)
+        Fail("loading the preferences changed the file");
+
+    // Changed as a user changes them: a flag and a text.
+    options.SetSpaceClear(!options.SpaceClear());
+    options.SetLastSaveFolder(QStringLiteral("/home/fuzz/\"MIDI\" 'files'"));
+    store.Close();
+    if (QFile::exists(file + QStringLiteral("-journal")))
+        Fail("a journal was left beside the preferences");
+    if (ReadFuzzFile(file) == original)
+        return 0; // nothing was stored: the file keeps what it had, and so does the store
+    if (!ReadsAsPreferences(original))
+        Fail("a preferences file the program cannot use was changed");
+
+    // The next start finds what the program said it stored.
+    PreferencesStore next;
+    next.Open(PlatformFlavour::Mac);
+    for (const QString& key : kChangedKeys) {
+        const QVariant said = store.Value(key);
+        const QVariant found = next.Value(key);
+        if (said.isValid() != found.isValid() || Preferences::StoredText(said) != Preferences::StoredText(found))
+            Fail("what the program stored is not what the next start finds");
+    }
+    next.Close();
+    return 0;
+}
