@@ -9,6 +9,8 @@
 #    list shows them as a row from "To Firmware Board";
 #  - "Identity Request" (pressed as a screen reader presses it) gets the
 #    board's reply listed under Replies, decoded;
+#  - a note sent, then "Panic": every channel is reset and told All Notes
+#    Off, and the note held gets its Note Off;
 #  - chosen by the keyboard, Midi Through gets a note, which comes back on
 #    its input as a row of its own;
 #  - Escape closes the window and its place is stored.
@@ -61,6 +63,19 @@ wait_for 10 answered || fail "the replies read: [$(replies)]"
 replies | grep -qF "Identity Reply; Manufacturer: Roland Corporation (41); Family: 170" || fail "the reply reads: $(replies)"
 [ -z "$picture" ] || "$SCREENGRAB" --window "$(send_id)" "$picture"
 echo "ok: the Identity Request's reply is listed: $(replies)"
+
+xdotool windowactivate --sync "$(send_id)" key ctrl+a
+xdotool type --delay 40 "92 40 7F"
+xdotool key Return
+held() { grep -qx '[0-9]* 92 40 7F' "$WORK/board.txt" 2>/dev/null; }
+wait_for 10 held || fail "the note did not reach the board"
+sleep 0.5 # the note is captured, and held
+"$reader" kestrapod --press "Panic" >/dev/null || fail "no Panic button"
+panicked() { [ "$(grep -c ' B[0-9A-F] 7B 00$' "$WORK/board.txt")" = 16 ]; }
+wait_for 10 panicked || fail "Panic sent All Notes Off on $(grep -c ' B[0-9A-F] 7B 00$' "$WORK/board.txt") channels"
+[ "$(grep -c ' B[0-9A-F] 79 00$' "$WORK/board.txt")" = 16 ] || fail "Panic reset $(grep -c ' B[0-9A-F] 79 00$' "$WORK/board.txt") channels"
+grep -qx '[0-9]* 82 40 00' "$WORK/board.txt" || fail "Panic sent no Note Off for the note held on channel 3"
+echo "ok: Panic reset 16 channels, turned their notes off, and ended the note held"
 
 # The output chooser is before the bytes: the keyboard chooses Midi Through there.
 xdotool windowactivate --sync "$(send_id)" key shift+Tab

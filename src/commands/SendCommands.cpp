@@ -27,6 +27,7 @@ constexpr int kProgressAfterMs = 300;
 std::vector<TimedMessage> Untimed(const std::vector<std::vector<uint8_t>>& messages)
 {
     std::vector<TimedMessage> timed;
+    timed.reserve(messages.size());
     for (const std::vector<uint8_t>& message : messages)
         timed.push_back({ message, 0 });
     return timed;

@@ -620,11 +620,10 @@ bool PortMidiThread::WritePiece(Sending& sending, std::span<const uint8_t> bytes
             Pm_Message(bytes[0], bytes.size() > 1 ? bytes[1] : 0, bytes.size() > 2 ? bytes[2] : 0));
     } else {
         // A SysEx's bytes, four to a word, earliest lowest, as PortMidi takes them.
-        PmEvent events[OutputSchedule::PieceBytes(INT_MAX) / 4 + 1] = {};
-        const size_t words = (bytes.size() + 3) / 4;
+        std::vector<PmEvent> events((bytes.size() + 3) / 4, PmEvent {});
         for (size_t k = 0; k < bytes.size(); ++k)
             events[k / 4].message |= static_cast<PmMessage>(bytes[k]) << (8 * (k % 4));
-        written = Pm_Write(stream, events, static_cast<int32_t>(words));
+        written = Pm_Write(stream, events.data(), static_cast<int32_t>(events.size()));
     }
     if (written < 0) {
         EndSend(sending, OutputSend::State::Failed,

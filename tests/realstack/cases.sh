@@ -490,73 +490,104 @@ PY
 }
 
 sending_a_sysex_dump_paced() {
-  # Sixteen SysEx messages of 256 bytes (4 KB), sent by the program's MIDI
-  # thread through Debian's PortMidi to VirMIDI 0-1 at a cable's 3,125 bytes
-  # a second with 150 ms between messages: the raw device reads every byte
-  # in order, taking as long as the pace says.
+  # A 64 KB .syx of 256 SysEx messages of 256 bytes, sent by the program's
+  # MIDI thread with Debian's PortMidi to VirMIDI 0-1 at 31,250 bytes a
+  # second with 10 ms between messages: the raw device reads every byte in
+  # order, taking as long as the pace says. Then one message of 16 KB at a
+  # cable's 3,125 bytes a second: PortMidi would pass it on whole at its F7,
+  # and the kernel kept 4,096 bytes of such a burst; it goes in pieces
+  # straight to the sequencer, each as it is due, and arrives whole.
   local dump=$WORK/dump.syx big=$WORK/big.syx
   /usr/bin/python3 - "$dump" "$big" <<'PY'
 import sys
-dump = b"".join(bytes([0xF0, 0x41, 0x10, 0x42, 0x12, m]) + bytes((m + k) % 128 for k in range(249)) + b"\xF7" for m in range(16))
+dump = b"".join(bytes([0xF0, 0x41, 0x10, 0x42, 0x12, m % 128]) + bytes((m + k) % 128 for k in range(249)) + b"\xF7" for m in range(256))
 open(sys.argv[1], "wb").write(dump)
 open(sys.argv[2], "wb").write(b"\xF0" + bytes(k % 128 for k in range(16382)) + b"\xF7")
 PY
-  raw_reader "$(virmidi 1)" 12 "$WORK/dump.read"
-  sleep 0.5
-  local said; said=$("$BUILD/tests/send_tool" "VirMIDI 0-1" 150 3125 "$dump" 2>&1) || { echo "send_tool: $said" >&2; kill "$READER_OF_RAW"; return 1; }
-  wait "$READER_OF_RAW"
-  local expected got took
-  expected=$(od -An -v -tx1 "$dump" | tr -s ' ' '\n' | sed '/^$/d' | tr a-f A-F)
-  got=$(awk '{ print $2 }' "$WORK/dump.read")
-  took=$(awk 'END { print $1 }' "$WORK/dump.read")
-  # 4,096 bytes at 3,125 a second and 15 pauses of 150 ms: 3.56 s.
-  echo "a 4 KB dump of 16 SysEx messages to VirMIDI 0-1 at 3,125 bytes/s and 150 ms pauses: $(wc -l <<<"$got") of 4096 bytes read in ${took} s (the pace: 3.56 s); send_tool: $said" > "$RESULTS/send_paced.measured"
-  check "the raw device read $(wc -l <<<"$got") bytes, not the dump in order" [ "$got" = "$expected" ] || return 1
-  check "the dump took $took s, not about 3.56 s" awk -v t="$took" 'BEGIN { exit !(t >= 3.3 && t <= 5.0) }' || return 1
-  # One message of 16 KB at the same pace: PortMidi would pass it on whole
-  # at its F7, and the kernel kept 4,096 bytes of such a burst; it goes in
-  # pieces straight to the sequencer, each as it is due.
-  raw_reader "$(virmidi 1)" 10 "$WORK/big.read"
-  sleep 0.5
-  said=$("$BUILD/tests/send_tool" "VirMIDI 0-1" 0 3125 "$big" 2>&1) || { echo "send_tool: $said" >&2; kill "$READER_OF_RAW"; return 1; }
-  wait "$READER_OF_RAW"
-  expected=$(od -An -v -tx1 "$big" | tr -s ' ' '\n' | sed '/^$/d' | tr a-f A-F)
-  got=$(awk '{ print $2 }' "$WORK/big.read")
-  took=$(awk 'END { print $1 }' "$WORK/big.read")
-  echo "one SysEx message of 16,384 bytes to VirMIDI 0-1 at 3,125 bytes/s: $(wc -l <<<"$got") of 16384 bytes read in ${took} s (the pace: 5.24 s); send_tool: $said" > "$RESULTS/send_whole.measured"
-  check "the raw device read $(wc -l <<<"$got") bytes, not the 16 KB message in order" [ "$got" = "$expected" ] || return 1
-  check "the 16 KB message took $took s, not about 5.24 s" awk -v t="$took" 'BEGIN { exit !(t >= 4.9 && t <= 6.5) }'
+  # send_to FILE PAUSE_MS RATE READ_SECONDS PACE_SECONDS NAME: sends the file to VirMIDI 0-1 and checks what its raw device read.
+  send_to() {
+    raw_reader "$(virmidi 1)" "$4" "$WORK/$6.read"
+    sleep 0.5
+    local said expected got took
+    said=$("$BUILD/tests/send_tool" "VirMIDI 0-1" "$2" "$3" "$1" 2>&1) || { echo "send_tool: $said" >&2; kill "$READER_OF_RAW"; return 1; }
+    wait "$READER_OF_RAW"
+    expected=$(od -An -v -tx1 "$1" | tr -s ' ' '\n' | sed '/^$/d' | tr a-f A-F)
+    got=$(awk '{ print $2 }' "$WORK/$6.read")
+    took=$(awk 'END { print $1 }' "$WORK/$6.read")
+    echo "$6: $(wc -l <<<"$got") of $(wc -l <<<"$expected") bytes read at VirMIDI 0-1's raw device in ${took} s (the pace: $5 s); send_tool: $said" > "$RESULTS/$6.measured"
+    check "$6: the raw device read $(wc -l <<<"$got") bytes, not all in order" [ "$got" = "$expected" ] || return 1
+    check "$6 took $took s, not about $5 s" awk -v t="$took" -v p="$5" 'BEGIN { exit !(t >= p * 0.93 && t <= p * 1.25) }'
+  }
+  # 65,536 bytes at 31,250 a second and 255 pauses of 10 ms: 4.65 s (the time of the first message's bytes not seen).
+  send_to "$dump" 10 31250 12 4.65 send_64_kb_dump || return 1
+  # 16,384 bytes at 3,125 a second: 5.24 s.
+  send_to "$big" 0 3125 10 5.24 send_16_kb_message
 }
 
 the_program_port_takes_what_others_send() {
   # The program's own sequencer port, "kestrapod": aconnect lists it among
-  # the ports that can be written to, and aplaymidi plays a MIDI file into
-  # it; the notes show as from "kestrapod", which is not among the devices
-  # the program lists (aplaymidi's own port can be read by nobody, so
-  # PortMidi does not take it for a device).
+  # the ports that can be written to, and connects a program's port to it;
+  # the program's notes show as from "kestrapod" (and, once the device scan
+  # has found the program's port, from the program's port too, as PortMidi
+  # reads it), and "kestrapod" is not among the devices the program lists.
   local clients; clients=$(sequencer_clients)
   check "no sequencer client named kestrapod: [$clients]" grep -q " kestrapod\$" <<<"$clients" || return 1
   check "aconnect -o does not list the port kestrapod" bash -c "aconnect -o | grep -q \"'kestrapod'\"" || return 1
-  /usr/bin/python3 - "$WORK/port.mid" <<'PY' || { echo "could not make the MIDI file" >&2; return 1; }
-import sys, mido
-song = mido.MidiFile(type=0, ticks_per_beat=480)
-song.tracks.append(mido.MidiTrack([mido.Message('note_on', note=60 + k, velocity=100, time=48) for k in range(5)]))
-song.save(sys.argv[1])
-PY
-  aplaymidi -p kestrapod:0 "$WORK/port.mid" || { echo "aplaymidi could not play into kestrapod:0" >&2; return 1; }
-  from_port() { read_list "MIDI Data" --columns 1,2 2>/dev/null | grep -c -x -F "kestrapod	Note On" || true; }
+  local rows_before; rows_before=$(read_list "MIDI Data" --count)
+  "$PLAYER" port Sender wait-sub sleep:2000 notes:5 hold &
+  local player=$!
+  local connected=0
+  for _ in $(seq 1 100); do
+    aconnect Sender:0 kestrapod:0 2>/dev/null && { connected=1; break; }
+    sleep 0.05
+  done
+  check "aconnect could not connect Sender to kestrapod" [ "$connected" = 1 ] || { kill "$player"; return 1; }
+  # Read directly, by a reader started for the case, as the cases after it read.
+  read_directly() { "$here_realstack/../support/read_accessible.py" kestrapod "$@" 2>/dev/null || true; }
+  from_port() { read_directly "MIDI Data" --from "$rows_before" --columns 1,2 | grep -c -x -F "kestrapod	Note On" || true; }
   five() { [ "$(from_port)" -ge 5 ]; }
-  wait_for 20 five || { echo "the list shows $(from_port) Note Ons from kestrapod" >&2; return 1; }
-  if read_list "MIDI Inputs" | grep -q kestrapod; then
+  wait_for 30 five || { kill "$player"; echo "the list shows $(from_port) Note Ons from kestrapod" >&2; return 1; }
+  kill "$player" 2>/dev/null; wait "$player" 2>/dev/null
+  if read_directly "MIDI Inputs" | grep -q kestrapod; then
     echo "the device list shows kestrapod" >&2
     return 1
   fi
 }
 
+# open_send_window: Ctrl+T in the main window, given the keyboard's focus
+# (there is no window manager here to give it).
+open_send_window() {
+  xdotool windowfocus --sync "$(main_window_id)"
+  sleep 0.5
+  xdotool key ctrl+t
+  send_window() { xdotool search --onlyvisible --name '^Send$' >/dev/null 2>&1; }
+  wait_for 20 send_window
+}
+
 an_identity_request_answered() {
-  # The Send window's Identity Request to VirMIDI 0-2 (the output last sent
-  # to), and a device on its cable that answers: its reply is listed.
+  # The Send window's Identity Request: to Midi Through, which passes it on
+  # to its input, so it comes back as a row from Midi Through (and is no
+  # reply); then to VirMIDI 0-2, where a device on the cable answers, and
+  # its reply is listed. The Send window opens on the output last sent to.
   [ -z "${PROGRAM_PID:-}" ] || stop_program
+  local reader=$here_realstack/../support/read_accessible.py
+  read_directly() { "$reader" kestrapod "$@" 2>/dev/null || true; }
+  replies() { read_directly "Replies"; }
+  # Midi Through is the sequencer's snd-seq-dummy (a case before plugs it in).
+  grep -q '"Midi Through"' /proc/asound/seq/clients || modprobe snd-seq-dummy || { echo "no Midi Through" >&2; return 1; }
+  store_preferences "Send_To=Midi Through Port-0"
+  start_real_program
+  wait_for 30 main_window_up || { echo "the window did not appear" >&2; return 1; }
+  wait_log '^mac device list changed$' 1 20 || { echo "no first scan" >&2; return 1; }
+  open_send_window || { echo "Ctrl+T opened no Send window" >&2; return 1; }
+  "$reader" kestrapod --press "Identity Request" >/dev/null 2>&1
+  wait_log '^MIDI: 240 126 127 6$' 1 20 || { echo "the request did not come back from Midi Through" >&2; return 1; }
+  through() { read_directly "MIDI Data" --columns 1,2 | grep -q -x -F "Midi Through Port-0	SysEx start byte:240"; }
+  wait_for 20 through || { echo "no SysEx row from Midi Through: [$(read_directly "MIDI Data" --columns 1,2)]" >&2; return 1; }
+  no_reply() { [ "$(replies)" = "no reply" ]; }
+  wait_for 20 no_reply || { echo "the replies read [$(replies)], not \"no reply\"" >&2; return 1; }
+  stop_program
+
   store_preferences "Send_To=VirMIDI 0-2"
   /usr/bin/python3 - "$(virmidi 2)" <<'PY' &
 import os, sys, time
@@ -575,22 +606,16 @@ PY
   start_real_program
   wait_for 30 main_window_up || { kill "$responder"; echo "the window did not appear" >&2; return 1; }
   wait_log '^mac device list changed$' 1 20 || { kill "$responder"; echo "no first scan" >&2; return 1; }
-  # No window manager here: the keyboard goes to the window under the pointer.
-  local place; place=$(xwininfo -id "$(main_window_id)" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } END { print x + 300, y + 300 }')
-  xdotool mousemove $place
-  sleep 0.5
-  xdotool key ctrl+t
-  send_window() { xdotool search --onlyvisible --name '^Send$' >/dev/null 2>&1; }
-  wait_for 20 send_window || { kill "$responder"; echo "Ctrl+T opened no Send window" >&2; return 1; }
-  "$here_realstack/../support/read_accessible.py" kestrapod --press "Identity Request" >/dev/null 2>&1
-  replies() { "$here_realstack/../support/read_accessible.py" kestrapod "Replies" 2>/dev/null || true; }
+  open_send_window || { kill "$responder"; echo "Ctrl+T opened no Send window" >&2; return 1; }
+  "$reader" kestrapod --press "Identity Request" >/dev/null 2>&1
   answered() { replies | grep -q "^VirMIDI 0-2: "; }
   wait_for 30 answered || { kill "$responder" 2>/dev/null; echo "the replies listed: [$(replies)]" >&2; return 1; }
   wait "$responder" 2>/dev/null
   local reply; reply=$(replies)
+  echo "an Identity Request to VirMIDI 0-2, answered on its cable: $reply" > "$RESULTS/identity.measured"
   check "the reply listed was [$reply]" grep -q "Identity Reply; Manufacturer: Roland Corporation (41); Family: 299" <<<"$reply" || return 1
-  sent() { "$here_realstack/../support/read_accessible.py" kestrapod "MIDI Data" --columns 1 2>/dev/null | grep -c -x -F "To VirMIDI 0-2" || true; }
-  check "the request shows as $(sent) rows to VirMIDI 0-2, not its 6 bytes" [ "$(sent)" = 6 ] || return 1
+  sent() { read_directly "MIDI Data" --columns 1 | grep -c -x -F "To VirMIDI 0-2" || true; }
+  check "the request shows as $(sent) rows to VirMIDI 0-2, not one" [ "$(sent)" = 1 ] || return 1
   stop_program
   check "exit status $PROGRAM_STATUS" [ "$PROGRAM_STATUS" = 0 ]
 }
