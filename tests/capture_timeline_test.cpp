@@ -317,8 +317,9 @@ TEST(TimelineFrame, ANotesBarAndALossWhereTheyCameDenseOrSparse)
         const TimelineFrame::Lane& channel = frame.lanes[0];
         for (int x = 0; x < 300; ++x) {
             const TimelineFrame::Column& column = channel.columns[static_cast<size_t>(x)];
-            // Read from buckets of 8 ms, a column at either end may share a bucket with the note.
-            const bool sounding = x >= 100 && x < 150;
+            // Dense, the columns sound it (read from buckets of 8 ms, a column
+            // at either end may share a bucket with it); sparse, its bar does.
+            const bool sounding = dense && x >= 100 && x < 150;
             const bool edge = dense && (x == 99 || x == 150);
             if (!edge) {
                 EXPECT_EQ(column.HasNotes(), sounding) << "column " << x;
@@ -330,7 +331,9 @@ TEST(TimelineFrame, ANotesBarAndALossWhereTheyCameDenseOrSparse)
             const bool lost = (frame.lanes[1].columns[static_cast<size_t>(x)].kinds & Pyramid::Loss) != 0;
             EXPECT_EQ(lost, x == 200) << "column " << x;
         }
-        EXPECT_EQ(channel.columns[100].velocity, 100);
+        if (dense) {
+            EXPECT_EQ(channel.columns[100].velocity, 100);
+        }
         EXPECT_TRUE(channel.columns[0].kinds & Pyramid::Controller);
         EXPECT_EQ(channel.curves[0][0].last, 10);
         EXPECT_EQ(channel.curves[0][120].last, 100);

@@ -14,6 +14,7 @@ class QAction;
 class QMenu;
 class QWidget;
 class SaveCommands;
+class TimelineCommands;
 
 // The data list menu's commands that the program's window gives (each none
 // where it is not in a window's menu).
@@ -40,6 +41,8 @@ struct DataListCommands {
     SaveCommands& save;
     DetailsCommands& inspect;
     CaptureCommands capture;
+    // "Timeline…": the list's capture against time, with its statistics.
+    TimelineCommands* timeline = nullptr;
 };
 
 // The lists' right-click menus. The device list's (where the window has
@@ -49,7 +52,7 @@ struct DataListCommands {
 // inspecting the row, following new rows, the three "Hide" options,
 // "Readable Colours", the filter and find, opening files, copying and
 // saving; then `aboutAndQuit`. Their shortcuts (Ctrl+I, Ctrl+L, Ctrl+F,
-// Ctrl+O, Ctrl+N, Ctrl+S, Ctrl+Shift+S) work anywhere in `window`.
+// Ctrl+G, Ctrl+O, Ctrl+N, Ctrl+S, Ctrl+Shift+S) work anywhere in `window`.
 class ListMenus {
 public:
     ListMenus(QWidget& window, QAbstractScrollArea* deviceList, DataListView& dataList, const DataListCommands& commands,

@@ -68,6 +68,8 @@ private:
         uint8_t low = Pyramid::kNone;
         uint8_t high = 0;
         int fromX = 0;
+        double since = 0; // the end of the bucket that said so
+        uint8_t velocity = 0; // the last struck before
     };
     struct Struck {
         double start;
@@ -106,6 +108,7 @@ private:
                     into.carried = true;
                 into.noteLow = std::min(into.noteLow, carry.low);
                 into.noteHigh = std::max(into.noteHigh, carry.high);
+                into.velocity = std::max(into.velocity, carry.velocity);
             }
         }
         carry.fromX = std::max(carry.fromX, x);
@@ -140,7 +143,7 @@ private:
                 }
             }
             Carry& carry = carries_[static_cast<size_t>(lane)][static_cast<size_t>(ChannelIndex(entry.channel))];
-            carry = { entry.heldLow, entry.heldHigh, last };
+            carry = { entry.heldLow, entry.heldHigh, last, end, entry.velocity > 0 ? entry.velocity : carry.velocity };
         }
     }
 
@@ -205,7 +208,7 @@ private:
                 CarryTo(lane, point.channel, first);
                 if (carry.low <= carry.high) {
                     for (const uint8_t pitch : { carry.low, carry.high })
-                        struck_.try_emplace(NoteKey(point.device, point.channel, pitch), Struck { request_.from, 0, -1, false, true });
+                        struck_.try_emplace(NoteKey(point.device, point.channel, pitch), Struck { carry.since, 0, -1, false, true });
                 }
                 carry = {};
             }
@@ -251,18 +254,8 @@ private:
         bar.sent = struck.sent;
         bar.held = held;
         bar.beganBefore = struck.beganBefore;
-        // Its columns sound it too, as the buckets' would.
-        const auto [first, last] = ColumnsOf(bar.start, bar.end);
-        for (const int lane : LanesOf(device, channel)) {
-            Frame::Lane& into = frame_.lanes[static_cast<size_t>(lane)];
-            into.bars.push_back(bar);
-            for (int x = first; x < last; ++x) {
-                Frame::Column& column = into.columns[static_cast<size_t>(x)];
-                column.noteLow = std::min(column.noteLow, pitch);
-                column.noteHigh = std::max(column.noteHigh, pitch);
-                column.velocity = std::max(column.velocity, struck.velocity);
-            }
-        }
+        for (const int lane : LanesOf(device, channel))
+            frame_.lanes[static_cast<size_t>(lane)].bars.push_back(bar);
     }
 
     // Notes read that are still held where the reading ended go on to the end.
@@ -319,13 +312,13 @@ private:
 
 // Messages a second for each device, and each device's clock as a tempo, a
 // column at a time: counted in cells of at least 16 ms, then summed over a
-// window around each column (a second for the rate, two for the tempo, or a
-// column where columns are wider).
+// window around each column (a second, or a column where columns are
+// wider); the tempo is then smoothed over a second either side.
 void MakeRatesAndTempo(const TimelineSummary& summary, const MessageLog& messages, const FrameRequest& request, Frame& frame, FrameMaker& maker)
 {
     const double cell = std::max(request.msPerPixel, 16.0);
     const double rateWindow = std::max(1000.0, request.msPerPixel);
-    const double tempoWindow = std::max(2000.0, request.msPerPixel);
+    const double tempoWindow = std::max(1000.0, request.msPerPixel);
     const double margin = tempoWindow / 2 + cell;
     const double from = request.from - margin;
     const double to = request.from + request.width * request.msPerPixel + margin;
@@ -377,8 +370,10 @@ void MakeRatesAndTempo(const TimelineSummary& summary, const MessageLog& message
                     clocks[static_cast<size_t>(found)][at] += 1;
             });
         });
-    // Sums over a window around each column, from running totals.
-    const auto perColumn = [&](const std::vector<double>& values, double window, double scale) {
+    // Sums over a window around each column, from running totals. A tempo is
+    // only where the clock ran on both sides of the column alike (not where it
+    // starts, stops, or has not come yet).
+    const auto perColumn = [&](const std::vector<double>& values, double window, double scale, bool steady) {
         std::vector<double> running(values.size() + 1, 0.0);
         for (size_t k = 0; k < values.size(); ++k)
             running[k + 1] = running[k] + values[k];
@@ -386,13 +381,18 @@ void MakeRatesAndTempo(const TimelineSummary& summary, const MessageLog& message
         for (int x = 0; x < request.width; ++x) {
             const double middle = request.from + (x + 0.5) * request.msPerPixel;
             const size_t low = cellOf(middle - window / 2);
+            const size_t centre = cellOf(middle);
             const size_t high = std::min(cells, cellOf(middle + window / 2) + 1);
-            out[static_cast<size_t>(x)] = static_cast<float>((running[high] - running[low]) * scale / (static_cast<double>(high - low) * cell));
+            const double before = running[centre] - running[low];
+            const double after = running[high] - running[centre];
+            if (steady && (before <= 0 || after <= 0 || std::abs(before - after) > 2 + 0.1 * std::max(before, after)))
+                continue;
+            out[static_cast<size_t>(x)] = static_cast<float>((before + after) * scale / (static_cast<double>(high - low) * cell));
         }
         return out;
     };
     for (const uint32_t device : request.rateDevices)
-        frame.rates.push_back(perColumn(counts[static_cast<size_t>(slot(device))], rateWindow, 1000.0));
+        frame.rates.push_back(perColumn(counts[static_cast<size_t>(slot(device))], rateWindow, 1000.0, false));
     for (size_t lane = 0; lane < request.lanes.size(); ++lane) {
         const TimelineLane& asked = request.lanes[lane];
         if (asked.channel != TimelineLane::kWholeDevice && asked.channel != Pyramid::kNoChannel)
@@ -400,8 +400,25 @@ void MakeRatesAndTempo(const TimelineSummary& summary, const MessageLog& message
         const std::vector<double>& ticks = clocks[static_cast<size_t>(slot(asked.device))];
         if (std::all_of(ticks.begin(), ticks.end(), [](double count) { return count == 0; }))
             continue;
-        // Clocks a minute, 24 a quarter note.
-        frame.lanes[lane].tempo = perColumn(ticks, tempoWindow, 60'000.0 / kClocksPerQuarterNote);
+        // Clocks a minute, 24 a quarter note; each count of a second is a tick
+        // or two off, so the tempo is the mean of those around it.
+        const std::vector<float> tempo = perColumn(ticks, tempoWindow, 60'000.0 / kClocksPerQuarterNote, true);
+        const int reach = std::max(0, static_cast<int>(1000 / request.msPerPixel));
+        std::vector<double> sums(tempo.size() + 1, 0.0);
+        std::vector<int> counted(tempo.size() + 1, 0);
+        for (size_t x = 0; x < tempo.size(); ++x) {
+            sums[x + 1] = sums[x] + tempo[x];
+            counted[x + 1] = counted[x] + (tempo[x] > 0 ? 1 : 0);
+        }
+        std::vector<float>& smooth = frame.lanes[lane].tempo;
+        smooth.assign(tempo.size(), 0.0F);
+        for (size_t x = 0; x < tempo.size(); ++x) {
+            if (tempo[x] <= 0)
+                continue;
+            const size_t low = x > static_cast<size_t>(reach) ? x - static_cast<size_t>(reach) : 0;
+            const size_t high = std::min(tempo.size(), x + static_cast<size_t>(reach) + 1);
+            smooth[x] = static_cast<float>((sums[high] - sums[low]) / (counted[high] - counted[low]));
+        }
     }
 }
 
