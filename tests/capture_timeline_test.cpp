@@ -222,6 +222,8 @@ TEST(StuckRule, NotesHeldTooLongOrPastAStopOrAllNotesOff)
         { "Omni Mode On (an All Notes Off) on its channel, still held", { { 2000, 0, { 0xB0, 125, 0 } } }, 10'000, 3000,
             StuckReason::HeldAfterAllNotesOff, 2201 },
         { "All Notes Off on another channel", { { 2000, 0, { 0xB1, 123, 0 } } }, 10'000, 3000, StuckReason::None, 11'001 },
+        { "a Stop, then held past the time set too: the Stop says more", { { 2000, 0, { 0xFC } } }, 10'000, 15'000, StuckReason::HeldAfterStop,
+            2201 },
         { "a Stop before it was struck", { { 2000, 0, { 0x80, 60, 0 } }, { 2500, 0, { 0xFC } }, { 2600, 0, { 0x90, 60, 90 } } }, 10'000, 3000,
             StuckReason::None, 12'601 },
         { "struck again: the second note is the one held", { { 5000, 0, { 0x90, 60, 80 } } }, 10'000, 14'000, StuckReason::None, 15'001 },

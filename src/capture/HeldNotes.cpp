@@ -8,11 +8,12 @@
 
 StuckReason StuckRule::Of(const NoteSpan& note, int32_t now) const
 {
+    // What asked it to end says more than how long it was held.
     const int64_t until = note.EndOr(now);
-    if (until - note.start > heldMs)
-        return StuckReason::HeldTooLong;
     if (note.releaseAsked != NoteSpan::kNoMark && until - note.releaseAsked > kReleaseGraceMs)
         return note.releaseByStop ? StuckReason::HeldAfterStop : StuckReason::HeldAfterAllNotesOff;
+    if (until - note.start > heldMs)
+        return StuckReason::HeldTooLong;
     return StuckReason::None;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "capture/CapturedRows.h"
+#include "capture/DataRow.h"
 #include "capture/RowDetails.h"
 
 namespace TimelineTexts {
@@ -52,15 +53,16 @@ QString Message(const CapturedRows& rows, const LiveState& live, int id)
     return said.join(QStringLiteral("; "));
 }
 
-QString StuckWhy(StuckReason reason, const NoteSpan& note, int32_t now)
+QString StuckNote(StuckReason reason, const NoteSpan& note, int32_t now)
 {
+    const QString name = NoteText(note.pitch);
     switch (reason) {
-    case StuckReason::HeldTooLong: return QStringLiteral("held %1").arg(Span(note.EndOr(now) - note.start));
-    case StuckReason::HeldAfterStop: return QStringLiteral("held after a Stop");
-    case StuckReason::HeldAfterAllNotesOff: return QStringLiteral("held after All Notes Off");
+    case StuckReason::HeldTooLong: return QStringLiteral("%1, held %2").arg(name, Span(note.EndOr(now) - note.start));
+    case StuckReason::HeldAfterStop: return name + QStringLiteral(", held after a Stop");
+    case StuckReason::HeldAfterAllNotesOff: return name + QStringLiteral(", held after All Notes Off");
     case StuckReason::None: break;
     }
-    return {};
+    return name;
 }
 
 } // namespace TimelineTexts

@@ -19,8 +19,8 @@ QString Span(double ms);
 // first, its device and when it came ("Note On, channel 1; Note: 60 (C 5);
 // Velocity: 100; from Keys at 1.234 s").
 QString Message(const CapturedRows& rows, const LiveState& live, int id);
-// Why a note is stuck, as a few words: "held 12.3 s", "held after a Stop",
-// "held after All Notes Off".
-QString StuckWhy(StuckReason reason, const NoteSpan& note, int32_t now);
+// A stuck note and why, as a few words: "60 (C 5), held 12.300 s", "… held
+// after a Stop", "… held after All Notes Off".
+QString StuckNote(StuckReason reason, const NoteSpan& note, int32_t now);
 
 } // namespace TimelineTexts

@@ -18,7 +18,6 @@
 #include "commands/DetailsCommands.h"
 #include "commands/SaveCommands.h"
 #include "commands/WindowKeys.h"
-#include "decode/MessageNames.h"
 #include "display/DataListView.h"
 #include "display/StoredPlace.h"
 #include "display/TimelineView.h"
@@ -143,6 +142,10 @@ TimelineCommands::~TimelineCommands()
 {
     if (timeline_->isVisible())
         options_.StoreTimelineGeometry(timeline_->geometry());
+    // The window goes with the commands: the capture it shows may go first (a file's window holds it).
+    timeline_->Statistics().Forget();
+    timeline_->View().Forget();
+    delete timeline_;
 }
 
 void TimelineCommands::Show()
@@ -242,7 +245,7 @@ StatisticsModel::StuckNotes TimelineCommands::StuckNotes() const
             return;
         std::vector<QString>& named = stuck[{ note.device, note.channel }];
         if (named.size() < kStuckNamedAChannel)
-            named.push_back(QStringLiteral("%1, %2").arg(QString::fromStdString(MessageNames::NoteText(note.pitch)), TimelineTexts::StuckWhy(reason, note, now)));
+            named.push_back(TimelineTexts::StuckNote(reason, note, now));
         else if (named.size() == kStuckNamedAChannel)
             named.push_back(QStringLiteral("and more"));
     };

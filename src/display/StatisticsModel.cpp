@@ -159,6 +159,16 @@ void StatisticsModel::Changed(const Node& parent, const QModelIndex& parentIndex
         Changed(*child, index(child->Row(), 0, parentIndex));
 }
 
+void StatisticsModel::Forget()
+{
+    beginResetModel();
+    root_.children.clear();
+    statistics_ = nullptr;
+    rows_ = nullptr;
+    stuck_.clear();
+    endResetModel();
+}
+
 void StatisticsModel::Show(const MessageStatistics& statistics, const CapturedRows& rows, int32_t now, StuckNotes stuck)
 {
     // What was counted before and is no more (the capture cleared, another count): start again.

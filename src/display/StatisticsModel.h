@@ -33,6 +33,9 @@ public:
     // outlive the model, or be shown again.
     void Show(const MessageStatistics& statistics, const CapturedRows& rows, int32_t now, StuckNotes stuck);
 
+    // Shows nothing, and holds on to nothing shown.
+    void Forget();
+
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -35,8 +35,9 @@ public:
     explicit TimelineView(QWidget* parent = nullptr);
     ~TimelineView() override;
 
-    // What it shows.
+    // What it shows; Forget: nothing (the capture goes).
     void Show(Capture& capture);
+    void Forget() { capture_ = nullptr; }
     void SetStuckRule(const StuckRule& rule);
     const StuckRule& Stuck() const { return stuck_; }
     // Brings the lanes and, while following, the live end up to date, and repaints.
