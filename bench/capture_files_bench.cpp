@@ -6,7 +6,12 @@
 //    controllers, the clock, a 32-byte SysEx now and then) written as fast
 //    as the writer goes, then opened as a window opens it: the time until
 //    its first and last rows are there to be shown, a filter change and a
-//    find over all of it, and the program's own memory (RssAnon) holding it.
+//    find over all of it, and the program's own memory (RssAnon) holding it;
+//    then its timeline: the summary worked out on its own thread (with the
+//    live state), what it costs a message, and a frame of the timeline drawn
+//    as its window draws it (a device opened into its channels) at every
+//    zoom from the whole capture down to a millisecond a hundred pixels wide,
+//    at its start, middle and end: the slowest frame.
 // KESTRAPOD_BENCH_MESSAGES sets another count. Printed at the end with their budgets.
 
 #include <QDir>
@@ -19,7 +24,13 @@
 #include <string>
 #include <thread>
 
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+
 #include "BenchSupport.h"
+#include "capture/TimelineSummary.h"
+#include "display/TimelineView.h"
 #include "capture/RowFinder.h"
 #include "capture/RowView.h"
 #include "capture/StoredCapture.h"
@@ -115,6 +126,47 @@ int LongCaptureCount()
     return set.isEmpty() ? 100'000'000 : set.toInt();
 }
 
+// The timeline of the long capture: its summary, and its frames at every zoom.
+void TimelineFigures(StoredCapture& capture, int count)
+{
+    capture.ApplyFilter(ViewFilter {}, false);
+    double started = Seconds(CLOCK_MONOTONIC);
+    capture.WaitForLiveState();
+    g_figures["the timeline's summary and the live state, worked out on their own thread"] = { Seconds(CLOCK_MONOTONIC) - started, "s more", "" };
+    const TimelineSummary& summary = capture.Summary();
+    g_figures["the timeline's summary, a message"] = { static_cast<double>(summary.MemoryBytes()) / count, "bytes", "at most 2" };
+    g_figures["memory holding it with its timeline's summary"] = { RssAnonMegabytes(), "MB RssAnon", "under 500 MB" };
+    TimelineView timeline;
+    timeline.resize(1350, 900);
+    timeline.Show(capture);
+    timeline.Lanes().SetOpened(0, true);
+    timeline.Refresh();
+    const double first = summary.FirstTime();
+    const double last = summary.LastTime();
+    QImage image(timeline.viewport()->size(), QImage::Format_RGB32);
+    timeline.viewport()->render(&image); // the first draws its fonts' glyphs, once for the program
+    double slowest = 0;
+    int frames = 0;
+    std::string slowestAt;
+    for (double perPixel = (last - first) / 1200;; perPixel = std::max(TimelineView::kFinestMsPerPixel, perPixel / 8)) {
+        const double shown = perPixel * 1200;
+        for (const double from : { first, (first + last - shown) / 2, last - shown }) {
+            timeline.SetView(from, perPixel);
+            started = Seconds(CLOCK_MONOTONIC);
+            timeline.viewport()->render(&image);
+            const double took = (Seconds(CLOCK_MONOTONIC) - started) * 1000;
+            ++frames;
+            if (took > slowest) {
+                slowest = took;
+                slowestAt = QString::number(perPixel, 'g', 3).toStdString() + " ms a pixel";
+            }
+        }
+        if (perPixel <= TimelineView::kFinestMsPerPixel)
+            break;
+    }
+    g_figures["drawing a timeline frame, the slowest of " + std::to_string(frames) + " (at " + slowestAt + ")"] = { slowest, "ms", "under 16 ms" };
+}
+
 void BM_LongCapture(benchmark::State& state)
 {
     const int count = LongCaptureCount();
@@ -169,6 +221,7 @@ void BM_LongCapture(benchmark::State& state)
         g_figures["a find over it"] = { Seconds(CLOCK_MONOTONIC) - started, "s", "under 2 s" };
         state.counters["found"] = finder.Count();
         g_figures["memory holding it, filtered and searched"] = { RssAnonMegabytes(), "MB RssAnon", "under 500 MB" };
+        TimelineFigures(*opened.capture, count);
         QFile::remove(path);
     }
 }

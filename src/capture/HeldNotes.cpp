@@ -27,20 +27,60 @@ std::optional<int32_t> StuckRule::StuckFrom(const NoteSpan& note) const
     return static_cast<int32_t>(std::min<int64_t>(from, NoteSpan::kHeld - 1));
 }
 
-HeldNotes::Channel& HeldNotes::ChannelOf(uint32_t device, int channel)
+HeldNotes::Channel* HeldNotes::ChannelOf(uint32_t device, int channel, bool make)
 {
-    if (device >= devices_.size())
+    if (device == lastDevice_ && channel == lastNumber_ && lastChannel_)
+        return lastChannel_;
+    if (device >= devices_.size()) {
+        if (!make)
+            return nullptr;
         devices_.resize(device + 1);
+    }
     std::unique_ptr<Device>& known = devices_[device];
-    if (!known)
+    if (!known) {
+        if (!make)
+            return nullptr;
         known = std::make_unique<Device>();
+    }
     std::unique_ptr<Channel>& slot = known->channels[static_cast<size_t>(channel)];
-    if (!slot)
+    if (!slot) {
+        if (!make)
+            return nullptr;
         slot = std::make_unique<Channel>();
-    return *slot;
+    }
+    lastDevice_ = device;
+    lastNumber_ = channel;
+    lastChannel_ = slot.get();
+    return lastChannel_;
 }
 
-void HeldNotes::Take(int id, const Message& message)
+template <class Visit>
+void HeldNotes::Channel::ForEachHeld(Visit&& visit)
+{
+    for (size_t word = 0; word < held.size(); ++word)
+        for (uint64_t bits = held[word]; bits != 0; bits &= bits - 1) {
+            const auto pitch = static_cast<int>(word * 64 + static_cast<size_t>(std::countr_zero(bits)));
+            visit(pitch, notes[static_cast<size_t>(pitch)]);
+        }
+}
+
+NoteSpan HeldNotes::SpanOf(uint32_t device, int channel, int pitch, const Struck& struck, int32_t end)
+{
+    NoteSpan note;
+    note.start = struck.start;
+    note.end = end;
+    note.onId = struck.onId;
+    note.device = device;
+    note.channel = static_cast<uint8_t>(channel);
+    note.pitch = static_cast<uint8_t>(pitch);
+    note.velocity = struck.velocity;
+    note.sent = struck.sent;
+    note.releaseAsked = struck.releaseAsked;
+    note.releaseByStop = struck.releaseByStop;
+    return note;
+}
+
+HeldNotes::Range HeldNotes::Take(int id, const Message& message)
 {
     if (message.kind == MessageKind::RealTime && !message.bytes.empty() && message.bytes[0] == 0xFC) {
         // Stop: every note of the device should end now.
@@ -49,71 +89,72 @@ void HeldNotes::Take(int id, const Message& message)
                 if (channel)
                     AskRelease(*channel, message.when, true);
         }
-        return;
+        return {};
     }
     if (message.kind != MessageKind::Channel || message.bytes.size() < 3)
-        return;
+        return message.kind == MessageKind::Channel && !message.bytes.empty() ? HeldRange(message.device, message.bytes[0] & 0x0F).value_or(Range {}) : Range {};
     const uint8_t status = message.bytes[0];
+    const int number = status & 0x0F;
     const int pitch = message.bytes[1] & 0x7F;
     const uint8_t value = message.bytes[2];
     const auto type = MessageNames::ChannelMessageOf(status);
     using Kind = MessageNames::ChannelMessage;
-    if (type != Kind::NoteOn && type != Kind::NoteOff && type != Kind::ControlChange)
-        return;
-    Channel& channel = ChannelOf(message.device, status & 0x0F);
-    if (type == Kind::ControlChange) {
-        if (ControllerNames::EndsEveryNote(pitch))
-            AskRelease(channel, message.when, false);
-        return;
+    const bool strikes = type == Kind::NoteOn && value > 0;
+    Channel* channel = ChannelOf(message.device, number, strikes);
+    if (!channel)
+        return {};
+    if (type == Kind::ControlChange && ControllerNames::EndsEveryNote(pitch))
+        AskRelease(*channel, message.when, false);
+    if (type == Kind::NoteOn || type == Kind::NoteOff)
+        End(*channel, message.device, number, pitch, message.when); // a Note Off, or a note struck again
+    if (strikes) {
+        Struck& struck = channel->notes[static_cast<size_t>(pitch)];
+        struck = Struck { message.when, id, NoteSpan::kNoMark, value, message.direction == Direction::Sent, false };
+        channel->held[static_cast<size_t>(pitch >> 6)] |= uint64_t { 1 } << (pitch & 63);
+        channel->range.low = std::min<uint8_t>(channel->range.low, static_cast<uint8_t>(pitch));
+        channel->range.high = std::max<uint8_t>(channel->range.high, static_cast<uint8_t>(pitch));
     }
-    End(channel, pitch, message.when); // a Note Off, or a note struck again
-    if (type == Kind::NoteOn && value > 0) {
-        NoteSpan note;
-        note.start = message.when;
-        note.onId = id;
-        note.device = message.device;
-        note.channel = static_cast<uint8_t>(status & 0x0F);
-        note.pitch = static_cast<uint8_t>(pitch);
-        note.velocity = value;
-        note.sent = message.direction == Direction::Sent;
-        Start(channel, note);
-    }
+    return channel->range;
 }
 
-void HeldNotes::Start(Channel& channel, const NoteSpan& note)
+void HeldNotes::Channel::FindRange()
 {
-    channel.notes[note.pitch] = note;
-    channel.held[note.pitch >> 6] |= uint64_t { 1 } << (note.pitch & 63);
+    const auto [low, high] = held;
+    if ((low | high) == 0) {
+        range = {};
+        return;
+    }
+    range.low = static_cast<uint8_t>(low ? std::countr_zero(low) : 64 + std::countr_zero(high));
+    range.high = static_cast<uint8_t>(high ? 127 - std::countl_zero(high) : 63 - std::countl_zero(low));
 }
 
-void HeldNotes::End(Channel& channel, int pitch, int32_t when)
+void HeldNotes::End(Channel& channel, uint32_t device, int number, int pitch, int32_t when)
 {
     const uint64_t bit = uint64_t { 1 } << (pitch & 63);
     uint64_t& word = channel.held[static_cast<size_t>(pitch >> 6)];
     if (!(word & bit))
         return;
     word &= ~bit;
-    NoteSpan& note = channel.notes[static_cast<size_t>(pitch)];
-    note.end = std::max(when, note.start);
-    const int32_t length = note.end - note.start;
-    const bool heldOnAfterRelease = note.releaseAsked != NoteSpan::kNoMark && note.end - note.releaseAsked > StuckRule::kReleaseGraceMs;
+    if (pitch == channel.range.low || pitch == channel.range.high)
+        channel.FindRange();
+    const Struck& struck = channel.notes[static_cast<size_t>(pitch)];
+    const int32_t end = std::max(when, struck.start);
+    const int32_t length = end - struck.start;
+    const bool heldOnAfterRelease = struck.releaseAsked != NoteSpan::kNoMark && end - struck.releaseAsked > StuckRule::kReleaseGraceMs;
     if (length >= kLongMs || heldOnAfterRelease) {
-        ended_.push_back(note);
+        ended_.push_back(SpanOf(device, number, pitch, struck, end));
         longestEnded_ = std::max(longestEnded_, length);
     }
 }
 
 void HeldNotes::AskRelease(Channel& channel, int32_t when, bool byStop)
 {
-    for (size_t word = 0; word < channel.held.size(); ++word) {
-        for (uint64_t bits = channel.held[word]; bits != 0; bits &= bits - 1) {
-            NoteSpan& note = channel.notes[word * 64 + static_cast<size_t>(std::countr_zero(bits))];
-            if (note.releaseAsked == NoteSpan::kNoMark) {
-                note.releaseAsked = when;
-                note.releaseByStop = byStop;
-            }
+    channel.ForEachHeld([&](int, Struck& struck) {
+        if (struck.releaseAsked == NoteSpan::kNoMark) {
+            struck.releaseAsked = when;
+            struck.releaseByStop = byStop;
         }
-    }
+    });
 }
 
 void HeldNotes::Clear()
@@ -121,23 +162,36 @@ void HeldNotes::Clear()
     devices_.clear();
     ended_.clear();
     longestEnded_ = 0;
+    lastDevice_ = UINT32_MAX;
+    lastNumber_ = -1;
+    lastChannel_ = nullptr;
 }
 
 std::vector<NoteSpan> HeldNotes::Held() const
 {
     std::vector<NoteSpan> held;
-    for (const std::unique_ptr<Device>& device : devices_) {
-        if (!device)
+    for (size_t device = 0; device < devices_.size(); ++device) {
+        if (!devices_[device])
             continue;
-        for (const std::unique_ptr<Channel>& channel : device->channels) {
-            if (!channel)
-                continue;
-            for (size_t word = 0; word < channel->held.size(); ++word)
-                for (uint64_t bits = channel->held[word]; bits != 0; bits &= bits - 1)
-                    held.push_back(channel->notes[word * 64 + static_cast<size_t>(std::countr_zero(bits))]);
+        for (size_t number = 0; number < devices_[device]->channels.size(); ++number) {
+            Channel* channel = devices_[device]->channels[number].get();
+            if (channel)
+                channel->ForEachHeld([&](int pitch, const Struck& struck) {
+                    held.push_back(SpanOf(static_cast<uint32_t>(device), static_cast<int>(number), pitch, struck, NoteSpan::kHeld));
+                });
         }
     }
     return held;
+}
+
+bool HeldNotes::AnyHeld() const
+{
+    for (const std::unique_ptr<Device>& device : devices_)
+        if (device)
+            for (const std::unique_ptr<Channel>& channel : device->channels)
+                if (channel && (channel->held[0] | channel->held[1]) != 0)
+                    return true;
+    return false;
 }
 
 std::optional<HeldNotes::Range> HeldNotes::HeldRange(uint32_t device, int channel) const
@@ -145,12 +199,9 @@ std::optional<HeldNotes::Range> HeldNotes::HeldRange(uint32_t device, int channe
     if (device >= devices_.size() || !devices_[device] || channel < 0 || channel > 15)
         return std::nullopt;
     const Channel* known = devices_[device]->channels[static_cast<size_t>(channel)].get();
-    if (!known || (known->held[0] | known->held[1]) == 0)
+    if (!known || known->range.low > known->range.high)
         return std::nullopt;
-    const auto [low, high] = known->held;
-    const int lowest = low ? std::countr_zero(low) : 64 + std::countr_zero(high);
-    const int highest = high ? 127 - std::countl_zero(high) : 63 - std::countl_zero(low);
-    return Range { static_cast<uint8_t>(lowest), static_cast<uint8_t>(highest) };
+    return known->range;
 }
 
 size_t HeldNotes::MemoryBytes() const

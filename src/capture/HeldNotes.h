@@ -59,37 +59,60 @@ class HeldNotes {
 public:
     static constexpr int32_t kLongMs = 1000;
 
-    void Take(int id, const Message& message);
+    // The lowest and highest note a channel holds (low > high: none).
+    struct Range {
+        uint8_t low = 255;
+        uint8_t high = 0;
+    };
+
+    // Takes the next message of the capture; returns the range of notes its
+    // channel holds after it (none for a message on no channel).
+    Range Take(int id, const Message& message);
     void Clear();
 
-    // Notes that ended long or asked to end, in the order they ended.
+    // Notes that ended long or held on past a Stop or All Notes Off, in the order they ended.
     const std::vector<NoteSpan>& Ended() const { return ended_; }
     // Every note held now, by device and channel.
     std::vector<NoteSpan> Held() const;
-    // The lowest and highest note a device's channel holds now; none while it holds none.
-    struct Range {
-        uint8_t low;
-        uint8_t high;
-    };
+    bool AnyHeld() const;
+    // What a device's channel holds now; none while it holds none.
     std::optional<Range> HeldRange(uint32_t device, int channel) const;
     // The longest any note in Ended() was held (ms).
     int32_t LongestEnded() const { return longestEnded_; }
     size_t MemoryBytes() const;
 
 private:
+    // A note held: what a NoteSpan says of it but its end, device, channel and pitch.
+    struct Struck {
+        int32_t start = 0;
+        int32_t onId = -1;
+        int32_t releaseAsked = NoteSpan::kNoMark;
+        uint8_t velocity = 0;
+        bool sent = false;
+        bool releaseByStop = false;
+    };
     struct Channel {
-        std::array<NoteSpan, 128> notes;
+        std::array<Struck, 128> notes;
         std::array<uint64_t, 2> held {}; // a bit a note
+        Range range;                     // of those held, kept as they change
+        void FindRange();
+        template <class Visit>
+        void ForEachHeld(Visit&& visit);
     };
     struct Device {
         std::array<std::unique_ptr<Channel>, 16> channels;
     };
-    Channel& ChannelOf(uint32_t device, int channel);
-    void Start(Channel& channel, const NoteSpan& note);
-    void End(Channel& channel, int pitch, int32_t when);
-    void AskRelease(Channel& channel, int32_t when, bool byStop);
+    // A device's channel; made where `make`, else none where it has held nothing.
+    Channel* ChannelOf(uint32_t device, int channel, bool make);
+    static NoteSpan SpanOf(uint32_t device, int channel, int pitch, const Struck& struck, int32_t end);
+    void End(Channel& channel, uint32_t device, int number, int pitch, int32_t when);
+    static void AskRelease(Channel& channel, int32_t when, bool byStop);
 
     std::vector<std::unique_ptr<Device>> devices_;
     std::vector<NoteSpan> ended_;
     int32_t longestEnded_ = 0;
+    // The channel last taken, found again at once.
+    uint32_t lastDevice_ = UINT32_MAX;
+    int lastNumber_ = -1;
+    Channel* lastChannel_ = nullptr;
 };

@@ -5,19 +5,45 @@
 
 SummaryPyramid::OpenEntry& SummaryPyramid::Open::EntryFor(uint16_t device, uint8_t channel)
 {
-    for (size_t k = 0; k < used; ++k) {
-        OpenEntry& known = entries[k];
-        if (known.entry.device == device && known.entry.channel == channel)
-            return known;
+    const size_t lane = size_t { device } * kLanesADevice + channel;
+    if (lane >= entryAt.size()) {
+        entryAt.resize(lane + 1, 0);
+        entryStamp.resize(lane + 1, 0);
     }
+    if (entryStamp[lane] == stamp)
+        return entries[entryAt[lane]];
     if (used == entries.size())
         entries.emplace_back();
+    entryStamp[lane] = stamp;
+    entryAt[lane] = static_cast<uint32_t>(used);
     OpenEntry& made = entries[used++];
     made.entry = Entry {};
     made.entry.device = device;
     made.entry.channel = channel;
     made.curves.clear();
+    made.curvesIndexed = false;
     return made;
+}
+
+void SummaryPyramid::OpenEntry::MergeCurve(const Curve& from)
+{
+    if (!curvesIndexed) {
+        curveAt.fill(kNone);
+        for (size_t k = 0; k < curves.size(); ++k)
+            curveAt[curves[k].number] = static_cast<uint8_t>(k);
+        curvesIndexed = true;
+    }
+    const uint8_t at = from.number < curveAt.size() ? curveAt[from.number] : kNone;
+    if (at == kNone) {
+        if (from.number < curveAt.size() && curves.size() < kNone)
+            curveAt[from.number] = static_cast<uint8_t>(curves.size());
+        curves.push_back(from);
+        return;
+    }
+    Curve& known = curves[at];
+    known.low = std::min(known.low, from.low);
+    known.high = std::max(known.high, from.high);
+    known.last = from.last;
 }
 
 void SummaryPyramid::MergeEntry(Entry& into, const Entry& from)
@@ -52,22 +78,19 @@ void SummaryPyramid::Add(const Point& point)
     int64_t at = 0;
     if (!open_[0].open) {
         origin_ = point.when;
-    } else {
-        // A little out of time order: the newest bucket takes it.
-        at = std::max(int64_t { point.when } - origin_, int64_t { open_[0].index });
-        at = std::min<int64_t>(at, std::numeric_limits<uint32_t>::max());
-        int changed = -1;
-        for (int level = kLevels - 1; level >= 0; --level) {
-            if (int64_t { open_[static_cast<size_t>(level)].index } != at >> (kShift * level)) {
-                changed = level;
-                break;
-            }
-        }
+        for (int level = kLevels - 1; level >= 0; --level)
+            OpenAt(level, 0);
+    } else if (int64_t { point.when } - origin_ > int64_t { open_[0].index }) {
+        // A new millisecond: the buckets it leaves end, from the finest up to
+        // the first that goes on, and new ones begin. (A message a little
+        // out of time order counts in the newest bucket.)
+        at = std::min<int64_t>(int64_t { point.when } - origin_, std::numeric_limits<uint32_t>::max());
+        int changed = 0;
+        while (changed + 1 < kLevels && int64_t { open_[static_cast<size_t>(changed + 1)].index } != at >> (kShift * (changed + 1)))
+            ++changed;
         for (int level = 0; level <= changed; ++level)
             Close(level);
-    }
-    for (int level = kLevels - 1; level >= 0; --level) {
-        if (!open_[static_cast<size_t>(level)].open)
+        for (int level = changed; level >= 0; --level)
             OpenAt(level, static_cast<uint32_t>(at >> (kShift * level)));
     }
     Open& bucket = open_[0];
@@ -93,7 +116,7 @@ void SummaryPyramid::Add(const Point& point)
     entry.heldLow = point.heldLow;
     entry.heldHigh = point.heldHigh;
     if (point.curve != kNone)
-        MergeCurve(lane.curves, Curve { point.curve, point.curveValue, point.curveValue, point.curveValue });
+        lane.MergeCurve(Curve { point.curve, point.curveValue, point.curveValue, point.curveValue });
 }
 
 void SummaryPyramid::OpenAt(int level, uint32_t index)
@@ -105,6 +128,7 @@ void SummaryPyramid::OpenAt(int level, uint32_t index)
     bucket.firstId = std::numeric_limits<int32_t>::max();
     bucket.lastId = std::numeric_limits<int32_t>::min();
     bucket.used = 0;
+    ++bucket.stamp;
     for (int below = 0; below < level; ++below) {
         const Level& known = levels_[static_cast<size_t>(below)];
         bucket.below[static_cast<size_t>(below)] = { known.buckets.size(), known.entries.size(), known.curves.size() };
@@ -157,7 +181,7 @@ void SummaryPyramid::Close(int level)
         OpenEntry& into = parent.EntryFor(lane.entry.device, lane.entry.channel);
         MergeEntry(into.entry, lane.entry);
         for (const Curve& curve : lane.curves)
-            MergeCurve(into.curves, curve);
+            into.MergeCurve(curve);
     }
 }
 

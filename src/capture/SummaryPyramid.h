@@ -155,6 +155,10 @@ private:
     struct OpenEntry {
         Entry entry;
         std::vector<Curve> curves;
+        // Where each curve is in `curves` (kNone: not there), once the first came.
+        std::array<uint8_t, kPressureCurve + 1> curveAt;
+        bool curvesIndexed = false;
+        void MergeCurve(const Curve& from);
     };
     // A bucket still filling at one level: the newest.
     struct Open {
@@ -167,6 +171,10 @@ private:
         std::array<Sizes, kLevels> below {}; // the levels below as they were when it opened
         std::vector<OpenEntry> entries;
         size_t used = 0;
+        // Where each lane's entry is (by device * 17 + channel), good while its stamp is the bucket's.
+        std::vector<uint32_t> entryAt;
+        std::vector<uint32_t> entryStamp;
+        uint32_t stamp = 0;
         OpenEntry& EntryFor(uint16_t device, uint8_t channel);
     };
 
@@ -174,6 +182,7 @@ private:
     void OpenAt(int level, uint32_t index);
     static void MergeEntry(Entry& into, const Entry& from);
     static void MergeCurve(std::vector<Curve>& into, const Curve& from);
+    static constexpr uint32_t kLanesADevice = kNoChannel + 1;
     // The newest bucket at `level` with what its newer buckets below hold.
     void Gather(int level, std::vector<Entry>& entries, std::vector<Curve>& curves, Bucket& bucket) const;
     Bucket StoredBucket(int level, size_t at) const;

@@ -14,9 +14,13 @@ namespace {
 using Pyramid = SummaryPyramid;
 using Frame = TimelineFrame;
 
-// At most so many messages are read for one frame; past them, a stretch
-// whose buckets were not kept is drawn from its own coarser bucket.
-constexpr int64_t kMostMessagesRead = 250'000;
+// At most so many messages are read for a frame's lanes (and for its rates
+// and tempo): where more would be, the stretches whose buckets were not kept
+// are drawn from their own coarser buckets instead, all of them alike.
+constexpr int64_t kMostMessagesRead = 40'000;
+constexpr int64_t kMostMessagesReadForRates = 20'000;
+// Near a click, more may be read: it is one look, not a frame.
+constexpr int64_t kMostMessagesReadNear = 250'000;
 // Notes held less than HeldNotes::kLongMs are looked for this far before what is shown.
 constexpr double kLookBackMs = HeldNotes::kLongMs;
 constexpr int kClocksPerQuarterNote = 24;
@@ -24,6 +28,29 @@ constexpr int kClocksPerQuarterNote = 24;
 int ChannelIndex(int channel)
 {
     return channel < 0 ? Pyramid::kNoChannel : channel;
+}
+
+// What a read of the buckets gave, in time order: buckets to take as they
+// are, and buckets whose messages may be read instead; and how many those are.
+struct Gathered {
+    struct Item {
+        Pyramid::Bucket bucket;
+        bool readable;
+    };
+    std::vector<Item> items;
+    int64_t messages = 0;
+};
+
+Gathered Gather(const Pyramid& pyramid, int level, int64_t from, int64_t to)
+{
+    Gathered gathered;
+    pyramid.Read(
+        level, from, to, [&](const Pyramid::Bucket& bucket) { gathered.items.push_back({ bucket, false }); },
+        [&](const Pyramid::Bucket& bucket) {
+            gathered.items.push_back({ bucket, bucket.firstId <= bucket.lastId });
+            gathered.messages += std::max<int64_t>(0, int64_t { bucket.lastId } - bucket.firstId + 1);
+        });
+    return gathered;
 }
 
 class FrameMaker {
@@ -50,9 +77,23 @@ public:
         const double from = request_.from;
         const double to = from + request_.width * request_.msPerPixel;
         const int level = Pyramid::LevelFor(request_.msPerPixel);
-        summary_.Pyramid().Read(
-            level, static_cast<int64_t>(std::floor(from - kLookBackMs)), static_cast<int64_t>(std::ceil(to)) + 1,
-            [&](const Pyramid::Bucket& bucket) { TakeBucket(bucket); }, [&](const Pyramid::Bucket& bucket) { Walk(bucket, from - kLookBackMs, to); });
+        const Gathered gathered
+            = Gather(summary_.Pyramid(), level, static_cast<int64_t>(std::floor(from - kLookBackMs)), static_cast<int64_t>(std::ceil(to)) + 1);
+        // What is in sight is read where it is few enough; what comes before
+        // (for the notes held into it) only where it adds few more.
+        int64_t inSight = 0;
+        for (const Gathered::Item& item : gathered.items)
+            if (item.readable && static_cast<double>(item.bucket.end) > from)
+                inSight += int64_t { item.bucket.lastId } - item.bucket.firstId + 1;
+        const bool readInSight = inSight <= kMostMessagesRead;
+        const bool readBefore = readInSight && gathered.messages <= kMostMessagesRead;
+        for (const Gathered::Item& item : gathered.items) {
+            const bool before = static_cast<double>(item.bucket.end) <= from;
+            if (item.readable && (before ? readBefore : readInSight))
+                Walk(item.bucket, from - kLookBackMs, to);
+            else
+                TakeBucket(item.bucket);
+        }
         for (size_t lane = 0; lane < carries_.size(); ++lane)
             for (int channel = 0; channel <= Pyramid::kNoChannel; ++channel)
                 CarryTo(static_cast<int>(lane), channel, request_.width);
@@ -156,12 +197,7 @@ private:
     // The messages of a bucket whose buckets below were not kept.
     void Walk(const Pyramid::Bucket& bucket, double from, double to)
     {
-        const int64_t count = int64_t { bucket.lastId } - bucket.firstId + 1;
-        if (bucket.firstId > bucket.lastId || read_ + count > kMostMessagesRead) {
-            TakeBucket(bucket); // too many to read: the bucket as it stands
-            return;
-        }
-        read_ += count;
+        read_ += int64_t { bucket.lastId } - bucket.firstId + 1;
         const double start = std::max(from, static_cast<double>(bucket.start));
         const double end = std::min(to, static_cast<double>(bucket.end));
         messages_.ForEach(bucket.firstId, bucket.lastId + 1, [&](int id, const Message& message) {
@@ -349,27 +385,27 @@ void MakeRatesAndTempo(const TimelineSummary& summary, const MessageLog& message
             clocks[static_cast<size_t>(found)][at] += entry.Clocks();
         }
     };
-    summary.Pyramid().Read(
-        Pyramid::LevelFor(cell), static_cast<int64_t>(std::floor(from)), static_cast<int64_t>(std::ceil(to)), take,
-        [&](const Pyramid::Bucket& bucket) {
-            const int64_t count = int64_t { bucket.lastId } - bucket.firstId + 1;
-            if (bucket.firstId > bucket.lastId || maker.Read() + count > kMostMessagesRead) {
-                take(bucket);
+    const Gathered gathered = Gather(summary.Pyramid(), Pyramid::LevelFor(cell), static_cast<int64_t>(std::floor(from)), static_cast<int64_t>(std::ceil(to)));
+    const bool read = gathered.messages <= kMostMessagesReadForRates;
+    for (const Gathered::Item& item : gathered.items) {
+        const Pyramid::Bucket& bucket = item.bucket;
+        if (!item.readable || !read) {
+            take(bucket);
+            continue;
+        }
+        maker.AddRead(int64_t { bucket.lastId } - bucket.firstId + 1);
+        messages.ForEach(bucket.firstId, bucket.lastId + 1, [&](int, const Message& message) {
+            if (message.when < bucket.start || message.when >= bucket.end)
                 return;
-            }
-            maker.AddRead(count);
-            messages.ForEach(bucket.firstId, bucket.lastId + 1, [&](int, const Message& message) {
-                if (message.when < bucket.start || message.when >= bucket.end)
-                    return;
-                const int found = slot(message.device);
-                if (found < 0)
-                    return;
-                const size_t at = cellOf(message.when);
-                counts[static_cast<size_t>(found)][at] += 1;
-                if (message.kind == MessageKind::RealTime && !message.bytes.empty() && message.bytes[0] == 0xF8)
-                    clocks[static_cast<size_t>(found)][at] += 1;
-            });
+            const int found = slot(message.device);
+            if (found < 0)
+                return;
+            const size_t at = cellOf(message.when);
+            counts[static_cast<size_t>(found)][at] += 1;
+            if (message.kind == MessageKind::RealTime && !message.bytes.empty() && message.bytes[0] == 0xF8)
+                clocks[static_cast<size_t>(found)][at] += 1;
         });
+    }
     // Sums over a window around each column, from running totals. A tempo is
     // only where the clock ran on both sides of the column alike (not where it
     // starts, stops, or has not come yet).
@@ -460,7 +496,7 @@ std::optional<int> MessageNear(const TimelineSummary& summary, const MessageLog&
         const int64_t count = int64_t { bucket.lastId } - bucket.firstId + 1;
         const bool holds = std::any_of(
             bucket.entries.begin(), bucket.entries.end(), [&](const Pyramid::Entry& entry) { return LaneHolds(lane, entry.device, entry.channel); });
-        if (bucket.firstId > bucket.lastId || !holds || read + count > kMostMessagesRead)
+        if (bucket.firstId > bucket.lastId || !holds || read + count > kMostMessagesReadNear)
             return;
         read += count;
         messages.ForEach(bucket.firstId, bucket.lastId + 1, [&](int id, const Message& message) {
@@ -477,7 +513,7 @@ std::optional<int> MessageNear(const TimelineSummary& summary, const MessageLog&
         const double around = std::min(span, reach);
         summary.Pyramid().Read(Pyramid::LevelFor(around / 8), static_cast<int64_t>(std::floor(when - around)),
             static_cast<int64_t>(std::ceil(when + around)) + 1, look, look);
-        if (nearest || around >= reach || read >= kMostMessagesRead)
+        if (nearest || around >= reach || read >= kMostMessagesReadNear)
             return nearest;
     }
 }

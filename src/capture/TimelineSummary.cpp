@@ -1,6 +1,7 @@
 #include "capture/TimelineSummary.h"
 
 #include <algorithm>
+#include <array>
 
 #include "decode/MessageNames.h"
 
@@ -10,28 +11,28 @@ namespace {
 // into what came before it (or, with many runs, they are all sorted at once).
 void PutInTimeOrder(std::vector<SummaryPyramid::Point>& points)
 {
-    constexpr int kMostRunsMerged = 32;
+    constexpr size_t kMostRunsMerged = 32;
     const auto earlier = [](const SummaryPyramid::Point& a, const SummaryPyramid::Point& b) { return a.when < b.when; };
-    std::vector<size_t> runEnds;
+    std::array<size_t, kMostRunsMerged> runEnds {};
+    size_t runs = 0;
     for (auto run = points.begin(); run != points.end();) {
         run = std::is_sorted_until(run, points.end(), earlier);
-        runEnds.push_back(static_cast<size_t>(run - points.begin()));
-        if (runEnds.size() > kMostRunsMerged) {
+        if (runs == kMostRunsMerged) {
             std::stable_sort(points.begin(), points.end(), earlier);
             return;
         }
+        runEnds[runs++] = static_cast<size_t>(run - points.begin());
     }
-    for (size_t k = 1; k < runEnds.size(); ++k)
+    for (size_t k = 1; k < runs; ++k)
         std::inplace_merge(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(runEnds[k - 1]),
             points.begin() + static_cast<std::ptrdiff_t>(runEnds[k]), earlier);
 }
 
 } // namespace
 
-SummaryPyramid::Point TimelineSummary::PointOf(int id, const Message& message)
+void TimelineSummary::Describe(int id, const Message& message, SummaryPyramid::Point& point)
 {
     using Pyramid = SummaryPyramid;
-    Pyramid::Point point;
     point.when = message.when;
     point.id = id;
     point.device = static_cast<uint16_t>(std::min<uint32_t>(message.device, UINT16_MAX));
@@ -39,23 +40,23 @@ SummaryPyramid::Point TimelineSummary::PointOf(int id, const Message& message)
         point.kinds = Pyramid::Sent;
     const uint8_t status = message.bytes.empty() ? 0 : message.bytes[0];
     switch (message.kind) {
-    case MessageKind::Loss: point.kinds |= Pyramid::Loss; return point;
-    case MessageKind::SysEx: point.kinds |= Pyramid::SysEx; return point;
+    case MessageKind::Loss: point.kinds |= Pyramid::Loss; return;
+    case MessageKind::SysEx: point.kinds |= Pyramid::SysEx; return;
     case MessageKind::RealTime:
         point.kinds |= status == 0xF8 ? Pyramid::Clock
             : status == 0xFA          ? Pyramid::Start
             : status == 0xFB          ? Pyramid::Continue
             : status == 0xFC          ? Pyramid::Stop
                                       : Pyramid::OtherSystem;
-        return point;
+        return;
     case MessageKind::SystemCommon:
-    case MessageKind::Stray: point.kinds |= Pyramid::OtherSystem; return point;
+    case MessageKind::Stray: point.kinds |= Pyramid::OtherSystem; return;
     case MessageKind::Channel: break;
     }
     const auto type = MessageNames::ChannelMessageOf(status);
     if (!type) {
         point.kinds |= Pyramid::OtherSystem;
-        return point;
+        return;
     }
     point.channel = static_cast<uint8_t>(status & 0x0F);
     const uint8_t data1 = message.bytes.size() > 1 ? message.bytes[1] & 0x7F : 0;
@@ -90,23 +91,20 @@ SummaryPyramid::Point TimelineSummary::PointOf(int id, const Message& message)
         point.curveValue = data2;
         break;
     }
-    return point;
 }
 
 void TimelineSummary::Take(int id, const Message& message)
 {
     statistics_.Take(id, message);
-    notes_.Take(id, message);
+    const HeldNotes::Range held = notes_.Take(id, message);
     first_ = std::min(first_, message.when);
     last_ = std::max(last_, message.when);
-    SummaryPyramid::Point point = PointOf(id, message);
+    SummaryPyramid::Point& point = pending_.emplace_back();
+    Describe(id, message, point);
     if (point.channel != SummaryPyramid::kNoChannel) {
-        if (const auto held = notes_.HeldRange(message.device, point.channel)) {
-            point.heldLow = held->low;
-            point.heldHigh = held->high;
-        }
+        point.heldLow = held.low;
+        point.heldHigh = held.high;
     }
-    pending_.push_back(point);
     // A capture given whole (a file's) has no ticks to end.
     if (pending_.size() >= 1 << 16)
         Flush();

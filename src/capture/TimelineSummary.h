@@ -33,7 +33,13 @@ public:
     size_t MemoryBytes() const;
 
     // A message as the pyramid takes it (without its lane's held notes).
-    static SummaryPyramid::Point PointOf(int id, const Message& message);
+    static SummaryPyramid::Point PointOf(int id, const Message& message)
+    {
+        SummaryPyramid::Point point;
+        Describe(id, message, point);
+        return point;
+    }
+    static void Describe(int id, const Message& message, SummaryPyramid::Point& point);
 
 private:
     SummaryPyramid pyramid_;

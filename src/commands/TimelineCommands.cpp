@@ -69,7 +69,7 @@ TimelineCommands::TimelineCommands(QWidget& window, Capture& capture, DataListVi
     heldNotes_ = new QTimer(this);
     heldNotes_->setInterval(kHeldNotesMs);
     connect(heldNotes_, &QTimer::timeout, this, [this] {
-        if (capture_.Summary().Notes().Held().empty())
+        if (!capture_.Summary().Notes().AnyHeld())
             heldNotes_->stop();
         else
             Refresh();
@@ -190,7 +190,7 @@ void TimelineCommands::Refresh()
     timeline_->View().SetNote(QString());
     timeline_->View().Refresh();
     RefreshStatistics();
-    if (live_ && timeline_->isVisible() && !capture_.Summary().Notes().Held().empty() && !heldNotes_->isActive())
+    if (live_ && timeline_->isVisible() && capture_.Summary().Notes().AnyHeld() && !heldNotes_->isActive())
         heldNotes_->start();
 }
 
