@@ -7,8 +7,9 @@
 #    many as the scenario sent (counted here from the scenario file), and the
 #    flood's losses;
 #  - the note held on after All Notes Off named stuck, on its channel's row;
-#  - Right steps to the first message, said in "At the cursor" and chosen in
-#    the list; the canvas says it to a screen reader too;
+#  - Down chooses the next lane, Right steps to the first message, said in
+#    "At the cursor" and chosen in the list; the canvas says both to a screen
+#    reader too;
 #  - Escape closes it, and where it was left is stored.
 #   whole_program_timeline_test.sh PROGRAM STANDIN_DIR SCREENGRAB SCENARIO [PICTURE.png]
 set -euo pipefail
@@ -96,7 +97,12 @@ grep -qF $'84 (C 7), held after All Notes Off' <<<"$(row_named "Channel 1" "$key
 grep -q $'\t1 (Channel 1: 84 (C 7), held after All Notes Off)$' <<<"$(row_named "Keystation 61" "$keys")" \
   || fail "the keyboard's row does not count its stuck note: $(row_named "Keystation 61" "$keys")"
 
-[ -z "$picture" ] || "$SCREENGRAB" --window "$(timeline_id)" "$picture"
+# Down chooses the next lane, said to a screen reader; O opens its device's channels; F fits all of it.
+describe() { "$(dirname "$0")/support/read_accessible.py" kestrapod --describe Timeline 2>/dev/null || true; }
+xdotool windowactivate --sync "$(timeline_id)" key --delay 100 Down
+on_keyboard() { describe | grep -qF "Lane Keystation 61"; }
+wait_for 10 on_keyboard || fail "Down did not choose the keyboard's lane: $(describe)"
+xdotool key --delay 100 o f
 
 # Right steps to the first message: said, and chosen in the list.
 xdotool windowactivate --sync "$(timeline_id)" key --delay 100 Home Right
@@ -105,8 +111,12 @@ wait_for 10 says_first || fail "Right did not step to the first message: $(read_
 grep -qF "Program Change, channel 10" <<<"$(read_text "At the cursor")" || fail "the first message is not said: $(read_text "At the cursor")"
 selected=$(read_list "MIDI Data" --selected)
 [ "$selected" = 0 ] || fail "the list did not choose the first row: $selected"
-described=$("$(dirname "$0")/support/read_accessible.py" kestrapod --describe Timeline 2>/dev/null || true)
-grep -qF "Program Change, channel 10" <<<"$described" || fail "the timeline does not tell a screen reader its cursor: $described"
+grep -qF "Program Change, channel 10" <<<"$(describe)" || fail "the timeline does not tell a screen reader its cursor: $(describe)"
+# The next message, and the time between the two.
+xdotool key Right
+measured() { read_text "Measured" | grep -q " ms between 0\.[0-9]* s and 0\.[0-9]* s$"; }
+wait_for 10 measured || fail "no time measured between the two messages: $(read_text "Measured")"
+[ -z "$picture" ] || "$SCREENGRAB" --window "$(timeline_id)" "$picture"
 
 # Escape closes it, and where it was is stored.
 xdotool windowactivate --sync "$(timeline_id)" key Escape

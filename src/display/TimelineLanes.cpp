@@ -21,8 +21,10 @@ std::vector<uint8_t> TimelineLanes::CurvesSeen(const MessageStatistics& statisti
     const MessageStatistics::Device* known = statistics.Find(device);
     if (!known || channel < 0 || channel >= ViewFilter::kNoChannel)
         return curves;
+    // Channel mode messages (All Notes Off and the like) are marks of no value to draw.
     for (const int controller : statistics.BusiestControllers(device, channel, 128))
-        curves.push_back(static_cast<uint8_t>(controller));
+        if (!ControllerNames::IsChannelMode(controller))
+            curves.push_back(static_cast<uint8_t>(controller));
     const MessageStatistics::Channel& counted = known->channels[static_cast<size_t>(channel)];
     if (counted.kinds[KindIndex(ViewFilter::Kind::PitchBend)].messages > 0)
         curves.push_back(SummaryPyramid::kBendCurve);

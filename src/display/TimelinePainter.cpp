@@ -75,7 +75,8 @@ void PaintRates(QPainter& painter, const TimelineScene& scene, const QPalette& p
         const std::vector<float>& rate = frame.rates[device];
         QPainterPath line;
         for (size_t x = 0; x < rate.size(); ++x) {
-            const double y = area.Bottom() - 3 - (area.height - 8) * rate[x] / most;
+            // On a square-root scale: a device's steady clock shows beside another's flood.
+            const double y = area.Bottom() - 3 - (area.height - 8) * std::sqrt(rate[x] / most);
             if (x == 0)
                 line.moveTo(area.left + 0.5, y);
             else
@@ -87,7 +88,7 @@ void PaintRates(QPainter& painter, const TimelineScene& scene, const QPalette& p
     painter.setPen(palette.color(QPalette::Text));
     painter.drawText(QRect(4, area.top + 2, TimelineScene::kLabelWidth - 8, 16), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Messages a second"));
     painter.drawText(QRect(4, area.top + 18, TimelineScene::kLabelWidth - 8, 16), Qt::AlignLeft | Qt::AlignTop,
-        QStringLiteral("up to %1").arg(QLocale(QLocale::English).toString(std::lround(most))));
+        QStringLiteral("up to %1 (root scale)").arg(QLocale(QLocale::English).toString(std::lround(most))));
     // Each device's colour and name, in the strip's own corner.
     int x = area.left + 6;
     const QFontMetrics metrics(painter.font());
@@ -180,13 +181,15 @@ void PaintBars(QPainter& painter, const Frame& frame, const Frame::Lane& lane, c
             hatch.setAlpha(110);
             painter.fillRect(QRectF(from, shape.top(), right - from, shape.height()), QBrush(hatch, Qt::BDiagPattern));
             painter.setPen(TimelineColours::Stuck());
-            painter.drawText(QPointF(std::max(from, static_cast<double>(area.left)) + 3, shape.top() - 3), QStringLiteral("stuck"));
+            // Above the bar where the lane has room, else below it.
+            const double textY = shape.top() - 3 > area.top + 10 ? shape.top() - 3 : shape.bottom() + 11;
+            painter.drawText(QPointF(std::max(from, static_cast<double>(area.left)) + 3, textY), QStringLiteral("stuck"));
         }
     }
     painter.restore();
 }
 
-void PaintCurves(QPainter& painter, const Frame::Lane& lane, const LaneRow& row, const Area& area)
+void PaintCurves(QPainter& painter, const Frame::Lane& lane, const LaneRow& row, const Area& area, const QPalette& palette)
 {
     for (size_t curve = 0; curve < lane.curves.size(); ++curve) {
         const auto& values = lane.curves[curve];
@@ -217,7 +220,16 @@ void PaintCurves(QPainter& painter, const Frame::Lane& lane, const LaneRow& row,
         painter.setPen(QPen(colour, 1.5));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(line);
-        painter.drawText(QPointF(area.left + area.width - 150, area.top + 12 + 12 * static_cast<double>(curve)), TimelineLanes::CurveName(row.lane.curves[curve]));
+        // Its name at the lane's right edge, on the lane's own colour so that it reads over what is drawn.
+        const QString name = TimelineLanes::CurveName(row.lane.curves[curve]);
+        const QFontMetrics metrics(painter.font());
+        const QRect box(area.left + area.width - metrics.horizontalAdvance(name) - 10, area.top + 2 + (metrics.height() + 1) * static_cast<int>(curve),
+            metrics.horizontalAdvance(name) + 8, metrics.height());
+        QColor behind = palette.color(QPalette::Base);
+        behind.setAlpha(210);
+        painter.fillRect(box, behind);
+        painter.setPen(colour);
+        painter.drawText(box, Qt::AlignCenter, name);
     }
 }
 
@@ -375,7 +387,7 @@ QColor Note(int hue, int velocity)
     // Lighter for a soft note, the device's own colour for the hardest.
     const QColor base = Device(hue);
     const double soft = 1.0 - std::clamp(velocity, 1, 127) / 127.0;
-    const auto mix = [&](int channel) { return static_cast<int>(channel + (235 - channel) * soft * 0.85); };
+    const auto mix = [&](int channel) { return static_cast<int>(channel + (235 - channel) * soft * 0.7); };
     return QColor(mix(base.red()), mix(base.green()), mix(base.blue()));
 }
 
@@ -431,7 +443,7 @@ void PaintTimeline(QPainter& painter, const TimelineScene& scene, const QPalette
         const PitchScale pitches(row, top);
         PaintNotes(painter, lane, row, area, pitches);
         PaintBars(painter, frame, lane, row, area, pitches);
-        PaintCurves(painter, lane, row, area);
+        PaintCurves(painter, lane, row, area, palette);
         PaintTempo(painter, lane, area, palette);
         PaintMarks(painter, lane, area, palette);
         PaintLabel(painter, row, top, static_cast<int>(k) == scene.cursorLane, scene.focused, palette);
@@ -465,7 +477,7 @@ void PaintTimeline(QPainter& painter, const TimelineScene& scene, const QPalette
         const QString span = TimelineTexts::Span(*scene.secondPoint - *scene.firstPoint);
         const QFontMetrics metrics(painter.font());
         const double middle = std::clamp((left + right) / 2, static_cast<double>(TimelineScene::kLabelWidth) + 40, scene.width - 40.0);
-        const QRectF box(middle - metrics.horizontalAdvance(span) / 2.0 - 4, TimelineScene::kRulerHeight + 2, metrics.horizontalAdvance(span) + 8, 16);
+        const QRectF box(middle - metrics.horizontalAdvance(span) / 2.0 - 4, TimelineScene::kRulerHeight + 22, metrics.horizontalAdvance(span) + 8, 16);
         painter.fillRect(box, palette.color(QPalette::ToolTipBase));
         painter.setPen(palette.color(QPalette::ToolTipText));
         painter.drawText(box, Qt::AlignCenter, span);

@@ -101,7 +101,8 @@ TimelineWindow::TimelineWindow(QWidget* parent)
     parts->addWidget(view_);
     parts->addWidget(statisticsBox);
     parts->setStretchFactor(0, 3);
-    parts->setStretchFactor(1, 2);
+    parts->setStretchFactor(1, 1);
+    parts->setSizes({ 470, 200 });
     parts->setChildrenCollapsible(false);
     parts->handle(1)->setAccessibleName(QStringLiteral("Between Timeline and Statistics"));
 
@@ -115,7 +116,7 @@ TimelineWindow::TimelineWindow(QWidget* parent)
     layout->addLayout(buttons);
     layout->addWidget(parts, 1);
     layout->addLayout(said);
-    resize(1000, 720);
+    resize(1100, 780);
 
     setTabOrder(fitAll_, zoomIn_);
     setTabOrder(zoomIn_, zoomOut_);
