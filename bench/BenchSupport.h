@@ -27,8 +27,25 @@ double MillisPerIteration(benchmark::State& state, Run&& run)
     return spent.count() / static_cast<double>(state.iterations());
 }
 
+#include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
+
+// A figure a benchmark prints at the end, with its budget (empty for none).
+struct Figure {
+    double value;
+    std::string unit;
+    std::string budget;
+};
+using Figures = std::map<std::string, Figure>;
+
+inline void PrintFigures(const Figures& figures)
+{
+    for (const auto& [name, figure] : figures)
+        std::printf("%s: %.2f %s%s\n", name.c_str(), figure.value, figure.unit.c_str(),
+            figure.budget.empty() ? "" : (" (budget: " + figure.budget + ")").c_str());
+}
 
 // The process's own memory (what no file backs), in MB, from /proc/self/status; -1 where there is none.
 inline double RssAnonMegabytes()

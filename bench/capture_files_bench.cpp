@@ -39,12 +39,7 @@
 
 namespace {
 
-struct Figure {
-    double value;
-    std::string unit;
-    std::string budget;
-};
-std::map<std::string, Figure> g_figures;
+Figures g_figures;
 
 double Seconds(clockid_t clock)
 {
@@ -130,9 +125,11 @@ int LongCaptureCount()
 void TimelineFigures(StoredCapture& capture, int count)
 {
     capture.ApplyFilter(ViewFilter {}, false);
-    double started = Seconds(CLOCK_MONOTONIC);
     capture.WaitForLiveState();
-    g_figures["the timeline's summary and the live state, worked out on their own thread"] = { Seconds(CLOCK_MONOTONIC) - started, "s more", "" };
+    double started = Seconds(CLOCK_MONOTONIC);
+    capture.PrepareSummary();
+    capture.WaitForLiveState();
+    g_figures["the timeline's summary, worked out on its own thread when a timeline asks"] = { Seconds(CLOCK_MONOTONIC) - started, "s", "" };
     const TimelineSummary& summary = capture.Summary();
     g_figures["the timeline's summary, a message"] = { static_cast<double>(summary.MemoryBytes()) / count, "bytes", "at most 2" };
     g_figures["memory holding it with its timeline's summary"] = { RssAnonMegabytes(), "MB RssAnon", "under 500 MB" };
@@ -232,8 +229,6 @@ BENCHMARK(BM_LongCapture)->Iterations(1)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     RunBenchmarks(argc, argv);
-    for (const auto& [name, figure] : g_figures)
-        std::printf("%s: %.2f %s%s\n", name.c_str(), figure.value, figure.unit.c_str(),
-            figure.budget.empty() ? "" : (" (budget: " + figure.budget + ")").c_str());
+    PrintFigures(g_figures);
     return 0;
 }

@@ -130,13 +130,20 @@ BENCHMARK_CAPTURE(TickEventsPerSecond, InputThreadQueuesFourDevices, 4, PortMidi
 // The tick as a long capture meets it, the rows growing (no Clear), with the
 // capture written to its file as it arrives (the writer's thread, and the
 // live capture letting go of what the file keeps) or not written.
-void TickWithCaptureFile(benchmark::State& state, bool written)
+// The program's window reading one stand-in input on the benchmark's thread.
+std::unique_ptr<MainWindow> WindowReadingOneInput(Menus& menus)
 {
     standin::Reset();
     standin::AddInput(kDevice.toStdString());
-    Menus menus;
     auto window = std::make_unique<MainWindow>(PlatformFlavour::Mac, menus, PortMidiThread::Polling::ByCaller);
     window->Monitor().ScanTimer().Fire();
+    return window;
+}
+
+void TickWithCaptureFile(benchmark::State& state, bool written)
+{
+    Menus menus;
+    auto window = WindowReadingOneInput(menus);
     // As in the program, where the MIDI thread and Qt's own threads live
     // beside the tick, another thread is there for both: in a process of one
     // thread the C library takes its locks the cheap way, and the file's
@@ -213,11 +220,8 @@ BENCHMARK_CAPTURE(TickWithCaptureFile, Written, true)
 // timers run between the ticks as the event loop runs them.
 void TickWithTimeline(benchmark::State& state, bool open)
 {
-    standin::Reset();
-    standin::AddInput(kDevice.toStdString());
     Menus menus;
-    auto window = std::make_unique<MainWindow>(PlatformFlavour::Mac, menus, PortMidiThread::Polling::ByCaller);
-    window->Monitor().ScanTimer().Fire();
+    auto window = WindowReadingOneInput(menus);
     window->show();
     if (open)
         window->DataListCommands().Timeline().Show();

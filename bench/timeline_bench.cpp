@@ -3,12 +3,10 @@
 // channels of two devices, an hour of a keyboard played, the long capture's
 // mix): what it costs a message in memory (its own count of what its
 // vectors hold, and the heap it took) and in time (taking the messages and
-// the ticks' ends), beside the display tick's time an event measured in
-// the same run. Printed at the end with their budgets.
+// the ticks' ends; bench_display measures the tick it is part of). Printed
+// at the end with their budgets.
 
-#include <QCoreApplication>
 #include <array>
-#include <cstdio>
 #include <functional>
 #include <malloc.h>
 #include <map>
@@ -17,20 +15,11 @@
 
 #include "BenchSupport.h"
 #include "TestMessages.h"
-#include "app/MainWindow.h"
-#include "app/Menus.h"
 #include "capture/TimelineSummary.h"
-#include "core/DebugLog.h"
-#include "standin.h"
 
 namespace {
 
-struct Figure {
-    double value;
-    std::string unit;
-    std::string budget;
-};
-std::map<std::string, Figure> g_figures;
+Figures g_figures;
 
 size_t HeapInUse()
 {
@@ -145,57 +134,11 @@ BENCHMARK_CAPTURE(SummaryOfLoad, Flood, "a flood, two devices, 16 channels, 100 
 BENCHMARK_CAPTURE(SummaryOfLoad, Keyboard, "a keyboard played for an hour", KeyboardPlayed)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SummaryOfLoad, LongCaptureMix, "the long capture's mix", LongCaptureMix)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The display tick's time an event, to set the summary's beside: the
-// program's tick, its stream read on the benchmark's thread.
-void TickTimeAnEvent(benchmark::State& state)
-{
-    constexpr int kEvents = 4000;
-    standin::Reset();
-    standin::AddInput("Bench Keyboard");
-    Menus menus;
-    auto window = std::make_unique<MainWindow>(PlatformFlavour::Mac, menus, PortMidiThread::Polling::ByCaller);
-    window->Monitor().ScanTimer().Fire();
-    const auto previous = SetDebugLogSink([](const QString&) {});
-    for (auto _ : state) {
-        state.PauseTiming();
-        window->ClearData();
-        for (int i = 0; i < kEvents; ++i)
-            standin::Send("Bench Keyboard", { static_cast<uint8_t>(0x90 | (i & 15)), static_cast<uint8_t>(i & 127), 0x40 });
-        state.ResumeTiming();
-        window->Monitor().Midi().PollOnce();
-        window->Monitor().DisplayTick();
-    }
-    state.SetItemsProcessed(state.iterations() * kEvents);
-    SetDebugLogSink(previous);
-    window.reset();
-    standin::Reset();
-}
-BENCHMARK(TickTimeAnEvent)->Unit(benchmark::kMillisecond);
-
-class TickReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (const auto found = run.counters.find("items_per_second"); found != run.counters.end() && run.benchmark_name() == "TickTimeAnEvent")
-                g_figures["the display tick's time an event, the summary taking it included"] = { 1e9 / found->second, "ns", "" };
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    TickReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    for (const auto& [name, figure] : g_figures)
-        std::printf("%s: %.2f %s%s\n", name.c_str(), figure.value, figure.unit.c_str(),
-            figure.budget.empty() ? "" : (" (budget: " + figure.budget + ")").c_str());
+    RunBenchmarks(argc, argv);
+    PrintFigures(g_figures);
     return 0;
 }

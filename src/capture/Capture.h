@@ -26,8 +26,10 @@ public:
     virtual const LiveState& Live() const = 0;
     // What a timeline of it is drawn and counted from.
     virtual const TimelineSummary& Summary() const = 0;
-    // How far the summary is worked out, in percent: under 100 while a
-    // capture file's is made on a thread of its own (it is empty until then).
+    // Asks for the summary where it is worked out only when wanted (a
+    // capture file's, on a thread of its own), and how far that is, in
+    // percent: under 100 until it is there (it is empty until then).
+    virtual void PrepareSummary() {}
     virtual int SummaryProgress() const { return 100; }
     // The time the timing lines are read at, in the rows' milliseconds.
     virtual int32_t TimeNow() const = 0;

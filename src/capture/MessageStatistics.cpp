@@ -4,14 +4,14 @@
 
 #include "capture/CapturedRows.h"
 
-void MessageStatistics::Count::Add(int32_t when)
+void MessageStatistics::Count::Add(int32_t when, int32_t second)
 {
     if (messages == 0)
         first = when;
     first = std::min(first, when);
     last = std::max(last, when);
     ++messages;
-    perSecond.Count(when);
+    perSecond.CountIn(second);
 }
 
 void MessageStatistics::Take(int id, const Message& message)
@@ -27,9 +27,10 @@ void MessageStatistics::Take(int id, const Message& message)
     const int channelNumber = ViewFilter::ChannelOf(row);
     const ViewFilter::Kind kind = ViewFilter::KindOf(row);
     Channel& channel = slot->channels[static_cast<size_t>(channelNumber)];
-    slot->total.Add(message.when);
-    channel.total.Add(message.when);
-    channel.kinds[static_cast<size_t>(kind)].Add(message.when);
+    const int32_t second = message.when / 1000;
+    slot->total.Add(message.when, second);
+    channel.total.Add(message.when, second);
+    channel.kinds[static_cast<size_t>(kind)].Add(message.when, second);
     ++messages_;
     if (kind == ViewFilter::Kind::ControlChange) {
         if (!channel.controllers)

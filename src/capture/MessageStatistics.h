@@ -23,7 +23,7 @@ public:
         int32_t first = 0;
         int32_t last = 0;
         SecondCounter perSecond;
-        void Add(int32_t when);
+        void Add(int32_t when, int32_t second);
     };
     struct Channel {
         Count total;

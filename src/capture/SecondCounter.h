@@ -8,9 +8,10 @@
 // one second. Times come in order (a device's never go back).
 class SecondCounter {
 public:
-    void Count(int32_t when)
+    void Count(int32_t when) { CountIn(when / 1000); }
+    // The same, the second already known (one division for many counters).
+    void CountIn(int32_t second)
     {
-        const int32_t second = when / 1000;
         if (second != second_) {
             peak_ = std::max(peak_, countThisSecond_);
             countLastSecond_ = second == second_ + 1 ? countThisSecond_ : 0;

@@ -166,7 +166,11 @@ void SummaryPyramid::Close(int level)
         if (lane.entry.channel != kNoChannel) {
             lane.entry.extra = static_cast<uint32_t>(stored.curves.size());
             lane.entry.curves = static_cast<uint8_t>(std::min<size_t>(lane.curves.size(), 255));
+            // By number, for a reader to find the curves it draws among many.
+            const size_t first = stored.curves.size();
             stored.curves.insert(stored.curves.end(), lane.curves.begin(), lane.curves.begin() + lane.entry.curves);
+            std::sort(stored.curves.begin() + static_cast<std::ptrdiff_t>(first), stored.curves.end(),
+                [](const Curve& a, const Curve& b) { return a.number < b.number; });
         }
         stored.entries.push_back(lane.entry);
     }
@@ -262,7 +266,9 @@ void SummaryPyramid::Gather(int level, std::vector<Entry>& entries, std::vector<
         if (lane.entry.channel != kNoChannel) {
             lane.entry.extra = static_cast<uint32_t>(curves.size());
             lane.entry.curves = static_cast<uint8_t>(std::min<size_t>(lane.curves.size(), 255));
+            const size_t first = curves.size();
             curves.insert(curves.end(), lane.curves.begin(), lane.curves.begin() + lane.entry.curves);
+            std::sort(curves.begin() + static_cast<std::ptrdiff_t>(first), curves.end(), [](const Curve& a, const Curve& b) { return a.number < b.number; });
         }
         entries.push_back(lane.entry);
     }

@@ -104,7 +104,7 @@ public:
         int32_t firstId = 0; // the lowest and highest message number in it
         int32_t lastId = 0;
         std::span<const Entry> entries;
-        const Curve* curves = nullptr; // an entry's are curves[extra] … curves[extra + curves - 1]
+        const Curve* curves = nullptr; // an entry's are curves[extra] … curves[extra + curves - 1], by number
         std::span<const Curve> CurvesOf(const Entry& entry) const
         {
             return entry.channel == kNoChannel || !curves ? std::span<const Curve>() : std::span<const Curve>(curves + entry.extra, entry.curves);

@@ -171,11 +171,13 @@ private:
                 column.velocity = std::max(column.velocity, entry.velocity);
             }
             const std::vector<uint8_t>& wanted = request_.lanes[static_cast<size_t>(lane)].curves;
-            for (const Pyramid::Curve& curve : curves) {
-                const auto found = std::find(wanted.begin(), wanted.end(), curve.number);
-                if (found == wanted.end())
+            for (size_t asked = 0; asked < wanted.size(); ++asked) {
+                const auto found = std::lower_bound(
+                    curves.begin(), curves.end(), wanted[asked], [](const Pyramid::Curve& curve, uint8_t number) { return curve.number < number; });
+                if (found == curves.end() || found->number != wanted[asked])
                     continue;
-                auto& values = into.curves[static_cast<size_t>(found - wanted.begin())];
+                const Pyramid::Curve& curve = *found;
+                auto& values = into.curves[asked];
                 for (int x = first; x < last; ++x) {
                     Frame::CurveColumn& value = values[static_cast<size_t>(x)];
                     value.low = std::min(value.low, curve.low);

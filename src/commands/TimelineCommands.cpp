@@ -179,6 +179,7 @@ void TimelineCommands::ScheduleRefresh()
 void TimelineCommands::Refresh()
 {
     refresh_->stop();
+    capture_.PrepareSummary();
     const int progress = capture_.SummaryProgress();
     if (progress < 100) {
         timeline_->View().SetNote(QStringLiteral("Reading the capture file for the timeline: %1%").arg(progress));

@@ -135,9 +135,9 @@ TimelineWindow::TimelineWindow(QWidget* parent)
 
 void TimelineWindow::SetCaptureName(const QString& name)
 {
+    // Screen readers name the frame by its title, as they name the file windows.
     const QString title = name.isEmpty() ? QStringLiteral("Timeline") : QStringLiteral("Timeline — %1").arg(name);
     setWindowTitle(title + QStringLiteral(" — Orvelle MIDI Monitor"));
-    setAccessibleName(title);
 }
 
 void TimelineWindow::SayProgress(const QString& text)
