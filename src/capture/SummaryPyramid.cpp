@@ -86,8 +86,8 @@ void SummaryPyramid::Add(const Point& point)
         // out of time order counts in the newest bucket.)
         at = std::min<int64_t>(int64_t { point.when } - origin_, std::numeric_limits<uint32_t>::max());
         int changed = 0;
-        while (changed + 1 < kLevels && int64_t { open_[static_cast<size_t>(changed + 1)].index } != at >> (kShift * (changed + 1)))
-            ++changed;
+        for (int above = 1; above < kLevels && int64_t { open_[static_cast<size_t>(above)].index } != at >> (kShift * above); ++above)
+            changed = above;
         for (int level = 0; level <= changed; ++level)
             Close(level);
         for (int level = changed; level >= 0; --level)
@@ -176,7 +176,8 @@ void SummaryPyramid::Close(int level)
     }
     if (level + 1 >= kLevels)
         return;
-    Open& parent = open_[static_cast<size_t>(level + 1)];
+    const int up = level + 1;
+    Open& parent = open_[static_cast<size_t>(up)];
     parent.count += bucket.count;
     parent.firstId = std::min(parent.firstId, bucket.firstId);
     parent.lastId = std::max(parent.lastId, bucket.lastId);

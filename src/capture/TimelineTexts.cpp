@@ -44,7 +44,7 @@ QString Message(const CapturedRows& rows, const LiveState& live, int id)
 {
     const std::optional<int> row = rows.FirstRowOfMessage(id);
     const int32_t when = rows.Messages().When(id);
-    const QString from = QStringLiteral("from %1 at %2").arg(rows.DeviceLabel(rows.Messages().Device(id)), Time(when));
+    QString from = QStringLiteral("from %1 at %2").arg(rows.DeviceLabel(rows.Messages().Device(id)), Time(when));
     if (!row)
         return from;
     const RowDetails details = DetailsOfRow(rows, live, *row);
@@ -55,7 +55,7 @@ QString Message(const CapturedRows& rows, const LiveState& live, int id)
 
 QString StuckNote(StuckReason reason, const NoteSpan& note, int32_t now)
 {
-    const QString name = NoteText(note.pitch);
+    QString name = NoteText(note.pitch);
     switch (reason) {
     case StuckReason::HeldTooLong: return QStringLiteral("%1, held %2").arg(name, Span(note.EndOr(now) - note.start));
     case StuckReason::HeldAfterStop: return name + QStringLiteral(", held after a Stop");

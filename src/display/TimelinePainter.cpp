@@ -76,7 +76,7 @@ void PaintRates(QPainter& painter, const TimelineScene& scene, const QPalette& p
         QPainterPath line;
         for (size_t x = 0; x < rate.size(); ++x) {
             // On a square-root scale: a device's steady clock shows beside another's flood.
-            const double y = area.Bottom() - 3 - (area.height - 8) * std::sqrt(rate[x] / most);
+            const double y = area.Bottom() - 3 - (area.height - 8.0) * std::sqrt(static_cast<double>(rate[x]) / most);
             if (x == 0)
                 line.moveTo(area.left + 0.5, y);
             else
@@ -249,7 +249,7 @@ void PaintTempo(QPainter& painter, const Frame::Lane& lane, const Area& area, co
         return;
     low = std::max(0.0F, low - 20);
     high += 20;
-    const auto y = [&](float bpm) { return area.top + 4 + (area.height - 8) * (high - bpm) / (high - low); };
+    const auto y = [&](float bpm) { return area.top + 4.0 + (area.height - 8.0) * (high - bpm) / (high - low); };
     QPainterPath line;
     bool drawing = false;
     float last = 0;
