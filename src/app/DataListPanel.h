@@ -26,7 +26,7 @@ class TimelineCommands;
 // and a file's window: the list's model over the capture's view, its
 // columns fitted to their texts, the filter and its stored options,
 // "Readable Colours", the saves, the inspector, the filter and find
-// windows, and the lists' right-click menus.
+// windows, the timeline, and the lists' right-click menus.
 class DataListPanel {
 public:
     struct Parts {

@@ -377,14 +377,23 @@ void MakeRatesAndTempo(const TimelineSummary& summary, const MessageLog& message
     std::vector<std::vector<double>> clocks(devices.size(), std::vector<double>(cells, 0.0));
     const auto cellOf = [&](double when) { return std::min(cells - 1, static_cast<size_t>(std::max(0.0, (when - from) / cell))); };
     const auto slot = [&](uint32_t device) { return device < slotOf.size() ? slotOf[device] : -1; };
+    // A bucket's counts go to the cells it spans, by how much of it each holds
+    // (so that buckets a little wider than a cell draw no comb).
     const auto take = [&](const Pyramid::Bucket& bucket) {
-        const size_t at = cellOf(static_cast<double>(bucket.start));
-        for (const Pyramid::Entry& entry : bucket.entries) {
-            const int found = slot(entry.device);
-            if (found < 0)
-                continue;
-            counts[static_cast<size_t>(found)][at] += entry.count;
-            clocks[static_cast<size_t>(found)][at] += entry.Clocks();
+        const auto start = static_cast<double>(bucket.start);
+        const auto end = static_cast<double>(bucket.end);
+        const size_t first = cellOf(start);
+        const size_t last = cellOf(std::nextafter(end, start));
+        for (size_t at = first; at <= last; ++at) {
+            const double cellStart = from + static_cast<double>(at) * cell;
+            const double share = first == last ? 1.0 : (std::min(end, cellStart + cell) - std::max(start, cellStart)) / (end - start);
+            for (const Pyramid::Entry& entry : bucket.entries) {
+                const int found = slot(entry.device);
+                if (found < 0)
+                    continue;
+                counts[static_cast<size_t>(found)][at] += entry.count * share;
+                clocks[static_cast<size_t>(found)][at] += entry.Clocks() * share;
+            }
         }
     };
     const Gathered gathered = Gather(summary.Pyramid(), Pyramid::LevelFor(cell), static_cast<int64_t>(std::floor(from)), static_cast<int64_t>(std::ceil(to)));

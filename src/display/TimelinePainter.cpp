@@ -163,8 +163,8 @@ void PaintBars(QPainter& painter, const Frame& frame, const Frame::Lane& lane, c
             painter.setBrush(colour);
         }
         painter.drawRect(shape);
-        if (bar.held) {
-            // Open-ended: it goes on.
+        if (bar.held && right - left >= 6) {
+            // Open-ended: it goes on (an arrow, where the bar is long enough to show one).
             QPainterPath arrow;
             arrow.moveTo(right, shape.top() - 2);
             arrow.lineTo(right + 5, shape.center().y());
