@@ -375,6 +375,36 @@ TEST(TimelineFrame, ANoteStillHeldGoesOnToNowAndIsStuckOnceHeldTooLong)
     EXPECT_EQ(MessageNear(capture.summary, capture.rows.Messages(), request.lanes[0], 5000, 50), std::nullopt);
 }
 
+TEST(TimelineFrame, MessagesSentToADeviceAreMarkedApartFromThoseReceived)
+{
+    SummedCapture capture;
+    capture.Send(1000, 0, { 0x90, 60, 100 });
+    capture.Send(1100, 0, { 0x80, 60, 0 });
+    std::array<uint8_t, 3> on { 0x90, 62, 90 };
+    std::array<uint8_t, 3> off { 0x80, 62, 0 };
+    Message sent = MessageOf(1200, 0, std::span<const uint8_t>(on));
+    sent.direction = Direction::Sent;
+    const int sentOn = capture.stage.Take(sent);
+    Message sentOff = MessageOf(1300, 0, std::span<const uint8_t>(off));
+    sentOff.direction = Direction::Sent;
+    capture.stage.Take(sentOff);
+    capture.Tick();
+    FrameRequest request;
+    request.from = 0;
+    request.msPerPixel = 10;
+    request.width = 200;
+    request.lanes = { TimelineLane { 0, TimelineLane::kWholeDevice, {} } };
+    request.now = 2000;
+    const TimelineFrame frame = MakeTimelineFrame(capture.summary, capture.rows.Messages(), request);
+    const auto& bars = frame.lanes[0].bars;
+    ASSERT_EQ(bars.size(), 2U);
+    EXPECT_FALSE(bars[0].sent);
+    EXPECT_TRUE(bars[1].sent);
+    EXPECT_EQ(bars[1].onId, sentOn);
+    EXPECT_FALSE(frame.lanes[0].columns[100].kinds & Pyramid::Sent);
+    EXPECT_TRUE(frame.lanes[0].columns[120].kinds & Pyramid::Sent);
+}
+
 // The statistics against counts made here, from each message's status byte
 // as MIDI 1.0 defines them: devices, channels, kinds, first and last times,
 // the most in one second, losses.
