@@ -48,35 +48,6 @@ double Seconds(clockid_t clock)
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-// Message `i` of the long capture; its bytes live in `bytes` until the next call.
-Message LongCaptureMessage(int i, std::array<uint8_t, 32>& bytes)
-{
-    Message message;
-    message.when = 1000 + i / 100;
-    message.device = static_cast<uint32_t>(i & 1);
-    const auto low = static_cast<uint8_t>(i & 127);
-    if (i % 1000 == 999) {
-        message.kind = MessageKind::SysEx;
-        bytes.fill(low);
-        bytes.front() = 0xF0;
-        bytes.back() = 0xF7;
-        message.bytes = bytes;
-        return message;
-    }
-    size_t size = 3;
-    if (i % 8 == 0) {
-        message.kind = MessageKind::RealTime;
-        bytes[0] = 0xF8;
-        size = 1;
-    } else {
-        bytes[0] = static_cast<uint8_t>((i % 3 == 0 ? 0xB0 : 0x90) | (i >> 3 & 15));
-        bytes[1] = low;
-        bytes[2] = static_cast<uint8_t>(127 - low);
-    }
-    message.bytes = std::span<const uint8_t>(bytes.data(), size);
-    return message;
-}
-
 CaptureFileWriter::DeviceName BenchDevices()
 {
     return [](uint32_t device) { return DeviceIdentity { QStringLiteral("Bench device %1").arg(device) }; };

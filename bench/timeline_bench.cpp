@@ -80,26 +80,9 @@ void KeyboardPlayed(const std::function<void(const Message&)>& send, const std::
 
 void LongCaptureMix(const std::function<void(const Message&)>& send, const std::function<void()>& tick)
 {
-    // As the capture files' benchmark writes it: notes, controllers, the clock, a SysEx each thousand.
     std::array<uint8_t, 32> bytes {};
     for (int i = 0; i < 10'000'000; ++i) {
-        Message message;
-        const auto low = static_cast<uint8_t>(i & 127);
-        size_t size = 3;
-        if (i % 1000 == 999) {
-            bytes.fill(low);
-            bytes.front() = 0xF0;
-            bytes.back() = 0xF7;
-            size = bytes.size();
-        } else if (i % 8 == 0) {
-            bytes[0] = 0xF8;
-            size = 1;
-        } else {
-            bytes[0] = static_cast<uint8_t>((i % 3 == 0 ? 0xB0 : 0x90) | (i >> 3 & 15));
-            bytes[1] = low;
-            bytes[2] = static_cast<uint8_t>(127 - low);
-        }
-        send(MessageOf(1000 + i / 100, static_cast<uint32_t>(i & 1), std::span<const uint8_t>(bytes.data(), size)));
+        send(LongCaptureMessage(i, bytes));
         if (i % 2000 == 1999)
             tick();
     }
