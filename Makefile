@@ -80,7 +80,7 @@ install: build
 package: build
 	@cd $(BUILD) && cpack -G DEB
 
-# Makes docs/screenshot.png, docs/details-window.png, docs/file-window.png and docs/send-window.png, the README's pictures, again.
+# Makes docs/screenshot.png, docs/details-window.png, docs/file-window.png, docs/send-window.png and docs/timeline.png, the README's pictures, again.
 screenshot: build
 	@bash scripts/screenshot
 	@bash tests/whole_program_details_test.sh $(BUILD)/kestrapod $(BUILD)/standin $(BUILD)/tests/screengrab \
@@ -88,6 +88,8 @@ screenshot: build
 	@bash tests/whole_program_files_test.sh $(BUILD)/kestrapod $(BUILD)/standin tests/scenarios/files.scn \
 	  $(BUILD)/tests/screengrab docs/file-window.png
 	@bash tests/whole_program_send_test.sh $(BUILD)/kestrapod $(BUILD)/standin $(BUILD)/tests/screengrab docs/send-window.png
+	@bash tests/whole_program_timeline_test.sh $(BUILD)/kestrapod $(BUILD)/standin $(BUILD)/tests/screengrab \
+	  tests/scenarios/timeline.scn docs/timeline.png
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz

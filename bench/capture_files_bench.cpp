@@ -6,7 +6,12 @@
 //    controllers, the clock, a 32-byte SysEx now and then) written as fast
 //    as the writer goes, then opened as a window opens it: the time until
 //    its first and last rows are there to be shown, a filter change and a
-//    find over all of it, and the program's own memory (RssAnon) holding it.
+//    find over all of it, and the program's own memory (RssAnon) holding it;
+//    then its timeline: the summary worked out on its own thread (with the
+//    live state), what it costs a message, and a frame of the timeline drawn
+//    as its window draws it (a device opened into its channels) at every
+//    zoom from the whole capture down to a millisecond a hundred pixels wide,
+//    at its start, middle and end: the slowest frame.
 // KESTRAPOD_BENCH_MESSAGES sets another count. Printed at the end with their budgets.
 
 #include <QDir>
@@ -19,7 +24,13 @@
 #include <string>
 #include <thread>
 
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+
 #include "BenchSupport.h"
+#include "capture/TimelineSummary.h"
+#include "display/TimelineView.h"
 #include "capture/RowFinder.h"
 #include "capture/RowView.h"
 #include "capture/StoredCapture.h"
@@ -28,47 +39,13 @@
 
 namespace {
 
-struct Figure {
-    double value;
-    std::string unit;
-    std::string budget;
-};
-std::map<std::string, Figure> g_figures;
+Figures g_figures;
 
 double Seconds(clockid_t clock)
 {
     timespec now {};
     clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-// Message `i` of the long capture; its bytes live in `bytes` until the next call.
-Message LongCaptureMessage(int i, std::array<uint8_t, 32>& bytes)
-{
-    Message message;
-    message.when = 1000 + i / 100;
-    message.device = static_cast<uint32_t>(i & 1);
-    const auto low = static_cast<uint8_t>(i & 127);
-    if (i % 1000 == 999) {
-        message.kind = MessageKind::SysEx;
-        bytes.fill(low);
-        bytes.front() = 0xF0;
-        bytes.back() = 0xF7;
-        message.bytes = bytes;
-        return message;
-    }
-    size_t size = 3;
-    if (i % 8 == 0) {
-        message.kind = MessageKind::RealTime;
-        bytes[0] = 0xF8;
-        size = 1;
-    } else {
-        bytes[0] = static_cast<uint8_t>((i % 3 == 0 ? 0xB0 : 0x90) | (i >> 3 & 15));
-        bytes[1] = low;
-        bytes[2] = static_cast<uint8_t>(127 - low);
-    }
-    message.bytes = std::span<const uint8_t>(bytes.data(), size);
-    return message;
 }
 
 CaptureFileWriter::DeviceName BenchDevices()
@@ -113,6 +90,49 @@ int LongCaptureCount()
 {
     const QByteArray set = qgetenv("KESTRAPOD_BENCH_MESSAGES");
     return set.isEmpty() ? 100'000'000 : set.toInt();
+}
+
+// The timeline of the long capture: its summary, and its frames at every zoom.
+void TimelineFigures(StoredCapture& capture, int count)
+{
+    capture.ApplyFilter(ViewFilter {}, false);
+    capture.WaitForLiveState();
+    double started = Seconds(CLOCK_MONOTONIC);
+    capture.PrepareSummary();
+    capture.WaitForLiveState();
+    g_figures["the timeline's summary, worked out on its own thread when a timeline asks"] = { Seconds(CLOCK_MONOTONIC) - started, "s", "" };
+    const TimelineSummary& summary = capture.Summary();
+    g_figures["the timeline's summary, a message"] = { static_cast<double>(summary.MemoryBytes()) / count, "bytes", "at most 2" };
+    g_figures["memory holding it with its timeline's summary"] = { RssAnonMegabytes(), "MB RssAnon", "under 500 MB" };
+    TimelineView timeline;
+    timeline.resize(1350, 900);
+    timeline.Show(capture);
+    timeline.Lanes().SetOpened(0, true);
+    timeline.Refresh();
+    const double first = summary.FirstTime();
+    const double last = summary.LastTime();
+    QImage image(timeline.viewport()->size(), QImage::Format_RGB32);
+    timeline.viewport()->render(&image); // the first draws its fonts' glyphs, once for the program
+    double slowest = 0;
+    int frames = 0;
+    std::string slowestAt;
+    for (double perPixel = (last - first) / 1200;; perPixel = std::max(TimelineView::kFinestMsPerPixel, perPixel / 8)) {
+        const double shown = perPixel * 1200;
+        for (const double from : { first, (first + last - shown) / 2, last - shown }) {
+            timeline.SetView(from, perPixel);
+            started = Seconds(CLOCK_MONOTONIC);
+            timeline.viewport()->render(&image);
+            const double took = (Seconds(CLOCK_MONOTONIC) - started) * 1000;
+            ++frames;
+            if (took > slowest) {
+                slowest = took;
+                slowestAt = QString::number(perPixel, 'g', 3).toStdString() + " ms a pixel";
+            }
+        }
+        if (perPixel <= TimelineView::kFinestMsPerPixel)
+            break;
+    }
+    g_figures["drawing a timeline frame, the slowest of " + std::to_string(frames) + " (at " + slowestAt + ")"] = { slowest, "ms", "under 16 ms" };
 }
 
 void BM_LongCapture(benchmark::State& state)
@@ -169,6 +189,7 @@ void BM_LongCapture(benchmark::State& state)
         g_figures["a find over it"] = { Seconds(CLOCK_MONOTONIC) - started, "s", "under 2 s" };
         state.counters["found"] = finder.Count();
         g_figures["memory holding it, filtered and searched"] = { RssAnonMegabytes(), "MB RssAnon", "under 500 MB" };
+        TimelineFigures(*opened.capture, count);
         QFile::remove(path);
     }
 }
@@ -179,8 +200,6 @@ BENCHMARK(BM_LongCapture)->Iterations(1)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     RunBenchmarks(argc, argv);
-    for (const auto& [name, figure] : g_figures)
-        std::printf("%s: %.2f %s%s\n", name.c_str(), figure.value, figure.unit.c_str(),
-            figure.budget.empty() ? "" : (" (budget: " + figure.budget + ")").c_str());
+    PrintFigures(g_figures);
     return 0;
 }

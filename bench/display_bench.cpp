@@ -6,7 +6,9 @@
 //    benchmark's thread, and (four devices) by the MIDI thread into its queues;
 //  - bytes per row resident with 1,000,000 rows held;
 //  - one tick's work (append 100 rows, scroll to the last, repaint) with
-//    1,000,000 rows held against 1,000 rows held.
+//    1,000,000 rows held against 1,000 rows held;
+//  - events per second through the tick as rows grow, with the capture file
+//    written or not, and with the timeline open on the capture or not.
 // The ratios are printed at the end.
 
 #include <QApplication>
@@ -36,6 +38,7 @@
 #include "display/DataListView.h"
 #include "capture/DataRow.h"
 #include "capture/MidiLogLine.h"
+#include "commands/TimelineCommands.h"
 #include "files/CaptureFolder.h"
 #include "files/LiveCaptureFile.h"
 #include "midi/PortMidiThread.h"
@@ -127,13 +130,20 @@ BENCHMARK_CAPTURE(TickEventsPerSecond, InputThreadQueuesFourDevices, 4, PortMidi
 // The tick as a long capture meets it, the rows growing (no Clear), with the
 // capture written to its file as it arrives (the writer's thread, and the
 // live capture letting go of what the file keeps) or not written.
-void TickWithCaptureFile(benchmark::State& state, bool written)
+// The program's window reading one stand-in input on the benchmark's thread.
+std::unique_ptr<MainWindow> WindowReadingOneInput(Menus& menus)
 {
     standin::Reset();
     standin::AddInput(kDevice.toStdString());
-    Menus menus;
     auto window = std::make_unique<MainWindow>(PlatformFlavour::Mac, menus, PortMidiThread::Polling::ByCaller);
     window->Monitor().ScanTimer().Fire();
+    return window;
+}
+
+void TickWithCaptureFile(benchmark::State& state, bool written)
+{
+    Menus menus;
+    auto window = WindowReadingOneInput(menus);
     // As in the program, where the MIDI thread and Qt's own threads live
     // beside the tick, another thread is there for both: in a process of one
     // thread the C library takes its locks the cheap way, and the file's
@@ -186,9 +196,64 @@ void TickWithCaptureFile(benchmark::State& state, bool written)
     wake.notify_all();
     beside.join();
 }
-// The same ticks for both (8 million events each), three times, the median compared.
-BENCHMARK_CAPTURE(TickWithCaptureFile, NotWritten, false)->Iterations(1000)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(TickWithCaptureFile, Written, true)->Iterations(1000)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+// The same ticks for both (4 million events each), nine times, the median compared.
+constexpr int kGrowingTicks = 1000;
+constexpr int kGrowingRepetitions = 9;
+// The name a growing tick's median is reported under.
+std::string GrowingMedian(const std::string& name)
+{
+    return name + "/iterations:" + std::to_string(kGrowingTicks) + "/repeats:" + std::to_string(kGrowingRepetitions) + "_median";
+}
+BENCHMARK_CAPTURE(TickWithCaptureFile, NotWritten, false)
+    ->Iterations(kGrowingTicks)
+    ->Repetitions(kGrowingRepetitions)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TickWithCaptureFile, Written, true)
+    ->Iterations(kGrowingTicks)
+    ->Repetitions(kGrowingRepetitions)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+// The tick as a long capture meets it, with the timeline open on it (and
+// following its live end, its statistics kept) or closed; the window's
+// timers run between the ticks as the event loop runs them.
+void TickWithTimeline(benchmark::State& state, bool open)
+{
+    Menus menus;
+    auto window = WindowReadingOneInput(menus);
+    window->show();
+    if (open)
+        window->DataListCommands().Timeline().Show();
+    QCoreApplication::processEvents();
+    MidiMonitor& monitor = window->Monitor();
+    const auto previous = SetDebugLogSink([](const QString&) {});
+    int64_t events = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < kEventsPerTick; ++i)
+            standin::Send(kDevice.toStdString(), { static_cast<uint8_t>(0x90 | (i & 15)), static_cast<uint8_t>(i & 127), static_cast<uint8_t>(i & 1 ? 0 : 0x40) });
+        state.ResumeTiming();
+        monitor.Midi().PollOnce();
+        monitor.DisplayTick();
+        QCoreApplication::processEvents();
+        events += kEventsPerTick;
+    }
+    state.SetItemsProcessed(events);
+    SetDebugLogSink(previous);
+    window.reset();
+    standin::Reset();
+}
+BENCHMARK_CAPTURE(TickWithTimeline, Closed, false)
+    ->Iterations(kGrowingTicks)
+    ->Repetitions(kGrowingRepetitions)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TickWithTimeline, Open, true)
+    ->Iterations(kGrowingTicks)
+    ->Repetitions(kGrowingRepetitions)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 // PortMidi read on the UI thread, the same log line, and each event decoded into six items.
 void BM_Tick_EventsPerSecond_Naive(benchmark::State& state)
@@ -442,10 +507,14 @@ public:
         std::printf("  rows saved per second (1M rows to a file): tab-separated %12.0f   CSV %12.0f\n",
             Get("SaveRowsPerSecond/TabSeparated/iterations:3").itemsPerSecond,
             Get("SaveRowsPerSecond/CommaSeparated/iterations:3").itemsPerSecond);
-        const double notWritten = Get("TickWithCaptureFile/NotWritten/iterations:2000/repeats:3_median").itemsPerSecond;
-        const double written = Get("TickWithCaptureFile/Written/iterations:2000/repeats:3_median").itemsPerSecond;
+        const double notWritten = Get(GrowingMedian("TickWithCaptureFile/NotWritten")).itemsPerSecond;
+        const double written = Get(GrowingMedian("TickWithCaptureFile/Written")).itemsPerSecond;
         std::printf("  events/s through a tick, rows growing: capture file written %.0f, not written %.0f: %.0f%% (budget: at least 80%%)\n",
             written, notWritten, notWritten > 0 ? 100.0 * written / notWritten : 0.0);
+        const double closed = Get(GrowingMedian("TickWithTimeline/Closed")).itemsPerSecond;
+        const double open = Get(GrowingMedian("TickWithTimeline/Open")).itemsPerSecond;
+        std::printf("  events/s through a tick, rows growing: timeline open %.0f, closed %.0f: %.0f%% (budget: at least 80%%)\n", open, closed,
+            closed > 0 ? 100.0 * open / closed : 0.0);
         std::printf("  budgets: >= 1000000 events/s, <= 32 bytes/row, <= 2x, >= 1000000 rows saved/s\n");
     }
 

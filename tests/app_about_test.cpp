@@ -229,13 +229,14 @@ TEST_F(AboutAndQuitTest, ARightClickOnEitherListOffersAboutAndQuit)
         // Each list's menu has its own commands first.
         const bool dataList = list == window->DataList();
         EXPECT_EQ(items.mid(items.size() - 2), QStringList({ "About Orvelle MIDI Monitor|F1", "Quit|Ctrl+Q" }));
-        EXPECT_EQ(items.size(), dataList ? 22 : 3);
+        EXPECT_EQ(items.size(), dataList ? 23 : 3);
         if (dataList) {
             EXPECT_EQ(items.first(), "Inspect…|Ctrl+I");
             for (const char* item : { "Pause Capture|", "Captures…|", "Save Capture As…|" })
                 EXPECT_TRUE(items.contains(item)) << item << " in " << items.join(", ").toStdString();
             EXPECT_TRUE(items.contains("Open…|Ctrl+O")) << items.join(", ").toStdString();
             EXPECT_TRUE(items.contains("New List Window|Ctrl+N")) << items.join(", ").toStdString();
+            EXPECT_TRUE(items.contains("Timeline…|Ctrl+G")) << items.join(", ").toStdString();
             EXPECT_TRUE(items.contains("Save as MIDI File…|Ctrl+Shift+S")) << items.join(", ").toStdString();
             EXPECT_TRUE(items.contains("Send…|Ctrl+T")) << items.join(", ").toStdString();
         }

@@ -23,6 +23,7 @@
 #include "TestMessages.h"
 #include "capture/RowDetails.h"
 #include "capture/StoredCapture.h"
+#include "capture/TimelineSummary.h"
 #include "files/CaptureBlocks.h"
 #include "files/CaptureFileReader.h"
 #include "files/CaptureFileWriter.h"
@@ -171,6 +172,30 @@ TEST(CaptureFile, WrittenAsItArrivesAndOpenedAgainItShowsTheSameRowsAndMessages)
     opened.capture->WaitForLiveState();
     EXPECT_EQ(opened.capture->Live().ChannelLines(opened.capture->Rows()), expected.ChannelLines(capture.live.rows));
     EXPECT_EQ(opened.capture->Live().TimingLines(opened.capture->Rows(), 6000, true), expected.TimingLines(capture.live.rows, 6000, true));
+}
+
+// A capture file's timeline summary: nothing is worked out until a timeline
+// asks, then it is worked out apart from the window and holds every message.
+TEST(CaptureFile, ItsTimelineSummaryIsWorkedOutWhenATimelineAsksForIt)
+{
+    RecordedCapture capture;
+    PlayEverything(capture);
+    capture.writer.Stop();
+    const OpenedCapture opened = OpenFileAsCapture(capture.path);
+    ASSERT_TRUE(opened.capture);
+    opened.capture->WaitForLiveState();
+    EXPECT_EQ(opened.capture->SummaryProgress(), 0) << "not asked for: nothing read";
+    EXPECT_TRUE(opened.capture->Summary().Empty());
+    opened.capture->PrepareSummary();
+    opened.capture->WaitForLiveState();
+    EXPECT_EQ(opened.capture->SummaryProgress(), 100);
+    const int messages = capture.live.rows.Messages().Count();
+    EXPECT_EQ(opened.capture->Summary().Statistics().Messages(), static_cast<uint64_t>(messages));
+    uint64_t summed = 0;
+    opened.capture->Summary().Pyramid().Read(
+        SummaryPyramid::kLevels - 1, INT32_MIN, INT32_MAX, [&](const SummaryPyramid::Bucket& bucket) { summed += bucket.count; },
+        [&](const SummaryPyramid::Bucket& bucket) { summed += bucket.count; });
+    EXPECT_EQ(summed, static_cast<uint64_t>(messages));
 }
 
 // Where each block of a file begins, read by its headers.

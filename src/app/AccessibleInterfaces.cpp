@@ -8,6 +8,8 @@
 #include "app/MenuBarAccessible.h"
 #include "display/DataListAccessible.h"
 #include "display/DataListView.h"
+#include "display/TimelineAccessible.h"
+#include "display/TimelineView.h"
 
 namespace {
 
@@ -21,8 +23,10 @@ QAccessibleInterface* Factory(const QString& className, QObject* object)
         return new LinkLabelAccessible(static_cast<LinkLabel*>(object));
     if (className == QLatin1String("QMenuBar"))
         return new MenuBarAccessible(static_cast<QMenuBar*>(object));
+    if (className == QLatin1String("TimelineView"))
+        return new TimelineAccessible(static_cast<TimelineView*>(object));
     // The program's own windows are plain widgets made windows (the
-    // inspector, filter, find, file, list and captures windows): Qt reads them as
+    // inspector, filter, find, file, list, captures and timeline windows): Qt reads them as
     // a "filler"; they are frames, named by their titles.
     // Asked once, for the widget's own class (Qt asks again for each class it derives from).
     auto* widget = static_cast<QWidget*>(object);

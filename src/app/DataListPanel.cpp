@@ -9,6 +9,7 @@
 #include "commands/FilterOptions.h"
 #include "commands/FindCommands.h"
 #include "commands/ListOptions.h"
+#include "commands/TimelineCommands.h"
 #include "display/DataListModel.h"
 #include "display/DataListView.h"
 
@@ -28,10 +29,11 @@ DataListPanel::DataListPanel(QWidget& window, Parts parts)
     save_ = std::make_unique<SaveCommands>(parts.capture.View(), &parts.programOptions, std::move(parts.chooseFile), std::move(parts.report));
     save_->SetStarted([&capture = parts.capture] { return capture.Started(); });
     inspect_ = std::make_unique<DetailsCommands>(window, parts.capture, list, parts.inspectorKeepsPlace ? &parts.programOptions : nullptr);
+    timeline_ = std::make_unique<TimelineCommands>(window, parts.capture, list, *inspect_, *save_, parts.programOptions, parts.captureName, parts.live);
     filterWindow_ = new FilterCommands(window, parts.capture, list, *filter_);
     find_ = new FindCommands(window, parts.capture, list);
     listMenus_ = std::make_unique<ListMenus>(window, parts.deviceList, list,
-        DataListCommands { *filter_, *filterWindow_, *find_, *listOptions_, *save_, *inspect_, std::move(parts.commands) },
+        DataListCommands { *filter_, *filterWindow_, *find_, *listOptions_, *save_, *inspect_, std::move(parts.commands), timeline_.get() },
         parts.rescan,
         parts.aboutAndQuit);
 }

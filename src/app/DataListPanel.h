@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 #include <functional>
 #include <memory>
 
@@ -19,12 +20,13 @@ class QAbstractScrollArea;
 class QAction;
 class QWidget;
 class ListOptions;
+class TimelineCommands;
 
 // A data list and everything behind it, built the same for the live window
 // and a file's window: the list's model over the capture's view, its
 // columns fitted to their texts, the filter and its stored options,
 // "Readable Colours", the saves, the inspector, the filter and find
-// windows, and the lists' right-click menus.
+// windows, the timeline, and the lists' right-click menus.
 class DataListPanel {
 public:
     struct Parts {
@@ -44,6 +46,9 @@ public:
         QList<QAction*> aboutAndQuit {};
         // The live window's inspector opens where it was left; a file's opens beside its window.
         bool inspectorKeepsPlace = false;
+        // What the timeline's title calls the capture, and whether it is the live one (whose end it follows).
+        QString captureName = QStringLiteral("Live MIDI Data");
+        bool live = true;
     };
 
     DataListPanel(QWidget& window, Parts parts);
@@ -59,6 +64,7 @@ public:
     DetailsCommands& Inspecting() { return *inspect_; }
     FilterCommands& FilterWindow() { return *filterWindow_; }
     FindCommands& Finding() { return *find_; }
+    TimelineCommands& Timeline() { return *timeline_; }
     ListMenus& RightClickMenus() { return *listMenus_; }
 
 private:
@@ -66,6 +72,7 @@ private:
     std::unique_ptr<ListOptions> listOptions_;
     std::unique_ptr<SaveCommands> save_;
     std::unique_ptr<DetailsCommands> inspect_;
+    std::unique_ptr<TimelineCommands> timeline_;
     FilterCommands* filterWindow_ = nullptr; // owned by the window, as their windows are
     FindCommands* find_ = nullptr;
     std::unique_ptr<ListMenus> listMenus_;

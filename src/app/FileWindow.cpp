@@ -20,16 +20,19 @@ FileWindow::FileWindow(std::unique_ptr<StoredCapture> capture, const QString& pa
     // no reading of it to leave out, as the live list does by default.
     OwnOptions().SetHidden(Options::RealTime::ActiveSensing, false);
     // A capture file can be saved as a capture again; a MIDI or SysEx file has none.
-    std::function<QString()> captureFile;
+    CaptureCommands commands;
+    commands.open = std::move(open);
     if (capture_->Started())
-        captureFile = [this] { return path_; };
+        commands.captureFile = [this] { return path_; };
     ShowCapture(DataListPanel::Parts { .capture = *capture_,
         .list = *DataList(),
         .filterOptions = OwnOptions(),
         .programOptions = programOptions_,
         .chooseFile = std::move(platform.chooseFile),
         .report = std::move(platform.report),
-        .commands = { .open = std::move(open), .captureFile = std::move(captureFile) } });
+        .commands = std::move(commands),
+        .captureName = QFileInfo(path).fileName(),
+        .live = false });
     // A file is looked at from its start.
     DataList()->SetScrollPosition(0);
 }

@@ -14,6 +14,7 @@
 #include "commands/DetailsCommands.h"
 #include "commands/ListOptions.h"
 #include "commands/SaveCommands.h"
+#include "commands/TimelineCommands.h"
 #include "commands/WindowKeys.h"
 #include "display/DataListView.h"
 
@@ -149,6 +150,8 @@ void ListMenus::BuildDataListMenu(const QList<QAction*>& aboutAndQuit)
     showKeys(add("Filter", QStringLiteral("Filter…"), [this] { commands_.filterWindow.ShowWindow(); }), QKeySequence(Qt::CTRL | Qt::Key_L));
     add("ResetFilter", QStringLiteral("Reset Filter"), [this] { commands_.filterWindow.ResetItem()->trigger(); });
     showKeys(add("Find", QStringLiteral("Find…"), [this] { commands_.find.FindItem()->trigger(); }), QKeySequence(Qt::CTRL | Qt::Key_F));
+    if (commands_.timeline)
+        showKeys(add("Timeline", QStringLiteral("Timeline…"), [this] { commands_.timeline->Show(); }), QKeySequence(Qt::CTRL | Qt::Key_G));
     dataListMenu_->addSeparator();
     // Shortcuts that work anywhere in the window, shown on their items.
     const auto windowKeys = [this](QAction* item, const QKeySequence& keys) { GiveWindowKeys(*item, keys, window_); };

@@ -14,6 +14,7 @@ class QAction;
 class QMenu;
 class QWidget;
 class SaveCommands;
+class TimelineCommands;
 
 // The data list menu's commands that the program's window gives (each none
 // where it is not in a window's menu).
@@ -42,6 +43,8 @@ struct DataListCommands {
     SaveCommands& save;
     DetailsCommands& inspect;
     CaptureCommands capture;
+    // "Timeline…": the list's capture against time, with its statistics.
+    TimelineCommands* timeline = nullptr;
 };
 
 // The lists' right-click menus. The device list's (where the window has
@@ -51,8 +54,8 @@ struct DataListCommands {
 // inspecting the row, following new rows, the three "Hide" options,
 // "Readable Colours", the filter and find, opening files, copying and
 // saving, sending; then `aboutAndQuit`. Their shortcuts (Ctrl+I, Ctrl+L,
-// Ctrl+F, Ctrl+O, Ctrl+N, Ctrl+S, Ctrl+Shift+S, Ctrl+T) work anywhere in
-// `window`.
+// Ctrl+F, Ctrl+G, Ctrl+O, Ctrl+N, Ctrl+S, Ctrl+Shift+S, Ctrl+T) work
+// anywhere in `window`.
 class ListMenus {
 public:
     ListMenus(QWidget& window, QAbstractScrollArea* deviceList, DataListView& dataList, const DataListCommands& commands,

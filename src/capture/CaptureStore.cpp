@@ -6,6 +6,7 @@ CaptureStore::CaptureStore(QObject* parent)
     , view_(new RowView(*rows_, this))
 {
     stage_.Connect(live_);
+    stage_.Connect(summary_);
     stage_.Connect(*rows_);
 }
 

@@ -108,6 +108,16 @@ public:
     // The message a row shows, and which of its bytes for a SysEx's row.
     RowIndex::Place PlaceOf(int row) const { return rows_.At(row); }
 
+    // The row a message shows first (a SysEx's first byte), as the filter sees it.
+    static DataRow FirstRowOf(const Message& message, int id)
+    {
+        const DataRow whole = MessageRow(message, id);
+        // A SysEx with no bytes yet is a SysEx byte's row all the same.
+        return message.IsSysEx() ? PartRow(whole, 0, message.bytes.empty() ? 0 : message.bytes.front()) : whole;
+    }
+    // The captured row that shows message `id` first; none while it has none.
+    std::optional<int> FirstRowOfMessage(int id) const { return rows_.FirstRowOf(id); }
+
     // A cell's text and colour key (column 0 "When" … 5 "Data 2").
     QString Text(int row, int column) const;
     CellColour Colour(int row, int column) const { return ColourOf(Row(row), column); }

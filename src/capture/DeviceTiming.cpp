@@ -33,13 +33,7 @@ void DeviceTiming::Observe(const Message& message)
     if (message.bytes.empty())
         return;
     lastMessage_ = message.when;
-    const int32_t second = message.when / 1000;
-    if (second != second_) {
-        countLastSecond_ = second == second_ + 1 ? countThisSecond_ : 0;
-        countThisSecond_ = 0;
-        second_ = second;
-    }
-    ++countThisSecond_;
+    perSecond_.Count(message.when);
     const uint8_t status = message.bytes[0];
     const uint8_t data1 = message.bytes.size() > 1 ? message.bytes[1] : 0;
     const uint8_t data2 = message.bytes.size() > 2 ? message.bytes[2] : 0;
@@ -132,10 +126,7 @@ std::optional<int> DeviceTiming::SongPosition() const
 
 int DeviceTiming::MessagesPerSecond(int32_t now) const
 {
-    const int32_t second = now / 1000;
-    if (second == second_)
-        return countLastSecond_;
-    return second == second_ + 1 ? countThisSecond_ : 0;
+    return perSecond_.LastWholeSecond(now);
 }
 
 std::optional<int32_t> DeviceTiming::NextChange(int32_t now) const
@@ -151,7 +142,7 @@ std::optional<int32_t> DeviceTiming::NextChange(int32_t now) const
         consider(*clock + kStillRunningMs + 1);
     if (lastQuarterFrame_)
         consider(*lastQuarterFrame_ + kStillRunningMs + 1);
-    if (MessagesPerSecond(now) != 0 || now / 1000 <= second_)
+    if (MessagesPerSecond(now) != 0 || now / 1000 <= perSecond_.Second())
         consider((now / 1000 + 1) * 1000);
     return next;
 }

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "capture/Message.h"
+#include "capture/SecondCounter.h"
 #include "decode/TimeCode.h"
 
 // The timing of what one device sends, kept as its messages arrive at a few
@@ -65,7 +66,5 @@ private:
     std::optional<int32_t> lastActiveSensing_;
     int32_t lastMessage_ = 0;
     int64_t losses_ = 0;
-    int32_t second_ = -1; // the second (of the program's clock) being counted
-    int countThisSecond_ = 0;
-    int countLastSecond_ = 0;
+    SecondCounter perSecond_; // messages, by the second of the program's clock
 };

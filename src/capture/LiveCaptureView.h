@@ -18,6 +18,7 @@ public:
     CapturedRows& Rows() override { return live_.Rows(); }
     RowView& View() override { return view_; }
     const LiveState& Live() const override { return live_.Live(); }
+    const TimelineSummary& Summary() const override { return live_.Summary(); }
     int32_t TimeNow() const override { return live_.TimeNow(); }
     std::optional<CaptureClock> Started() const override { return live_.Started(); }
     bool ActiveSensingRead() const override { return live_.ActiveSensingRead(); }

@@ -46,6 +46,7 @@ public:
     // What each device has told the program so far: timing and channel
     // state, kept for every message read, shown or not, until Clear.
     const LiveState& Live() const override { return store_->Live(); }
+    const TimelineSummary& Summary() const override { return store_->Summary(); }
     // The program's clock, in the milliseconds rows are timed in.
     static int32_t Now();
     int32_t TimeNow() const override { return Now(); }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 // Which message each row of the list shows: a message a row, but a SysEx a
@@ -28,6 +30,7 @@ public:
                 return;
             }
         }
+        beginnings_.push_back({ id, static_cast<uint32_t>(runs_.size()) });
         runs_.push_back({ count_, id, 0, false });
         ++count_;
     }
@@ -67,6 +70,10 @@ public:
         count_ += count - 1;
     }
 
+    // The row that shows message `id` first (its only row, or the row of its
+    // first byte); none while it has none.
+    std::optional<int> FirstRowOf(int id) const;
+
     Place At(int row) const
     {
         // Rows are mostly asked for in the run of the last one asked for.
@@ -94,6 +101,14 @@ private:
     }
     Place AtAfterSearch(int row) const;
 
+    // The runs that begin messages (a run of whole messages, or a SysEx's
+    // first bytes), by the first message they begin: in the order messages
+    // begin, but for a SysEx whose first bytes came after it began.
+    struct Beginning {
+        int message;
+        uint32_t run;
+    };
+    std::vector<Beginning> beginnings_;
     std::vector<Run> runs_;
     int count_ = 0;
     mutable size_t lastFound_ = 0; // rows are mostly asked for near the last one

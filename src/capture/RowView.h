@@ -57,6 +57,9 @@ public:
     QString Text(int viewRow, int column) const { return rows_.Text(CapturedIndex(viewRow), column); }
     CellColour Colour(int viewRow, int column) const { return rows_.Colour(CapturedIndex(viewRow), column); }
 
+    // Whether the filter shows message `id` (its rows show or hide together).
+    bool ShowsMessage(const Message& message, int id) const { return Shows(CapturedRows::FirstRowOf(message, id)); }
+
     // Counts the view's resets (a new filter, a Clear): view rows from before one mean nothing after it.
     int Generation() const { return generation_; }
 

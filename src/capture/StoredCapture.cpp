@@ -6,46 +6,64 @@ StoredCapture::StoredCapture(QObject* parent)
 {
 }
 
-StoredCapture::~StoredCapture()
-{
-    stop_ = true;
-    if (working_.joinable())
-        working_.join();
-}
+StoredCapture::~StoredCapture() = default;
 
-void StoredCapture::Hold(std::shared_ptr<const MessageArchive> archive, const RowIndex& rows, std::unique_ptr<const MessageArchive> reader)
+void StoredCapture::Hold(std::shared_ptr<const MessageArchive> archive, const RowIndex& rows, Readers readers)
 {
     store_->Hold(std::move(archive), rows);
-    if (!reader)
+    readers_ = std::move(readers);
+    if (!readers_)
         return;
-    working_ = std::thread([this, reader = std::move(reader)] {
-        auto live = std::make_unique<LiveState>();
-        constexpr int kBatch = 1 << 16;
-        for (int from = 0; from < reader->Count(); from += kBatch) {
-            if (stop_)
-                return;
-            ForEachArchived(*reader, from, std::min(reader->Count(), from + kBatch), [&](int id, const Message& message) { live->Take(id, message); });
-        }
-        made_ = std::move(live);
-        // Taken in on the window's thread; never run once this capture is gone.
-        QMetaObject::invokeMethod(this, &StoredCapture::TakeLiveState, Qt::QueuedConnection);
-    });
+    if (std::unique_ptr<const MessageArchive> reader = readers_())
+        liveWork_.Start(std::move(reader), this, [this] { TakeLiveState(); });
+}
+
+void StoredCapture::PrepareSummary()
+{
+    if (summaryAsked_ || !readers_)
+        return;
+    summaryAsked_ = true;
+    if (std::unique_ptr<const MessageArchive> reader = readers_())
+        summaryWork_.Start(std::move(reader), this, [this] { TakeSummary(); });
 }
 
 void StoredCapture::TakeLiveState()
 {
-    if (!working_.joinable())
+    if (!liveWork_.Working())
         return;
-    working_.join();
-    store_->SetLive(std::move(*made_));
-    made_.reset();
-    if (liveChanged_)
-        liveChanged_();
+    if (std::unique_ptr<LiveState> live = liveWork_.Finish())
+        store_->SetLive(std::move(*live));
+    SayChanged();
+}
+
+void StoredCapture::TakeSummary()
+{
+    if (!summaryWork_.Working())
+        return;
+    if (std::unique_ptr<TimelineSummary> summary = summaryWork_.Finish())
+        store_->SetSummary(std::move(*summary));
+    SayChanged();
+}
+
+void StoredCapture::SayChanged()
+{
+    for (const std::function<void()>& changed : liveChanged_)
+        changed();
+}
+
+int StoredCapture::SummaryProgress() const
+{
+    if (!readers_)
+        return 100;
+    if (!summaryAsked_)
+        return 0;
+    return summaryWork_.Working() ? std::min(99, summaryWork_.Percent()) : 100;
 }
 
 void StoredCapture::WaitForLiveState()
 {
-    TakeLiveState(); // joins the thread: it waits for it
+    TakeLiveState(); // joins the threads: it waits for them
+    TakeSummary();
 }
 
 int32_t StoredCapture::TimeNow() const

@@ -61,6 +61,7 @@ const QString SaveCommands::kSaveSysExCaption = QStringLiteral("Save SysEx As…
 const QString SaveCommands::kTextWithTimeOfDay = QStringLiteral("Text with time of day, tab-separated (*.txt)");
 const QString SaveCommands::kCsvWithTimeOfDay = QStringLiteral("CSV with time of day (*.csv)");
 const QString SaveCommands::kSaveCaptureCaption = QStringLiteral("Save Capture As…");
+const QString SaveCommands::kSavePictureCaption = QStringLiteral("Save Picture…");
 const QString SaveCommands::kIncompleteSysExCaption
     = QStringLiteral("Save SysEx As… (incomplete: cut short, lost or still arriving; saved as received)");
 const QString SaveCommands::kIncompleteSysExNote = QStringLiteral(
@@ -220,6 +221,24 @@ QString SaveCommands::SaveSysExTo(const QString& path, int row)
     if (!dump)
         return QStringLiteral("The row is not part of a SysEx message.");
     return SaveSysExFile(path, *dump);
+}
+
+void SaveCommands::SavePictureAs(QWidget* parent, const std::function<QByteArray(bool svg)>& picture)
+{
+    const QString path = AskPath(parent, { kSavePictureCaption, {}, QStringLiteral("PNG image (*.png);;SVG drawing (*.svg)"), {} },
+        QStringLiteral("MIDI timeline"), QStringLiteral("png"));
+    if (path.isEmpty())
+        return;
+    const QString failed = SavePictureTo(path, picture(path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)));
+    if (!failed.isEmpty())
+        report_(parent, kSavePictureCaption, QStringLiteral("The picture could not be saved to %1: %2").arg(path, failed));
+}
+
+QString SaveCommands::SavePictureTo(const QString& path, const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return QStringLiteral("there was nothing to draw");
+    return SaveFileWhole(path, [&](QIODevice& out) { return out.write(bytes) == bytes.size(); });
 }
 
 void SaveCommands::SaveCaptureAs(QWidget* parent, const std::function<QString()>& captureFile)

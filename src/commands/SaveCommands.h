@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QIODevice>
 #include <QString>
 #include <functional>
@@ -74,6 +75,11 @@ public:
     void SaveCaptureAs(QWidget* parent, const std::function<QString()>& captureFile);
     QString SaveCaptureTo(const QString& path, const QString& captureFile);
 
+    // "Save Picture…" (the timeline's): `picture(svg)` as a PNG file, or an
+    // SVG file where that type is chosen or the name ends in ".svg", written whole.
+    void SavePictureAs(QWidget* parent, const std::function<QByteArray(bool svg)>& picture);
+    QString SavePictureTo(const QString& path, const QByteArray& bytes);
+
     // "Copy All Rows": every row as tab-separated text, a line each.
     void CopyAllRows() const;
     // Whether there is a row to save or copy.
@@ -87,6 +93,7 @@ public:
     static const QString kSaveMidiFileCaption;
     static const QString kSaveSysExCaption;
     static const QString kSaveCaptureCaption;
+    static const QString kSavePictureCaption;
     static const QString kTextWithTimeOfDay;
     static const QString kCsvWithTimeOfDay;
     static const QString kIncompleteSysExCaption;

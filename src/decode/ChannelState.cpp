@@ -70,13 +70,10 @@ void ChannelState::ApplyControlChange(int controller, int value)
         selection_ = ParameterSelection { ParameterSelection::Kind::Registered, 127, 127,
             ParameterSelection::kNotSent, ParameterSelection::kNotSent };
         break;
-    case 120: // All Sound Off
-    case 123: // All Notes Off, and the mode messages after it that also end every note
-    case 124:
-    case 125:
-    case 126:
-    case 127: ReleaseAll(); break;
-    default: break;
+    default:
+        if (ControllerNames::EndsEveryNote(controller))
+            ReleaseAll();
+        break;
     }
 }
 

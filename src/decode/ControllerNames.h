@@ -18,6 +18,10 @@ constexpr bool IsLsbOfPair(int controller) { return controller >= 32 && controll
 // 120..127 are channel mode messages, not controllers.
 constexpr bool IsChannelMode(int controller) { return controller >= 120 && controller <= 127; }
 
+// All Sound Off (120), All Notes Off (123), and the mode messages after it
+// (Omni Off, Omni On, Mono, Poly), which MIDI 1.0 says end every note too.
+constexpr bool EndsEveryNote(int controller) { return controller == 120 || (controller >= 123 && controller <= 127); }
+
 // The controllers that choose and set registered and non-registered parameters.
 inline constexpr int kDataEntryMsb = 6;
 inline constexpr int kDataEntryLsb = 38;

@@ -225,8 +225,8 @@ OpenedCapture OpenFileAsCapture(const QString& path)
         opened.capture->SetStarted(reader->Header());
         opened.closed = reader->Closed();
         const RowIndex rows = reader->Rows();
-        std::unique_ptr<const MessageArchive> another = reader->Another();
-        opened.capture->Hold(std::move(reader), rows, std::move(another));
+        const std::shared_ptr<const CaptureFileReader> shared = std::move(reader);
+        opened.capture->Hold(shared, rows, [shared]() -> std::unique_ptr<const MessageArchive> { return shared->Another(); });
         opened.capture->Publish();
         return opened;
     }

@@ -1,6 +1,7 @@
 #include "prefs/Options.h"
 
 #include <QJsonArray>
+#include <algorithm>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <limits>
@@ -196,6 +197,8 @@ const std::array<QString, 4> kFileWindowKeys { Preferences::Key::kFileWindowX, P
     Preferences::Key::kFileWindowWidth, Preferences::Key::kFileWindowHeight };
 const std::array<QString, 4> kListWindowKeys { Preferences::Key::kListWindowX, Preferences::Key::kListWindowY,
     Preferences::Key::kListWindowWidth, Preferences::Key::kListWindowHeight };
+const std::array<QString, 4> kTimelineKeys { Preferences::Key::kTimelineX, Preferences::Key::kTimelineY, Preferences::Key::kTimelineWidth,
+    Preferences::Key::kTimelineHeight };
 const std::array<QString, 4> kCapturesWindowKeys { Preferences::Key::kCapturesWindowX, Preferences::Key::kCapturesWindowY,
     Preferences::Key::kCapturesWindowWidth, Preferences::Key::kCapturesWindowHeight };
 } // namespace
@@ -315,4 +318,37 @@ std::optional<QRect> Options::SendWindowGeometry() const
 void Options::StoreSendWindowGeometry(const QRect& frame)
 {
     StoreGeometry(kSendWindowKeys, frame);
+}
+
+std::optional<QRect> Options::TimelineGeometry() const
+{
+    return StoredGeometry(kTimelineKeys);
+}
+
+void Options::StoreTimelineGeometry(const QRect& frame)
+{
+    StoreGeometry(kTimelineKeys, frame);
+}
+
+int Options::TimelineStuckSeconds() const
+{
+    const QVariant stored = store_.Value(Preferences::Key::kTimelineStuckSeconds);
+    if (!stored.isValid())
+        return kDefaultStuckSeconds;
+    return static_cast<int>(std::clamp<int64_t>(Preferences::ToInt64(stored), 1, 3600));
+}
+
+void Options::SetTimelineStuckSeconds(int seconds)
+{
+    store_.SetValue(Preferences::Key::kTimelineStuckSeconds, static_cast<qlonglong>(seconds));
+}
+
+bool Options::TimelineCountsShownOnly() const
+{
+    return Preferences::ToBool(store_.Value(Preferences::Key::kTimelineCountShownOnly));
+}
+
+void Options::SetTimelineCountsShownOnly(bool on)
+{
+    store_.SetValue(Preferences::Key::kTimelineCountShownOnly, on);
 }

@@ -104,6 +104,17 @@ public:
     void StoreListWindowGeometry(const QRect& frame);
     std::optional<QRect> CapturesWindowGeometry() const;
     void StoreCapturesWindowGeometry(const QRect& frame);
+    std::optional<QRect> TimelineGeometry() const;
+    void StoreTimelineGeometry(const QRect& frame);
+
+    // The timeline: how long a note is held before it counts as stuck (10 s
+    // unless chosen; 1 s to an hour), and whether its statistics count only
+    // what the list shows (off: everything captured).
+    int TimelineStuckSeconds() const;
+    void SetTimelineStuckSeconds(int seconds);
+    static constexpr int kDefaultStuckSeconds = 10;
+    bool TimelineCountsShownOnly() const;
+    void SetTimelineCountsShownOnly(bool on);
 
     // Sending: the output last sent to, by its label ("Synth 2"); empty before the first send.
     QString SendTo() const;

@@ -71,6 +71,15 @@ inline const QString kSendWindowX = QStringLiteral("Send_Window_X");
 inline const QString kSendWindowY = QStringLiteral("Send_Window_Y");
 inline const QString kSendWindowWidth = QStringLiteral("Send_Window_Width");
 inline const QString kSendWindowHeight = QStringLiteral("Send_Window_Height");
+// Where the timeline window was left and its size; how many seconds a note is
+// held before it counts as stuck; whether its statistics count only what the
+// list shows ("True"/"False").
+inline const QString kTimelineX = QStringLiteral("Timeline_X");
+inline const QString kTimelineY = QStringLiteral("Timeline_Y");
+inline const QString kTimelineWidth = QStringLiteral("Timeline_Width");
+inline const QString kTimelineHeight = QStringLiteral("Timeline_Height");
+inline const QString kTimelineStuckSeconds = QStringLiteral("Timeline_Stuck_Seconds");
+inline const QString kTimelineCountShownOnly = QStringLiteral("Timeline_Count_Shown_Only");
 } // namespace Key
 
 inline const QString kFolderName = QStringLiteral("com.orvelle.kestrapod");

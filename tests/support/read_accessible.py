@@ -13,6 +13,7 @@
 #   read_accessible.py APP_NAME --links               every link in sight: "name<TAB>focusable|not"
 #   read_accessible.py APP_NAME --menubar             the names of the menu bar's items
 #   read_accessible.py APP_NAME --text NAME           the whole text of the text field named NAME
+#   read_accessible.py APP_NAME --describe NAME       what the canvas named NAME says of itself (its accessible description)
 #   read_accessible.py APP_NAME --press NAME          does what a check box or button named NAME does when pressed
 #   read_accessible.py APP_NAME --named PREFIX        the names that start with PREFIX, one a line (not rows or cells)
 #   read_accessible.py APP_NAME --buttons             the names of the buttons in sight, one a line
@@ -26,8 +27,12 @@ import sys
 import pyatspi
 
 
+# A tree (the timeline's statistics) is read as the table it is.
+TABLES = (pyatspi.ROLE_LIST, pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_TREE)
+
+
 def find(node, name):
-    return find_in(node, name, (pyatspi.ROLE_LIST, pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE))
+    return find_in(node, name, TABLES)
 
 
 def row_count(widget):
@@ -83,6 +88,12 @@ def main():
         return 1
     if sys.argv[2:3] == ["--text"]:
         return read_text(sys.argv[1], sys.argv[3])
+    if sys.argv[2:3] == ["--describe"]:
+        node = find_named(sys.argv[1], sys.argv[3], (pyatspi.ROLE_CANVAS,))
+        if node is None:
+            return 1
+        print(node.description)
+        return 0
     if sys.argv[2:3] in (["--press"], ["--checked"]):
         return press(sys.argv[1], sys.argv[3], sys.argv[2] == "--press")
     # Names found below the program's node, one a line.
@@ -108,7 +119,7 @@ def find_in(node, name, roles, depth=0):
         return None
     if node.name == name and node.getRole() in roles:
         return node
-    if node.getRole() in (pyatspi.ROLE_LIST, pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE):
+    if node.getRole() in TABLES:
         return None
     for child in node:
         found = find_in(child, name, roles, depth + 1)
@@ -123,7 +134,7 @@ def names_starting(node, prefix, depth=0):
     if node is None or depth > 20:
         return []
     found = [node.name] if node.name.startswith(prefix) else []
-    if node.getRole() not in (pyatspi.ROLE_LIST, pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE):
+    if node.getRole() not in TABLES:
         for child in node:
             found += names_starting(child, prefix, depth + 1)
     return found
@@ -138,7 +149,7 @@ def buttons_in_sight(node, depth=0):
     if role == pyatspi.ROLE_PUSH_BUTTON:
         return [node.name] if node.getState().contains(pyatspi.STATE_SHOWING) else []
     found = []
-    if role not in (pyatspi.ROLE_LIST, pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE):
+    if role not in TABLES:
         for child in node:
             found += buttons_in_sight(child, depth + 1)
     return found
