@@ -68,6 +68,19 @@ void RemoveFiles(const QString& file)
         ::unlink((name + beside).constData());
 }
 
+// The bytes of the database in memory `db`, which is closed.
+QByteArray BytesOfAndClose(sqlite3* db)
+{
+    sqlite3_int64 size = 0;
+    unsigned char* bytes = sqlite3_serialize(db, "main", &size, 0);
+    if (!bytes)
+        Fail("a database could not be made");
+    QByteArray made(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size));
+    sqlite3_free(bytes);
+    sqlite3_close(db);
+    return made;
+}
+
 // A database with an empty Pref table, made once: what a database made of an
 // input starts from.
 const QByteArray& EmptyDatabase()
@@ -77,14 +90,7 @@ const QByteArray& EmptyDatabase()
         if (sqlite3_open(":memory:", &db) != SQLITE_OK
             || sqlite3_exec(db, "CREATE TABLE Pref (Key VARCHAR UNIQUE, Value VARCHAR)", nullptr, nullptr, nullptr) != SQLITE_OK)
             Fail("a database could not be made");
-        sqlite3_int64 size = 0;
-        unsigned char* bytes = sqlite3_serialize(db, "main", &size, 0);
-        if (!bytes)
-            Fail("a database could not be made");
-        QByteArray made(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size));
-        sqlite3_free(bytes);
-        sqlite3_close(db);
-        return made;
+        return BytesOfAndClose(db);
     }();
     return empty;
 }
@@ -125,14 +131,7 @@ QByteArray MadeDatabase(std::span<const uint8_t> text)
     sqlite3_finalize(insert);
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
         Fail("a database could not be filled");
-    sqlite3_int64 size = 0;
-    unsigned char* bytes = sqlite3_serialize(db, "main", &size, 0);
-    if (!bytes)
-        Fail("a database could not be made");
-    QByteArray made(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size));
-    sqlite3_free(bytes);
-    sqlite3_close(db);
-    return made;
+    return BytesOfAndClose(db);
 }
 
 // Whether `sql` runs to its end on `db`; `first` (where given) gets the
