@@ -169,6 +169,38 @@ TEST_F(BadPreferencesFileTest, ADatabaseDamagedInsideItsTable)
     ExpectDefaultsAndUntouchedFile(PreferencesFile());
 }
 
+// A database whose table reads whole but whose key index has lost a row (as
+// a disk or a crash can leave it) is damaged too: a key written there went
+// in as a second row beside the one the index lost, and the next start could
+// read the old value back.
+TEST_F(BadPreferencesFileTest, ADatabaseWhoseKeyIndexLostARow)
+{
+    QDir().mkpath(Preferences::FolderFor(PlatformFlavour::Mac));
+    int indexPage = 0;
+    {
+        auto db = SqliteDatabase::Create(PreferencesFile());
+        ASSERT_TRUE(db->Execute("CREATE TABLE Pref (Key VARCHAR UNIQUE, Value VARCHAR)"));
+        ASSERT_TRUE(db->Execute("INSERT INTO Pref VALUES (?,?)", "window_position_x", "5"));
+        ASSERT_TRUE(db->Query("SELECT rootpage, '' FROM sqlite_master WHERE name = 'sqlite_autoindex_Pref_1'",
+            [&](const QString& page, const QString&) { indexPage = page.toInt(); }));
+    }
+    ASSERT_GT(indexPage, 1);
+    QByteArray bytes = FileBytes(PreferencesFile());
+    constexpr qsizetype kPage = 4096; // SQLite's page size by default
+    const qsizetype page = (indexPage - 1) * kPage;
+    ASSERT_EQ(static_cast<uint8_t>(bytes[page]), 0x0A) << "the index is one leaf page";
+    bytes[page + 3] = 0; // its count of cells: the index holds none of the table's rows
+    bytes[page + 4] = 0;
+    WriteFile(bytes);
+    QStringList rows; // the table's, in its own order (not the index's)
+    {
+        auto db = SqliteDatabase::OpenExisting(PreferencesFile());
+        ASSERT_TRUE(db && db->Query("SELECT Key,Value FROM Pref", [&](const QString& key, const QString& value) { rows << key + "=" + value; }));
+    }
+    ASSERT_EQ(rows, QStringList({ "window_position_x=5" })) << "the table still reads whole";
+    ExpectDefaultsAndUntouchedFile(PreferencesFile());
+}
+
 TEST_F(BadPreferencesFileTest, AFileThatCannotBeWritten)
 {
     store.Open(PlatformFlavour::Mac);

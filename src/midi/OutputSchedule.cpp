@@ -14,12 +14,6 @@ OutputSchedule::OutputSchedule(std::vector<TimedMessage> messages, OutputPacing 
         dueUs_ = int64_t { std::max(messages_.front().atMs, 0) } * 1000;
 }
 
-size_t OutputSchedule::PieceBytes(int bytesPerSecond)
-{
-    const auto twentyMs = static_cast<size_t>(std::max(bytesPerSecond, 1)) / 50;
-    return std::clamp<size_t>(twentyMs / 4 * 4, 4, 256);
-}
-
 int64_t OutputSchedule::MicrosecondsFor(size_t bytes) const
 {
     return static_cast<int64_t>(bytes) * 1'000'000 / std::max(pacing_.bytesPerSecond, 1);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -46,8 +48,13 @@ public:
     bool InsideSysEx() const { return !Done() && offset_ > 0 && Current().front() == 0xF0; }
     uint64_t BytesWritten() const { return bytesWritten_; }
     uint64_t TotalBytes() const { return totalBytes_; }
-    // How many bytes go in a piece at this pace: about 20 ms of them.
-    static size_t PieceBytes(int bytesPerSecond);
+    // How many bytes go in a piece at this pace: about 20 ms of them (a
+    // constant expression, so that a piece's words can be kept on the stack).
+    static constexpr size_t PieceBytes(int bytesPerSecond)
+    {
+        const auto twentyMs = static_cast<size_t>(std::max(bytesPerSecond, 1)) / 50;
+        return std::clamp<size_t>(twentyMs / 4 * 4, 4, 256);
+    }
 
 private:
     const std::vector<uint8_t>& Current() const { return messages_[message_].bytes; }

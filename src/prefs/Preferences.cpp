@@ -81,7 +81,12 @@ bool PreferencesStore::Open(PlatformFlavour flavour)
 
 void PreferencesStore::ReadTable()
 {
-    if (!db_ || db_->Query("SELECT Key,Value FROM Pref", [this](const QString& key, const QString& value) { cache_.insert(key, value); }))
+    // A table that reads whole is not enough: where an index has lost a row,
+    // a key written goes in as a second row beside the lost one, and the
+    // next start may read the old value back.
+    if (!db_
+        || (db_->Query("SELECT Key,Value FROM Pref", [this](const QString& key, const QString& value) { cache_.insert(key, value); })
+            && db_->HoldsTogether()))
         return;
     if (db_->HeldByAnother())
         return; // another instance writes to it for a moment: it is ours still

@@ -119,7 +119,8 @@ public:
 
 private:
     // Loads every row of Pref into the cache; a file whose table cannot be
-    // read whole (damaged, no database, without the table) is refused.
+    // read whole (damaged, no database, without the table), or that SQLite's
+    // check finds damaged though its table reads, is refused.
     void ReadTable();
 
     QHash<QString, QVariant> cache_;

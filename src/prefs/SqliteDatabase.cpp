@@ -85,6 +85,16 @@ bool SqliteDatabase::Execute(const char* sql, const QString& first, const QStrin
     return sqlite3_step(statement.get()) == SQLITE_DONE;
 }
 
+bool SqliteDatabase::HoldsTogether()
+{
+    // Its first finding is enough: "ok", or the first thing wrong.
+    Statement statement = Prepare(db_, "PRAGMA integrity_check(1)");
+    if (!statement || sqlite3_step(statement.get()) != SQLITE_ROW)
+        return false;
+    const bool whole = ColumnText(statement.get(), 0) == QLatin1String("ok");
+    return sqlite3_step(statement.get()) == SQLITE_DONE && whole;
+}
+
 bool SqliteDatabase::HeldByAnother() const
 {
     const int error = sqlite3_errcode(db_);

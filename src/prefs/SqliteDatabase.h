@@ -26,6 +26,10 @@ public:
     bool Query(const char* sql, const std::function<void(const QString&, const QString&)>& row);
     // Prepares the statement, binds the texts to its parameters 1 and 2, runs it.
     bool Execute(const char* sql, const QString& first, const QString& second);
+    // Whether SQLite's own check of the file finds it whole: every page sound,
+    // every index holding the rows of its table. False also when the check
+    // could not run.
+    bool HoldsTogether();
     // Whether the last failure was another connection holding the file for
     // a moment (rather than a file that is damaged, is no database, or
     // lacks what was asked for).

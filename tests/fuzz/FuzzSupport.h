@@ -11,8 +11,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <memory>
 #include <span>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // A check failed: the target says which and aborts, so that libFuzzer keeps
 // the input (and the replay of saved inputs fails).
@@ -49,15 +52,38 @@ inline QTemporaryDir& FuzzScratchFolder()
     return *folder;
 }
 
+// A file's bytes written and read with the system's calls: a target does it
+// several times an input, and QFile's own work would cost more than the
+// writing and the reading (in memory).
 inline bool WriteFuzzFile(const QString& path, const QByteArray& bytes)
 {
-    QFile::remove(path);
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    const QByteArray name = QFile::encodeName(path);
+    ::unlink(name.constData()); // a new file, never one another reader still holds
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    qsizetype written = 0;
+    for (ssize_t wrote = 0; written < bytes.size(); written += wrote)
+        if ((wrote = ::write(fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written))) <= 0)
+            break;
+    return ::close(fd) == 0 && written == bytes.size();
 }
 
 inline QByteArray ReadFuzzFile(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QByteArray bytes;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return bytes;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0) {
+        bytes.resize(static_cast<qsizetype>(status.st_size));
+        qsizetype got = 0;
+        for (ssize_t read = 0; got < bytes.size(); got += read)
+            if ((read = ::read(fd, bytes.data() + got, static_cast<size_t>(bytes.size() - got))) <= 0)
+                break;
+        bytes.resize(got);
+    }
+    ::close(fd);
+    return bytes;
 }

@@ -25,6 +25,8 @@
 //     bytes make: a status byte and the data bytes it takes, never a status
 //     byte among them.
 
+#include <QVarLengthArray>
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -46,10 +48,14 @@ constexpr const char* kTarget = "parser_fuzz";
     FuzzCheckFailed(kTarget, what);
 }
 
+// A message's bytes as the checks keep them: in place but for a SysEx's (a
+// large input makes tens of thousands of messages, each kept several times).
+using MessageBytes = QVarLengthArray<uint8_t, 4>;
+
 // One message as the checks compare them: a SysEx whole, with how it ended.
 struct Item {
     MessageKind kind = MessageKind::Channel;
-    std::vector<uint8_t> bytes;
+    MessageBytes bytes;
     SysExEnd end = SysExEnd::Ended;
     bool operator==(const Item&) const = default;
 };
@@ -96,7 +102,7 @@ void CheckBytesMakeKind(MessageKind kind, std::span<const uint8_t> bytes)
 // What a driver that frames messages hands over: a read, a loss, or the end.
 struct Step {
     enum class Kind : uint8_t { Read, Lose, Finish } kind = Kind::Read;
-    std::vector<uint8_t> bytes;
+    MessageBytes bytes;
 };
 
 // MIDI 1.0's rules a byte at a time, kept as plain as can be: the messages,
@@ -199,7 +205,7 @@ public:
 private:
     void GiveIfWhole()
     {
-        if (pending_.size() != 1 + static_cast<size_t>(DataBytesOf(pending_[0])))
+        if (pending_.size() != 1 + DataBytesOf(pending_[0]))
             return;
         items.push_back({ KindOfStatus(pending_[0]), pending_, SysExEnd::Ended });
         AddRead(pending_);
@@ -207,7 +213,7 @@ private:
     }
     // A read that begins with a status byte (not a real-time one) tells a
     // driver's reader that a SysEx before it was cut short.
-    void AddRead(const std::vector<uint8_t>& bytes)
+    void AddRead(const MessageBytes& bytes)
     {
         if (bytes[0] < 0xF8)
             cutUntold_.reset();
@@ -239,9 +245,9 @@ private:
 
     bool inSysEx_ = false;
     size_t sysEx_ = 0;
-    std::vector<uint8_t> sysExRead_;
+    MessageBytes sysExRead_;
     uint8_t running_ = 0;
-    std::vector<uint8_t> pending_;
+    MessageBytes pending_;
     // A SysEx cut short by a status byte whose message made no read (yet).
     std::optional<size_t> cutUntold_;
     std::vector<std::pair<size_t, SysExEnd>> endsAsRead_;
@@ -282,7 +288,7 @@ public:
             Fail("SysEx bytes with no SysEx arriving");
         }
         Item& sysEx = items[sysEx_];
-        sysEx.bytes.insert(sysEx.bytes.end(), given.begin(), given.end());
+        sysEx.bytes.append(given.data(), static_cast<qsizetype>(given.size()));
         sysEx.end = end;
         open_ = end == SysExEnd::Arriving;
     }
@@ -308,20 +314,25 @@ public:
         if (id < 0 || id >= static_cast<int>(items.size()) || !(items[static_cast<size_t>(id)].kind == MessageKind::SysEx))
             Fail("SysEx bytes for a message that is no SysEx");
         Item& sysEx = items[static_cast<size_t>(id)];
-        sysEx.bytes.insert(sysEx.bytes.end(), bytes.begin(), bytes.end());
+        sysEx.bytes.append(bytes.data(), static_cast<qsizetype>(bytes.size()));
         sysEx.end = end;
     }
     void Clear() override { items.clear(); }
 };
 
-// The messages that are neither a SysEx nor bytes that make none.
-std::vector<Item> ShortMessages(const std::vector<Item>& items)
+// Whether the messages that are neither a SysEx nor bytes that make none are
+// the same in both, in the same order.
+bool SameShortMessages(const std::vector<Item>& a, const std::vector<Item>& b)
 {
-    std::vector<Item> kept;
-    for (const Item& item : items)
-        if (item.kind == MessageKind::Channel || item.kind == MessageKind::SystemCommon || item.kind == MessageKind::RealTime)
-            kept.push_back(item);
-    return kept;
+    const auto isShort = [](const Item& item) {
+        return item.kind == MessageKind::Channel || item.kind == MessageKind::SystemCommon || item.kind == MessageKind::RealTime;
+    };
+    auto x = std::find_if(a.begin(), a.end(), isShort);
+    auto y = std::find_if(b.begin(), b.end(), isShort);
+    for (; x != a.end() && y != b.end(); x = std::find_if(x + 1, a.end(), isShort), y = std::find_if(y + 1, b.end(), isShort))
+        if (!(*x == *y))
+            return false;
+    return x == a.end() && y == b.end();
 }
 
 // The input's chunks: `bytes(chunk)` for each, after `lost()` where bytes were lost before it.
@@ -342,10 +353,14 @@ void ForEachChunk(const uint8_t* data, size_t size, Bytes&& bytes, Lost&& lost)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // The model, and the parser on a cable.
+    // The model, and the parser on a cable. (Room for a message a byte: no
+    // more can come, and a large input makes tens of thousands.)
     CableModel model;
+    model.items.reserve(size);
+    model.steps.reserve(size);
     MidiParser cable(MidiParser::Framing::Cable);
     Collected fromCable;
+    fromCable.items.reserve(size);
     size_t fed = 0;
     ForEachChunk(
         data, size,
@@ -371,6 +386,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The same messages as a driver that frames them hands them over.
     MidiParser reads(MidiParser::Framing::Reads);
     Collected fromReads;
+    fromReads.items.reserve(size);
     size_t read = 0;
     for (const Step& step : model.steps) {
         switch (step.kind) {
@@ -396,11 +412,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // as if it were not there, where ALSA's (as MIDI 1.0) ends the message
     // and the running status it interrupts.
     CableModel unbroken;
+    unbroken.items.reserve(size);
+    unbroken.steps.reserve(size);
     MidiByteParser portMidi;
     portMidi.SetFilters(0); // active sensing too
     PortMidiWords words;
     MessageStage stage;
     StagedMessages staged;
+    staged.items.reserve(size);
     stage.Connect(staged);
     StreamDecoder decoder(0, stage);
     int32_t now = 0;
@@ -426,7 +445,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     unbroken.Finish();
     decoder.Finish();
-    if (ShortMessages(staged.items) != ShortMessages(unbroken.items))
+    if (!SameShortMessages(staged.items, unbroken.items))
         Fail("from PortMidi's words, the channel, system common and real-time messages are not those sent");
 
     // Any word a driver could hand over, the input's bytes four a word:

@@ -1,7 +1,7 @@
 // Fuzz target: the preferences file's loading (src/prefs: SqliteDatabase,
 // PreferencesStore, Options), alone, with no window: the file is loaded and
-// every option restored as a start of the program does it, then a few
-// options are changed as a user would change them.
+// every option restored as a start of the program does it, then (on a share
+// of the inputs) a few options are changed as a user would change them.
 //
 // The input's first byte says what Preferences.db is made of:
 //   bit 0 clear  the rest of the input, as the file's bytes (a real
@@ -10,6 +10,11 @@
 //   bit 0 set    a sound database whose table holds the rest of the input
 //                as keys and values: a line each, "key=value" ("key" alone:
 //                a NULL value), the bytes as they are, UTF-8 or not.
+// and bits 1-2 what is done with it:
+//   0            loaded, then a few options changed as a user changes them,
+//                and loaded again as the next start loads it;
+//   1 to 3       only loaded (the changes on a share of the inputs: each is
+//                a transaction on disk, dearer than the loading).
 //
 // Beyond "no crash, no sanitizer report", what a user relies on:
 //   - loading never changes the file;
@@ -17,7 +22,8 @@
 //     127, a window's place on the screen and its size sane, a keeping
 //     limit never negative and the number stored or none;
 //   - a file the program cannot use as its preferences (not a database, no
-//     table it can read) is left as it was, whatever the user changes;
+//     table it can read, damaged) is left as it was, whatever the user
+//     changes;
 //   - what the program says it stored is what the file gives the next start.
 
 #include <QDir>
@@ -27,6 +33,7 @@
 #include <cstdint>
 #include <optional>
 #include <sqlite3.h>
+#include <string>
 #include <vector>
 
 #include "FuzzSupport.h"
@@ -56,17 +63,53 @@ QString PreferencesFile()
 
 void RemoveFiles(const QString& file)
 {
+    const QByteArray name = QFile::encodeName(file);
     for (const char* beside : { "", "-journal", "-wal", "-shm" })
-        QFile::remove(file + QLatin1String(beside));
+        ::unlink((name + beside).constData());
 }
 
-// The bytes of a sound database whose Pref table holds the lines of `text`
-// (made in memory: a file would cost more than the rest of an input).
+// The bytes of the database in memory `db`, which is closed.
+QByteArray BytesOfAndClose(sqlite3* db)
+{
+    sqlite3_int64 size = 0;
+    unsigned char* bytes = sqlite3_serialize(db, "main", &size, 0);
+    if (!bytes)
+        Fail("a database could not be made");
+    QByteArray made(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size));
+    sqlite3_free(bytes);
+    sqlite3_close(db);
+    return made;
+}
+
+// A database with an empty Pref table, made once: what a database made of an
+// input starts from.
+const QByteArray& EmptyDatabase()
+{
+    static const QByteArray empty = [] {
+        sqlite3* db = nullptr;
+        if (sqlite3_open(":memory:", &db) != SQLITE_OK
+            || sqlite3_exec(db, "CREATE TABLE Pref (Key VARCHAR UNIQUE, Value VARCHAR)", nullptr, nullptr, nullptr) != SQLITE_OK)
+            Fail("a database could not be made");
+        return BytesOfAndClose(db);
+    }();
+    return empty;
+}
+
+// The bytes of a sound database whose Pref table holds the lines of `text`:
+// made in memory from the empty one, in one transaction (a file, a table
+// made for each, or a transaction a line would cost more than the rest of
+// an input).
 QByteArray MadeDatabase(std::span<const uint8_t> text)
 {
+    const QByteArray& empty = EmptyDatabase();
     sqlite3* db = nullptr;
-    if (sqlite3_open(":memory:", &db) != SQLITE_OK
-        || sqlite3_exec(db, "CREATE TABLE Pref (Key VARCHAR UNIQUE, Value VARCHAR)", nullptr, nullptr, nullptr) != SQLITE_OK)
+    auto* image = static_cast<unsigned char*>(sqlite3_malloc64(static_cast<sqlite3_uint64>(empty.size())));
+    if (image)
+        std::copy(empty.begin(), empty.end(), image);
+    if (!image || sqlite3_open(":memory:", &db) != SQLITE_OK
+        || sqlite3_deserialize(db, "main", image, empty.size(), empty.size(), SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE)
+            != SQLITE_OK
+        || sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
         Fail("a database could not be made");
     sqlite3_stmt* insert = nullptr;
     if (sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO Pref (Key, Value) VALUES (?,?)", -1, &insert, nullptr) != SQLITE_OK)
@@ -86,34 +129,41 @@ QByteArray MadeDatabase(std::span<const uint8_t> text)
         begin = lineEnd + (lineEnd < end ? 1 : 0);
     }
     sqlite3_finalize(insert);
-    sqlite3_int64 size = 0;
-    unsigned char* bytes = sqlite3_serialize(db, "main", &size, 0);
-    if (!bytes)
-        Fail("a database could not be made");
-    QByteArray made(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size));
-    sqlite3_free(bytes);
-    sqlite3_close(db);
-    return made;
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        Fail("a database could not be filled");
+    return BytesOfAndClose(db);
 }
 
-// Whether `bytes` are a database whose Pref table the program can read,
-// judged on a copy in memory that nobody changes.
+// Whether `sql` runs to its end on `db`; `first` (where given) gets the
+// first column of its first row.
+bool RunsToItsEnd(sqlite3* db, const char* sql, std::string* first = nullptr)
+{
+    sqlite3_stmt* statement = nullptr;
+    bool ran = false;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) {
+        int step;
+        while ((step = sqlite3_step(statement)) == SQLITE_ROW)
+            if (first && first->empty())
+                if (const unsigned char* text = sqlite3_column_text(statement, 0))
+                    *first = reinterpret_cast<const char*>(text);
+        ran = step == SQLITE_DONE;
+    }
+    sqlite3_finalize(statement);
+    return ran;
+}
+
+// Whether `bytes` are a database the program can use as its preferences:
+// its Pref table reads whole, and SQLite's check finds it whole; judged on a
+// copy in memory that nobody changes.
 bool ReadsAsPreferences(QByteArray bytes)
 {
     sqlite3* db = nullptr;
     bool read = false;
+    std::string verdict;
     if (sqlite3_open(":memory:", &db) == SQLITE_OK
         && sqlite3_deserialize(db, "main", reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), bytes.size(), SQLITE_DESERIALIZE_READONLY)
-            == SQLITE_OK) {
-        sqlite3_stmt* select = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT Key,Value FROM Pref", -1, &select, nullptr) == SQLITE_OK) {
-            int step;
-            while ((step = sqlite3_step(select)) == SQLITE_ROW) {
-            }
-            read = step == SQLITE_DONE;
-        }
-        sqlite3_finalize(select);
-    }
+            == SQLITE_OK)
+        read = RunsToItsEnd(db, "SELECT Key,Value FROM Pref") && RunsToItsEnd(db, "PRAGMA integrity_check(1)", &verdict) && verdict == "ok";
     sqlite3_close(db);
     return read;
 }
@@ -169,7 +219,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString file = PreferencesFile();
     RemoveFiles(file);
     const std::span<const uint8_t> rest = size > 0 ? std::span(data + 1, size - 1) : std::span<const uint8_t>();
-    const QByteArray original = size > 0 && (data[0] & 1) ? MadeDatabase(rest) : FuzzBytes(rest.data(), rest.size());
+    const bool made = size > 0 && (data[0] & 1);
+    const bool changed = size == 0 || (data[0] & 6) == 0;
+    const QByteArray original = made ? MadeDatabase(rest) : FuzzBytes(rest.data(), rest.size());
     if (!WriteFuzzFile(file, original))
         Fail("the preferences file could not be made");
 
@@ -184,6 +236,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CheckRestored(options, store);
     if (ReadFuzzFile(file) != original)
         Fail("loading the preferences changed the file");
+    if (!changed) {
+        store.Close();
+        if (QFile::exists(file + QStringLiteral("-journal")) || ReadFuzzFile(file) != original)
+            Fail("closing the preferences unchanged changed the file");
+        return 0;
+    }
 
     // Changed as a user changes them: a flag and a text.
     options.SetSpaceClear(!options.SpaceClear());
@@ -193,7 +251,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Fail("a journal was left beside the preferences");
     if (ReadFuzzFile(file) == original)
         return 0; // nothing was stored: the file keeps what it had, and so does the store
-    if (!ReadsAsPreferences(original))
+    // (One made as a sound database is one it can use.)
+    if (!made && !ReadsAsPreferences(original))
         Fail("a preferences file the program cannot use was changed");
 
     // The next start finds what the program said it stored.
