@@ -16,6 +16,9 @@ struct CaptureFileWriter::File {
     QFile file;
     std::unique_ptr<QLockFile> lock;
     uint32_t nextBlock = 0;
+    // Its length, kept here: only this writer writes it, and asking the
+    // system (a stat a block) cost a flood two calls for each block.
+    qint64 size = 0;
     bool failed = false;
     bool unsynced = false;
     std::chrono::steady_clock::time_point lastSync = std::chrono::steady_clock::now();
@@ -311,7 +314,7 @@ void CaptureFileWriter::Process(Item& item)
     }
     std::vector<uint8_t> bytes;
     if (item.kind == Item::Kind::Messages) {
-        const uint64_t offset = static_cast<uint64_t>(file_->file.size());
+        const auto offset = static_cast<uint64_t>(file_->size);
         CaptureBlocks::AppendBlock(bytes, CF::BlockType::Messages, file_->nextBlock++, item.messages->Payload());
         if (WriteOut(bytes)) {
             std::lock_guard lock(mutex_);
@@ -337,7 +340,7 @@ void CaptureFileWriter::Process(Item& item)
 
 bool CaptureFileWriter::WriteOut(const std::vector<uint8_t>& bytes)
 {
-    const qint64 before = file_->file.size();
+    const qint64 before = file_->size;
     errno = 0;
     const qint64 written = file_->file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
     file_->unsynced = true;
@@ -350,6 +353,7 @@ bool CaptureFileWriter::WriteOut(const std::vector<uint8_t>& bytes)
         Fail(why);
         return false;
     }
+    file_->size += written;
     return true;
 }
 
