@@ -28,6 +28,7 @@ void AppendBlock(std::vector<uint8_t>& out, CF::BlockType type, uint32_t number,
     static constexpr std::array<uint8_t, CF::kAlignment> kZeros {};
     const uint32_t payloadChecksum = Crc32c(std::span(kZeros.data(), padded - payload.size()), Crc32c(payload));
     const size_t at = out.size();
+    out.reserve(at + CF::kBlockHeaderSize + padded); // one allocation a block, not one a field
     out.insert(out.end(), CF::kBlockMagic.begin(), CF::kBlockMagic.end());
     CF::Put<uint8_t>(out, static_cast<uint8_t>(type));
     out.insert(out.end(), 3, 0);
@@ -162,6 +163,8 @@ std::vector<uint8_t> MessagesBlock::Payload() const
         runs.push_back(run);
     });
     std::vector<uint8_t> out;
+    out.reserve(CF::kMessagesFixedSize + filled_ + pieces_.size() + runs.size() * CF::kRunRecordSize
+        + lastOfDevice_.size() * CF::kDeviceEntrySize + bytes_.size()); // one allocation, not one a field
     CF::Put<uint64_t>(out, firstMessage_);
     CF::Put<uint32_t>(out, static_cast<uint32_t>(MessageCount()));
     CF::Put<uint32_t>(out, static_cast<uint32_t>(pieces_.size() / CF::kPieceRecordSize));
