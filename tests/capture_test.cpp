@@ -2,12 +2,14 @@
 // SysEx across events, the row filter, and a SysEx gathered back from its rows.
 
 #include <QSignalSpy>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
 #include "KindNames.h"
 #include "LogCapture.h"
 #include "TestMessages.h"
+#include "capture/ByteArena.h"
 #include "capture/CapturedRows.h"
 #include "capture/DataRow.h"
 #include "capture/MidiLogLine.h"
@@ -672,3 +674,28 @@ TEST(RowView, ADeviceHiddenByNameStaysHiddenWhenItFirstSendsAndWhenItComesBack)
 }
 
 } // namespace
+
+// Messages of every size, the shared blocks growing under them: each one's
+// bytes stay where they were put, whole, however many come after (those
+// larger than a quarter block in blocks of their own).
+TEST(ByteArenaKeeps, EveryMessageWholeWhereItWasPutAsTheBlocksGrow)
+{
+    const size_t sizes[] = { 1, 3, ByteArena::kFirstBlockBytes - 1, ByteArena::kFirstBlockBytes, ByteArena::kFirstBlockBytes + 1,
+        100, ByteArena::kBlockBytes / 4, ByteArena::kBlockBytes / 4 + 1, 0, ByteArena::kBlockBytes, 7, ByteArena::kBlockBytes / 2 };
+    ByteArena arena;
+    std::vector<std::pair<uint64_t, std::vector<uint8_t>>> kept;
+    for (int round = 0; round < 3; ++round) {
+        for (const size_t size : sizes) {
+            std::vector<uint8_t> bytes(size);
+            for (size_t k = 0; k < size; ++k)
+                bytes[k] = static_cast<uint8_t>((k * 31 + kept.size()) & 0x7F);
+            const uint64_t place = arena.Add(bytes, static_cast<int>(kept.size()));
+            kept.emplace_back(place, std::move(bytes));
+        }
+    }
+    for (size_t k = 0; k < kept.size(); ++k) {
+        const auto [place, bytes] = kept[k];
+        const std::span<const uint8_t> read = arena.At(place, bytes.size());
+        ASSERT_TRUE(std::ranges::equal(read, bytes)) << "message " << k << " of " << bytes.size() << " bytes";
+    }
+}

@@ -1,6 +1,7 @@
 #include "capture/ByteArena.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 uint64_t ByteArena::Add(std::span<const uint8_t> bytes, int owner)
@@ -10,7 +11,13 @@ uint64_t ByteArena::Add(std::span<const uint8_t> bytes, int owner)
     const bool large = bytes.size() > kBlockBytes / 4;
     if (large || open_ == SIZE_MAX || blocks_[open_].size - blocks_[open_].used < bytes.size()) {
         Block block;
-        block.size = large ? std::max<size_t>(bytes.size(), 1) : kBlockBytes;
+        if (large) {
+            block.size = std::max<size_t>(bytes.size(), 1);
+        } else {
+            // Twice the last shared block, and room for this message.
+            block.size = std::min(std::bit_ceil(std::max(nextShared_, bytes.size())), kBlockBytes);
+            nextShared_ = std::min(block.size * 2, kBlockBytes);
+        }
         block.bytes = std::make_unique_for_overwrite<uint8_t[]>(block.size);
         blocks_.push_back(std::move(block));
         if (!large)
@@ -40,4 +47,5 @@ void ByteArena::Clear()
     blocks_.clear();
     blocks_.shrink_to_fit();
     open_ = SIZE_MAX;
+    nextShared_ = kFirstBlockBytes;
 }

@@ -7,10 +7,13 @@
 
 // The bytes of long messages (SysEx), each kept whole in one place and
 // never moved: small ones packed into shared blocks, large ones in a block
-// of their own, so that a byte costs a byte.
+// of their own, so that a byte costs a byte. The shared blocks grow from
+// small to kBlockBytes, so that a capture or a file with a few SysEx
+// messages (most of those opened) does not take a megabyte for them.
 class ByteArena {
 public:
     static constexpr size_t kBlockBytes = size_t { 1 } << 20;
+    static constexpr size_t kFirstBlockBytes = size_t { 16 } << 10;
 
     // Keeps `bytes` of message `owner`; returns where (a block and an offset in it).
     uint64_t Add(std::span<const uint8_t> bytes, int owner);
@@ -31,4 +34,5 @@ private:
     };
     std::vector<Block> blocks_;
     size_t open_ = SIZE_MAX; // the shared block being filled
+    size_t nextShared_ = kFirstBlockBytes; // the size of the next shared block
 };
