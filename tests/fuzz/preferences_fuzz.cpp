@@ -1,7 +1,7 @@
 // Fuzz target: the preferences file's loading (src/prefs: SqliteDatabase,
 // PreferencesStore, Options), alone, with no window: the file is loaded and
 // every option restored as a start of the program does it, then (on a share
-// of the inputs) a few options are changed as a user would change them.
+// of the inputs) an option is changed as a user would change it.
 //
 // The input's first byte says what Preferences.db is made of:
 //   bit 0 clear  the rest of the input, as the file's bytes (a real
@@ -11,8 +11,9 @@
 //                as keys and values: a line each, "key=value" ("key" alone:
 //                a NULL value), the bytes as they are, UTF-8 or not.
 // and bits 1-2 what is done with it:
-//   0            loaded, then a few options changed as a user changes them,
-//                and loaded again as the next start loads it;
+//   0            loaded, then an option changed as a user changes it (bit 3
+//                says which: a flag, or a text with quotes in it), and
+//                loaded again as the next start loads it;
 //   1 to 3       only loaded (the changes on a share of the inputs: each is
 //                a transaction on disk, dearer than the loading).
 //
@@ -53,9 +54,6 @@ constexpr const char* kTarget = "preferences_fuzz";
 
 namespace Key = Preferences::Key;
 
-// What a user changes, and the keys the changes are stored under.
-const QStringList kChangedKeys { Key::kSpaceClear, Key::kLastSaveFolder };
-
 QString PreferencesFile()
 {
     return QDir(Preferences::FolderFor(PlatformFlavour::Mac)).filePath(Preferences::kFileName);
@@ -68,8 +66,8 @@ void RemoveFiles(const QString& file)
         ::unlink((name + beside).constData());
 }
 
-// The bytes of the database in memory `db`, which is closed.
-QByteArray BytesOfAndClose(sqlite3* db)
+// The bytes of the database in memory `db`.
+QByteArray BytesOf(sqlite3* db)
 {
     sqlite3_int64 size = 0;
     unsigned char* bytes = sqlite3_serialize(db, "main", &size, 0);
@@ -77,20 +75,31 @@ QByteArray BytesOfAndClose(sqlite3* db)
         Fail("a database could not be made");
     QByteArray made(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size));
     sqlite3_free(bytes);
-    sqlite3_close(db);
     return made;
 }
 
-// A database with an empty Pref table, made once: what a database made of an
-// input starts from.
+// The connection in memory every database made of an input is made on,
+// opened once (one opened for each input cost a twentieth of its time).
+sqlite3* MakingDatabase()
+{
+    static sqlite3* const db = [] {
+        sqlite3* made = nullptr;
+        if (sqlite3_open(":memory:", &made) != SQLITE_OK)
+            Fail("a database could not be made");
+        return made;
+    }();
+    return db;
+}
+
+// The bytes of a database with an empty Pref table, made once: what every
+// database made of an input starts from.
 const QByteArray& EmptyDatabase()
 {
     static const QByteArray empty = [] {
-        sqlite3* db = nullptr;
-        if (sqlite3_open(":memory:", &db) != SQLITE_OK
-            || sqlite3_exec(db, "CREATE TABLE Pref (Key VARCHAR UNIQUE, Value VARCHAR)", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3* db = MakingDatabase();
+        if (sqlite3_exec(db, "CREATE TABLE Pref (Key VARCHAR UNIQUE, Value VARCHAR)", nullptr, nullptr, nullptr) != SQLITE_OK)
             Fail("a database could not be made");
-        return BytesOfAndClose(db);
+        return BytesOf(db);
     }();
     return empty;
 }
@@ -102,11 +111,12 @@ const QByteArray& EmptyDatabase()
 QByteArray MadeDatabase(std::span<const uint8_t> text)
 {
     const QByteArray& empty = EmptyDatabase();
-    sqlite3* db = nullptr;
+    sqlite3* db = MakingDatabase();
     auto* image = static_cast<unsigned char*>(sqlite3_malloc64(static_cast<sqlite3_uint64>(empty.size())));
     if (image)
         std::copy(empty.begin(), empty.end(), image);
-    if (!image || sqlite3_open(":memory:", &db) != SQLITE_OK
+    // The connection's database becomes the empty one again.
+    if (!image
         || sqlite3_deserialize(db, "main", image, empty.size(), empty.size(), SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE)
             != SQLITE_OK
         || sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -131,7 +141,7 @@ QByteArray MadeDatabase(std::span<const uint8_t> text)
     sqlite3_finalize(insert);
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
         Fail("a database could not be filled");
-    return BytesOfAndClose(db);
+    return BytesOf(db);
 }
 
 // Whether `sql` runs to its end on `db`; `first` (where given) gets the
@@ -243,9 +253,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
 
-    // Changed as a user changes them: a flag and a text.
-    options.SetSpaceClear(!options.SpaceClear());
-    options.SetLastSaveFolder(QStringLiteral("/home/fuzz/\"MIDI\" 'files'"));
+    // Changed as a user changes it: a flag or a text, one an input (each is a
+    // transaction on disk of its own, dearer than the loading).
+    const bool text = size > 0 && (data[0] & 8);
+    if (text)
+        options.SetLastSaveFolder(QStringLiteral("/home/fuzz/\"MIDI\" 'files'"));
+    else
+        options.SetSpaceClear(!options.SpaceClear());
     store.Close();
     if (QFile::exists(file + QStringLiteral("-journal")))
         Fail("a journal was left beside the preferences");
@@ -258,12 +272,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The next start finds what the program said it stored.
     PreferencesStore next;
     next.Open(PlatformFlavour::Mac);
-    for (const QString& key : kChangedKeys) {
-        const QVariant said = store.Value(key);
-        const QVariant found = next.Value(key);
-        if (said.isValid() != found.isValid() || Preferences::StoredText(said) != Preferences::StoredText(found))
-            Fail("what the program stored is not what the next start finds");
-    }
+    const QString key = text ? Key::kLastSaveFolder : Key::kSpaceClear;
+    const QVariant said = store.Value(key);
+    const QVariant found = next.Value(key);
+    if (said.isValid() != found.isValid() || Preferences::StoredText(said) != Preferences::StoredText(found))
+        Fail("what the program stored is not what the next start finds");
     next.Close();
     return 0;
 }
