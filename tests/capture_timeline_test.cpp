@@ -352,6 +352,22 @@ TEST(TimelineFrame, ANotesBarAndALossWhereTheyCameDenseOrSparse)
     }
 }
 
+namespace {
+
+// A frame of device 0's lane, whole, from the capture's start.
+FrameRequest WholeDeviceFrom0(double msPerPixel, int width, int32_t now)
+{
+    FrameRequest request;
+    request.from = 0;
+    request.msPerPixel = msPerPixel;
+    request.width = width;
+    request.lanes = { TimelineLane { 0, TimelineLane::kWholeDevice, {} } };
+    request.now = now;
+    return request;
+}
+
+} // namespace
+
 TEST(TimelineFrame, ANoteStillHeldGoesOnToNowAndIsStuckOnceHeldTooLong)
 {
     SummedCapture capture;
@@ -359,12 +375,7 @@ TEST(TimelineFrame, ANoteStillHeldGoesOnToNowAndIsStuckOnceHeldTooLong)
     capture.Send(1100, 0, { 0x90, 64, 100 });
     capture.Send(1200, 0, { 0x80, 64, 0 });
     capture.Tick();
-    FrameRequest request;
-    request.from = 0;
-    request.msPerPixel = 100;
-    request.width = 200;
-    request.lanes = { TimelineLane { 0, TimelineLane::kWholeDevice, {} } };
-    request.now = 15'000;
+    const FrameRequest request = WholeDeviceFrom0(100, 200, 15'000);
     const TimelineFrame frame = MakeTimelineFrame(capture.summary, capture.rows.Messages(), request);
     const auto held = std::find_if(frame.lanes[0].bars.begin(), frame.lanes[0].bars.end(), [&](const TimelineFrame::Bar& bar) { return bar.onId == on && bar.held; });
     ASSERT_NE(held, frame.lanes[0].bars.end());
@@ -389,12 +400,7 @@ TEST(TimelineFrame, MessagesSentToADeviceAreMarkedApartFromThoseReceived)
     sentOff.direction = Direction::Sent;
     capture.stage.Take(sentOff);
     capture.Tick();
-    FrameRequest request;
-    request.from = 0;
-    request.msPerPixel = 10;
-    request.width = 200;
-    request.lanes = { TimelineLane { 0, TimelineLane::kWholeDevice, {} } };
-    request.now = 2000;
+    const FrameRequest request = WholeDeviceFrom0(10, 200, 2000);
     const TimelineFrame frame = MakeTimelineFrame(capture.summary, capture.rows.Messages(), request);
     const auto& bars = frame.lanes[0].bars;
     ASSERT_EQ(bars.size(), 2U);
