@@ -69,7 +69,8 @@ void DeviceLifecycle::RebuildDeviceSet()
     devices_.ForgetDecoders();
     devices_.Clear();
     outputs_ = std::move(found.outputs);
-    // An output keeps its queue of what was sent from rebuild to rebuild: its decoder goes on.
+    // What was sent was read above (a SysEx under way was ended with F7 as its
+    // output closed); an output found again keeps its queue from rebuild to rebuild.
     sent_.ForgetDecoders();
     sent_.Clear();
     for (const OutputDevice& output : outputs_)
