@@ -31,6 +31,7 @@
 #include "files/Crc32c.h"
 #include "files/LiveCaptureFile.h"
 #include "files/OpenedFile.h"
+#include "files/ReadAt.h"
 
 namespace {
 
@@ -51,6 +52,36 @@ TEST(Crc32c, IsTheCastagnoliChecksum)
     EXPECT_EQ(Crc32c(rising), 0x46DD794EU);
     // In two steps as in one.
     EXPECT_EQ(Crc32c(std::span(rising).subspan(13), Crc32c(std::span(rising).first(13))), 0x46DD794EU);
+}
+
+TEST(ReadDescriptorAt, ReadsTheBytesAtItsOffsetUpToTheFilesEnd)
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("blocks")));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray bytes = "KCAP0123456789";
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    ASSERT_TRUE(file.flush());
+    struct Case {
+        uint64_t offset;
+        size_t size;
+        size_t read;
+    } const cases[] = {
+        { 0, 4, 4 }, // the start
+        { 10, 4, 4 }, // up to the last byte
+        { 4, 0, 0 }, // nothing asked for
+        { 11, 4, 3 }, // over the end: what is there
+        { 14, 1, 0 }, // at the end
+        { uint64_t { 1 } << 62, 1, 0 }, // far past it
+        { UINT64_MAX, 1, 0 }, // an offset no file position can be
+    };
+    for (const Case& c : cases) {
+        std::vector<char> got(c.size, '?');
+        ASSERT_EQ(ReadDescriptorAt(file.handle(), c.offset, got.data(), c.size), c.read) << c.offset << " " << c.size;
+        EXPECT_EQ(QByteArray(got.data(), static_cast<qsizetype>(c.read)), bytes.mid(static_cast<qsizetype>(c.offset), static_cast<qsizetype>(c.read)));
+    }
+    char one = 0;
+    EXPECT_EQ(ReadDescriptorAt(-1, 0, &one, 1), 0U);
 }
 
 // A capture read as the live one reads PortMidi's words, written to a file as it goes.
@@ -580,8 +611,9 @@ TEST(CaptureFile, AReaderWrittenFromTheFormatPageAgreesWithTheProgram)
 
 // The live capture keeps the last messages in memory and reads the older
 // ones back from its file: the rows and messages are those of a capture that
-// kept everything, a SysEx still arriving is kept until it ends, and a Clear
-// begins the next file with nothing read back from the last.
+// kept everything, as the file grows too; a SysEx still arriving is kept
+// until it ends, and a Clear begins the next file with nothing read back from
+// the last.
 TEST(LiveCaptureFile, MessagesBeyondWhatMemoryKeepsAreReadBackFromTheFile)
 {
     QTemporaryDir folder;
@@ -615,6 +647,8 @@ TEST(LiveCaptureFile, MessagesBeyondWhatMemoryKeepsAreReadBackFromTheFile)
             play(k, 0xF7, false);
         if (k % 64 == 0)
             tick();
+        if (k % 640 == 0) // read back while the file grows: blocks written since are read from it too
+            ASSERT_EQ(MessagesOf(live.rows), MessagesOf(everything.rows)) << k;
     }
     tick();
     EXPECT_GT(live.rows.Messages().Archived(), 2000) << "the older messages went from memory";

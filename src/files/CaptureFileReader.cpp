@@ -2,9 +2,11 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <cstring>
 
 #include "decode/MessageNames.h"
 #include "files/Crc32c.h"
+#include "files/ReadAt.h"
 
 namespace CF = CaptureFormat;
 
@@ -121,7 +123,7 @@ std::optional<CaptureFileReader::Summary> CaptureFileReader::Summarize(const QSt
         ++summary.blocks;
         const uint32_t wanted = type == CF::BlockType::Messages ? std::min<uint32_t>(size, CF::kMessagesFixedSize + CF::kMessageRecordSize) : size;
         payload.resize(wanted);
-        if (!reader.file_.seek(static_cast<qint64>(payloadAt)) || reader.file_.read(reinterpret_cast<char*>(payload.data()), wanted) != wanted)
+        if (!reader.ReadAt(payloadAt, payload.data(), wanted))
             return false;
         // A small block, read whole, whose checksum does not hold is passed
         // over, as the reader passes over it: a damaged end is no end.
@@ -152,8 +154,7 @@ std::optional<CaptureFileReader::Summary> CaptureFileReader::Summarize(const QSt
             if (messages > 0) {
                 std::array<uint8_t, 4> when {};
                 const uint64_t lastRecordAt = payloadAt + CF::kMessagesFixedSize + (uint64_t { messages } - 1) * CF::kMessageRecordSize;
-                if (reader.file_.seek(static_cast<qint64>(lastRecordAt))
-                    && reader.file_.read(reinterpret_cast<char*>(when.data()), 4) == 4)
+                if (reader.ReadAt(lastRecordAt, when.data(), when.size()))
                     summary.lastWhen = CF::Get<int32_t>(when.data());
             }
         }
@@ -203,17 +204,38 @@ bool CaptureFileReader::Append(uint64_t offset, std::span<const uint8_t> block)
     return true;
 }
 
+bool CaptureFileReader::ReadAt(uint64_t at, void* into, size_t size) const
+{
+    // Blocks are mostly read in the order they follow one another (every
+    // one as the file is opened, a list scrolled through): a small read reads
+    // what follows it too, and the reads after it are served from that.
+    constexpr size_t kAhead = 64 * 1024;
+    if (size == 0)
+        return true;
+    if (at >= aheadAt_ && size <= ahead_.size() && at - aheadAt_ <= ahead_.size() - size) {
+        std::memcpy(into, ahead_.data() + (at - aheadAt_), size);
+        return true;
+    }
+    if (size >= kAhead)
+        return ReadDescriptorAt(file_.handle(), at, into, size) == size;
+    ahead_.resize(kAhead);
+    ahead_.resize(ReadDescriptorAt(file_.handle(), at, ahead_.data(), kAhead));
+    aheadAt_ = at;
+    if (ahead_.size() < size)
+        return false;
+    std::memcpy(into, ahead_.data(), size);
+    return true;
+}
+
 bool CaptureFileReader::ReadHead(std::array<uint8_t, CF::kHeaderSize>& head) const
 {
-    return file_.seek(0) && file_.read(reinterpret_cast<char*>(head.data()), CF::kHeaderSize) == static_cast<qint64>(CF::kHeaderSize)
-        && std::equal(CF::kMagic.begin(), CF::kMagic.end(), head.begin())
+    return ReadAt(0, head.data(), head.size()) && std::equal(CF::kMagic.begin(), CF::kMagic.end(), head.begin())
         && Crc32c(std::span(head.data(), CF::kHeaderChecksumAt)) == CF::Get<uint32_t>(head.data() + CF::kHeaderChecksumAt);
 }
 
 bool CaptureFileReader::ReadBlockHeader(uint64_t at, uint64_t fileSize, BlockHeader& header) const
 {
-    if (fileSize < CF::kBlockHeaderSize || at > fileSize - CF::kBlockHeaderSize || !file_.seek(static_cast<qint64>(at))
-        || file_.read(reinterpret_cast<char*>(header.data()), CF::kBlockHeaderSize) != static_cast<qint64>(CF::kBlockHeaderSize))
+    if (fileSize < CF::kBlockHeaderSize || at > fileSize - CF::kBlockHeaderSize || !ReadAt(at, header.data(), header.size()))
         return false;
     if (!HasBlockMagic(header.data()) || Crc32c(std::span(header.data(), CF::kBlockHeaderChecksumAt)) != CF::Get<uint32_t>(header.data() + CF::kBlockHeaderChecksumAt))
         return false;
@@ -229,7 +251,7 @@ std::optional<uint64_t> CaptureFileReader::NextBlockAfter(uint64_t at, uint64_t 
     for (uint64_t from = CF::Padded(at + 1); from + CF::kBlockHeaderSize <= fileSize; from += kWindow) {
         const uint64_t size = std::min<uint64_t>(kWindow + CF::kBlockHeaderSize, fileSize - from);
         window.resize(size);
-        if (!file_.seek(static_cast<qint64>(from)) || file_.read(reinterpret_cast<char*>(window.data()), static_cast<qint64>(size)) != static_cast<qint64>(size))
+        if (!ReadAt(from, window.data(), window.size()))
             return std::nullopt;
         for (uint64_t k = 0; k + CF::kBlockHeaderSize <= size && k < kWindow; k += CF::kAlignment) {
             BlockHeader header;
@@ -243,7 +265,7 @@ std::optional<uint64_t> CaptureFileReader::NextBlockAfter(uint64_t at, uint64_t 
 bool CaptureFileReader::ReadPayload(uint64_t at, uint32_t size, uint32_t checksum, std::vector<uint8_t>& out) const
 {
     out.resize(size);
-    if (!file_.seek(static_cast<qint64>(at)) || file_.read(reinterpret_cast<char*>(out.data()), size) != static_cast<qint64>(size))
+    if (!ReadAt(at, out.data(), out.size()))
         return false;
     return Crc32c(out) == checksum;
 }
@@ -273,8 +295,7 @@ bool CaptureFileReader::Walk(QString& error)
 {
     const auto fileSize = static_cast<uint64_t>(file_.size());
     std::array<uint8_t, CF::kHeaderSize> head {};
-    if (file_.read(reinterpret_cast<char*>(head.data()), CF::kHeaderSize) != static_cast<qint64>(CF::kHeaderSize)
-        || !std::equal(CF::kMagic.begin(), CF::kMagic.end(), head.begin())) {
+    if (!ReadAt(0, head.data(), head.size()) || !std::equal(CF::kMagic.begin(), CF::kMagic.end(), head.begin())) {
         error = QStringLiteral("it is not a capture file (it does not begin as one)");
         return false;
     }
@@ -525,8 +546,7 @@ const std::vector<uint8_t>& CaptureFileReader::Payload(int chunk) const
     lastCached_ = static_cast<size_t>(&oldest - cache_.data());
     oldest.payload.resize(found.payloadSize);
     // Read and checked once when the file was opened; a read that fails now gives zeros.
-    if (!file_.seek(static_cast<qint64>(found.payloadAt))
-        || file_.read(reinterpret_cast<char*>(oldest.payload.data()), found.payloadSize) != static_cast<qint64>(found.payloadSize))
+    if (!ReadAt(found.payloadAt, oldest.payload.data(), oldest.payload.size()))
         std::fill(oldest.payload.begin(), oldest.payload.end(), 0);
     return oldest.payload;
 }

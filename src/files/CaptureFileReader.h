@@ -152,7 +152,14 @@ private:
         return unknownDevice_;
     }
 
-    mutable QFile file_;
+    // `size` bytes at `at`: false unless every one was read.
+    bool ReadAt(uint64_t at, void* into, size_t size) const;
+
+    QFile file_; // opened here, and read only at an offset (ReadAt), never from its own position
+    // What a small read read ahead of itself: the file's bytes from `aheadAt_`
+    // as they were then (what is written to a capture file stays as it is).
+    mutable std::vector<uint8_t> ahead_;
+    mutable uint64_t aheadAt_ = 0;
     CaptureFormat::Header header_;
     std::optional<CaptureBlocks::End> end_;
     std::vector<CaptureBlocks::Pause> pauses_;

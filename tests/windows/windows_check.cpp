@@ -11,6 +11,7 @@
 
 #include "commands/SpaceKeyPlatform.h"
 #include "core/PlatformLog.h"
+#include "files/ReadAt.h"
 #include "files/SyncToDisk.h"
 #include "midi/SystemInputCount.h"
 
@@ -104,6 +105,15 @@ int main()
     const int reading = _open(path, _O_RDONLY | _O_BINARY);
     Check(reading >= 0 && _read(reading, back, sizeof back) == static_cast<int>(sizeof back) && std::string(back) == block,
         "what was made durable reads back whole");
+    // Reading a capture file at an offset: the bytes there, whole, wherever
+    // the descriptor's position is; past the end is refused.
+    char middle[6] = {};
+    Check(reading >= 0 && ReadDescriptorAt(reading, 5, middle, 5) == 5 && std::string(middle) == "a blo"
+            && ReadDescriptorAt(reading, 0, middle, 4) == 4 && std::string(middle, 4) == "KCHK",
+        "a capture file is read at an offset, wherever its position is");
+    Check(reading >= 0 && ReadDescriptorAt(reading, sizeof block - 2, middle, 5) == 2 && ReadDescriptorAt(reading, sizeof block, middle, 5) == 0
+            && ReadDescriptorAt(9999, 0, middle, 1) == 0,
+        "a read up to a capture file's end reads what is there, and a descriptor that is no file reads nothing");
     if (reading >= 0)
         _close(reading);
     DeleteFileA(path);
