@@ -3,6 +3,7 @@
 // damaged anywhere, opens without a crash, keeps what came before, and says
 // what was lost; a reader written from docs/capture-format.md alone agrees.
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -21,6 +22,7 @@
 #include "MessageText.h"
 #include "RowTexts.h"
 #include "TestMessages.h"
+#include "capture/ArchiveWork.h"
 #include "capture/RowDetails.h"
 #include "capture/StoredCapture.h"
 #include "capture/TimelineSummary.h"
@@ -227,6 +229,37 @@ TEST(CaptureFile, ItsTimelineSummaryIsWorkedOutWhenATimelineAsksForIt)
         SummaryPyramid::kLevels - 1, INT32_MIN, INT32_MAX, [&](const SummaryPyramid::Bucket& bucket) { summed += bucket.count; },
         [&](const SummaryPyramid::Bucket& bucket) { summed += bucket.count; });
     EXPECT_EQ(summed, static_cast<uint64_t>(messages));
+}
+
+// A capture file's live state, short (worked out at once) or long (on a
+// thread of its own): every message is in it, and the window hears of it
+// through its event loop.
+TEST(CaptureFile, ItsLiveStateHoldsEveryMessageShortOrLong)
+{
+    for (const int notes : { 40, ArchiveWork<LiveState>::kAtOnce + 2000 }) {
+        RecordedCapture capture;
+        for (int k = 0; k < notes; ++k) {
+            capture.Word(k % 3 == 0 ? capture.board : capture.keys, 5000 + k, 0x403090 | static_cast<uint32_t>(k % 16) | static_cast<uint32_t>(k % 100) << 8);
+            if (k % 500 == 0)
+                capture.Tick();
+        }
+        capture.Tick();
+        capture.writer.Stop();
+        const OpenedCapture opened = OpenFileAsCapture(capture.path);
+        ASSERT_TRUE(opened.capture);
+        int heard = 0;
+        opened.capture->WhenLiveStateChanges([&heard] { ++heard; });
+        for (QElapsedTimer waited; !opened.capture->LiveStateReady() && waited.elapsed() < 10000;)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_TRUE(opened.capture->LiveStateReady()) << notes;
+        EXPECT_EQ(heard, 1) << notes;
+        LiveState expected;
+        for (int id = 0; id < capture.live.rows.Messages().Count(); ++id)
+            expected.Take(id, capture.live.rows.Messages().At(id));
+        EXPECT_EQ(opened.capture->Live().ChannelLines(opened.capture->Rows()), expected.ChannelLines(capture.live.rows)) << notes;
+        EXPECT_EQ(opened.capture->Live().TimingLines(opened.capture->Rows(), 6000 + notes, true), expected.TimingLines(capture.live.rows, 6000 + notes, true))
+            << notes;
+    }
 }
 
 // Where each block of a file begins, read by its headers.
