@@ -1,7 +1,9 @@
 // Fuzz target: the preferences file's loading (src/prefs: SqliteDatabase,
 // PreferencesStore, Options), alone, with no window: the file is loaded and
 // every option restored as a start of the program does it, then (on a share
-// of the inputs) an option is changed as a user would change it.
+// of the inputs) an option is changed as a user would change it. SQLite's
+// files are in memory (MemoryVfs), not on disk: what it reads and writes of
+// them is the same, without the system's calls.
 //
 // The input's first byte says what Preferences.db is made of:
 //   bit 0 clear  the rest of the input, as the file's bytes (a real
@@ -38,6 +40,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "MemoryVfs.h"
 #include "core/DebugLog.h"
 #include "prefs/Options.h"
 #include "prefs/Preferences.h"
@@ -61,9 +64,8 @@ QString PreferencesFile()
 
 void RemoveFiles(const QString& file)
 {
-    const QByteArray name = QFile::encodeName(file);
     for (const char* beside : { "", "-journal", "-wal", "-shm" })
-        ::unlink((name + beside).constData());
+        MemoryVfs::Remove(file + QLatin1String(beside));
 }
 
 // The bytes of the database in memory `db`.
@@ -221,6 +223,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     qputenv("XDG_DATA_HOME", FuzzScratchFolder().filePath(QStringLiteral("data")).toUtf8());
     SetDebugLogSink([](const QString&) {}); // a line per option restored would drown the fuzzer's own output
     QDir().mkpath(Preferences::FolderFor(PlatformFlavour::Mac));
+    // The program looks for the file on disk before it opens it: one stands
+    // there, empty, for every input, and SQLite opens what the input makes
+    // of it, in memory.
+    if (!WriteFuzzFile(PreferencesFile(), {}))
+        Fail("the preferences file could not be made");
+    MemoryVfs::MakeDefault();
     return 0;
 }
 
@@ -232,8 +240,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool made = size > 0 && (data[0] & 1);
     const bool changed = size == 0 || (data[0] & 6) == 0;
     const QByteArray original = made ? MadeDatabase(rest) : FuzzBytes(rest.data(), rest.size());
-    if (!WriteFuzzFile(file, original))
-        Fail("the preferences file could not be made");
+    MemoryVfs::Write(file, original);
 
     // Loaded as a start of the program loads it.
     PreferencesStore store;
@@ -244,11 +251,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     options.RestoreListMenuOptions();
     options.RestoreReleaseDevices(false);
     CheckRestored(options, store);
-    if (ReadFuzzFile(file) != original)
+    if (MemoryVfs::Read(file) != original)
         Fail("loading the preferences changed the file");
     if (!changed) {
         store.Close();
-        if (QFile::exists(file + QStringLiteral("-journal")) || ReadFuzzFile(file) != original)
+        if (MemoryVfs::Exists(file + QStringLiteral("-journal")) || MemoryVfs::Read(file) != original)
             Fail("closing the preferences unchanged changed the file");
         return 0;
     }
@@ -261,9 +268,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     else
         options.SetSpaceClear(!options.SpaceClear());
     store.Close();
-    if (QFile::exists(file + QStringLiteral("-journal")))
+    if (MemoryVfs::Exists(file + QStringLiteral("-journal")))
         Fail("a journal was left beside the preferences");
-    if (ReadFuzzFile(file) == original)
+    if (MemoryVfs::Read(file) == original)
         return 0; // nothing was stored: the file keeps what it had, and so does the store
     // (One made as a sound database is one it can use.)
     if (!made && !ReadsAsPreferences(original))
