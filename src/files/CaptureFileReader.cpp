@@ -212,18 +212,19 @@ bool CaptureFileReader::ReadAt(uint64_t at, void* into, size_t size) const
     constexpr size_t kAhead = 64 * 1024;
     if (size == 0)
         return true;
-    if (at >= aheadAt_ && size <= ahead_.size() && at - aheadAt_ <= ahead_.size() - size) {
-        std::memcpy(into, ahead_.data() + (at - aheadAt_), size);
+    if (at >= aheadAt_ && size <= aheadSize_ && at - aheadAt_ <= aheadSize_ - size) {
+        std::memcpy(into, ahead_.get() + (at - aheadAt_), size);
         return true;
     }
     if (size >= kAhead)
         return ReadDescriptorAt(file_.handle(), at, into, size) == size;
-    ahead_.resize(kAhead);
-    ahead_.resize(ReadDescriptorAt(file_.handle(), at, ahead_.data(), kAhead));
+    if (!ahead_)
+        ahead_ = std::make_unique_for_overwrite<uint8_t[]>(kAhead);
+    aheadSize_ = ReadDescriptorAt(file_.handle(), at, ahead_.get(), kAhead);
     aheadAt_ = at;
-    if (ahead_.size() < size)
+    if (aheadSize_ < size)
         return false;
-    std::memcpy(into, ahead_.data(), size);
+    std::memcpy(into, ahead_.get(), size);
     return true;
 }
 

@@ -158,7 +158,8 @@ private:
     QFile file_; // opened here, and read only at an offset (ReadAt), never from its own position
     // What a small read read ahead of itself: the file's bytes from `aheadAt_`
     // as they were then (what is written to a capture file stays as it is).
-    mutable std::vector<uint8_t> ahead_;
+    mutable std::unique_ptr<uint8_t[]> ahead_; // made once, never filled with zeros first
+    mutable size_t aheadSize_ = 0;
     mutable uint64_t aheadAt_ = 0;
     CaptureFormat::Header header_;
     std::optional<CaptureBlocks::End> end_;
