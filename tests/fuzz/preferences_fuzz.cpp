@@ -34,6 +34,7 @@
 #include <QRect>
 #include <QSize>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <sqlite3.h>
 #include <string>
@@ -93,8 +94,7 @@ sqlite3* MakingDatabase()
     return db;
 }
 
-// The bytes of a database with an empty Pref table, made once: what every
-// database made of an input starts from.
+// The bytes of a database with an empty Pref table, made once.
 const QByteArray& EmptyDatabase()
 {
     static const QByteArray empty = [] {
@@ -106,26 +106,49 @@ const QByteArray& EmptyDatabase()
     return empty;
 }
 
-// The bytes of a sound database whose Pref table holds the lines of `text`:
-// made in memory from the empty one, in one transaction (a file, a table
-// made for each, or a transaction a line would cost more than the rest of
-// an input).
-QByteArray MadeDatabase(std::span<const uint8_t> text)
+// Makes the connection's database the empty one again.
+void Empty(sqlite3* db)
 {
     const QByteArray& empty = EmptyDatabase();
-    sqlite3* db = MakingDatabase();
     auto* image = static_cast<unsigned char*>(sqlite3_malloc64(static_cast<sqlite3_uint64>(empty.size())));
     if (image)
-        std::copy(empty.begin(), empty.end(), image);
-    // The connection's database becomes the empty one again.
+        std::memcpy(image, empty.constData(), static_cast<size_t>(empty.size()));
     if (!image
         || sqlite3_deserialize(db, "main", image, empty.size(), empty.size(), SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE)
-            != SQLITE_OK
-        || sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+            != SQLITE_OK)
         Fail("a database could not be made");
-    sqlite3_stmt* insert = nullptr;
-    if (sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO Pref (Key, Value) VALUES (?,?)", -1, &insert, nullptr) != SQLITE_OK)
-        Fail("a database could not be filled");
+}
+
+// How many free pages a database's bytes say it has (its header's count).
+uint32_t FreePages(const QByteArray& database)
+{
+    constexpr qsizetype kFreelistCountAt = 36; // big-endian, in the database header
+    if (database.size() < kFreelistCountAt + 4)
+        return 0;
+    const auto* count = reinterpret_cast<const uint8_t*>(database.constData()) + kFreelistCountAt;
+    return uint32_t { count[0] } << 24 | uint32_t { count[1] } << 16 | uint32_t { count[2] } << 8 | count[3];
+}
+
+// The bytes of a sound database whose Pref table holds the lines of `text`:
+// made in memory on one connection, in one transaction that first deletes
+// the rows the input before made (a file, a table or a database made for
+// each, or a transaction a line, would cost more than the rest of an input).
+// The pages those rows leave that this input's do not use again are free
+// pages in its file, as a file whose rows were replaced has them; past a
+// few, the next input starts from an empty database, so that files stay as
+// small as their rows.
+QByteArray MadeDatabase(std::span<const uint8_t> text)
+{
+    (void)EmptyDatabase(); // the table made
+    sqlite3* db = MakingDatabase();
+    static sqlite3_stmt* const insert = [db] {
+        sqlite3_stmt* prepared = nullptr;
+        if (sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO Pref (Key, Value) VALUES (?,?)", -1, &prepared, nullptr) != SQLITE_OK)
+            Fail("a database could not be filled");
+        return prepared;
+    }();
+    if (sqlite3_exec(db, "BEGIN; DELETE FROM Pref", nullptr, nullptr, nullptr) != SQLITE_OK)
+        Fail("a database could not be made");
     const auto* begin = reinterpret_cast<const char*>(text.data());
     const char* const end = begin + text.size();
     while (begin < end) {
@@ -140,10 +163,14 @@ QByteArray MadeDatabase(std::span<const uint8_t> text)
         sqlite3_reset(insert);
         begin = lineEnd + (lineEnd < end ? 1 : 0);
     }
-    sqlite3_finalize(insert);
+    sqlite3_clear_bindings(insert); // nothing bound to the input once it is gone
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
         Fail("a database could not be filled");
-    return BytesOf(db);
+    QByteArray made = BytesOf(db);
+    constexpr uint32_t kFreePagesKept = 4;
+    if (FreePages(made) > kFreePagesKept)
+        Empty(db);
+    return made;
 }
 
 // Whether `sql` runs to its end on `db`; `first` (where given) gets the
