@@ -12,9 +12,9 @@
 
 // A sink (the live state, the timeline's summary) worked out from every
 // message of an archive on a thread of its own: a long capture file takes
-// seconds to read through. A short one (up to kAtOnce messages, a
-// millisecond or so) is worked out at once, without a thread to start and
-// join. When it is done, `done` runs on the thread of `owner` (never once the
+// seconds to read through. A short one (up to kAtOnce messages: a few
+// milliseconds at most) is worked out at once, without a thread to start
+// and join. When it is done, `done` runs on the thread of `owner` (never once the
 // owner is gone), which takes the sink with Finish.
 template <class Sink>
 class ArchiveWork {
