@@ -28,7 +28,11 @@ void AppendBlock(std::vector<uint8_t>& out, CF::BlockType type, uint32_t number,
     static constexpr std::array<uint8_t, CF::kAlignment> kZeros {};
     const uint32_t payloadChecksum = Crc32c(std::span(kZeros.data(), padded - payload.size()), Crc32c(payload));
     const size_t at = out.size();
-    out.reserve(at + CF::kBlockHeaderSize + padded); // one allocation a block, not one a field
+    // One allocation a block, not one a field; and blocks appended one after
+    // another to the same bytes grow them as a vector grows, not a block at a time.
+    const size_t needed = at + CF::kBlockHeaderSize + padded;
+    if (out.capacity() < needed)
+        out.reserve(std::max(needed, out.capacity() * 2));
     out.insert(out.end(), CF::kBlockMagic.begin(), CF::kBlockMagic.end());
     CF::Put<uint8_t>(out, static_cast<uint8_t>(type));
     out.insert(out.end(), 3, 0);
