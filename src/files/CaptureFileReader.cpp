@@ -208,8 +208,10 @@ bool CaptureFileReader::ReadAt(uint64_t at, void* into, size_t size) const
 {
     // Blocks are mostly read in the order they follow one another (every
     // one as the file is opened, a list scrolled through): a small read reads
-    // what follows it too, and the reads after it are served from that.
-    constexpr size_t kAhead = size_t { 64 } << 10;
+    // what follows it too, and the reads after it are served from that. No
+    // more than 16 KB: a walk of headers alone (a summary) reads no more of a
+    // file of large blocks than a buffered read of each header would.
+    constexpr size_t kAhead = size_t { 16 } << 10;
     if (size == 0)
         return true;
     if (at >= aheadAt_ && size <= aheadSize_ && at - aheadAt_ <= aheadSize_ - size) {
